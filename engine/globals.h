@@ -1,0 +1,41 @@
+#pragma once
+// Application-wide variables shared by every subsystem.
+
+#include <cstdint>
+#include <string>
+
+namespace Global_Variables {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+inline std::string angMode = "DEG";
+inline std::string AppFolder; // the data folder, found or created at start-up
+inline const std::string appName = "Orvane-T3K";
+inline std::string appWebPage = "https://orvane-t3k.example/help";
+inline bool bError = false;
+inline bool bOFF = false;
+inline bool bPrint = false;
+inline bool buUpEvent = false;
+inline bool bWinMem = false;
+inline bool bWinTape = false;
+inline Rgb colorBkgnd{70, 70, 70};
+inline Rgb colorDsp{210, 230, 180};
+inline Rgb colorFrm{150, 150, 150};
+inline std::string errMsg;
+inline std::string errTitle;
+inline double scrScale = 0.3;
+
+/// The display colour for a brightness of 0 to 9 (9 gives RGB 210, 230, 180).
+Rgb DisplayColor(int64_t brightness);
+
+/// Sets the pending error with its two lines.
+inline void SetError(std::string title, std::string msg) {
+    bError = true;
+    errTitle = std::move(title);
+    errMsg = std::move(msg);
+}
+
+} // namespace Global_Variables

@@ -1,0 +1,37 @@
+#include "engine/state.h"
+
+#include <bit>
+
+namespace Calculator {
+
+void RandomSource::setSeed(double s) {
+    if (s == 0.0) s = 0.0; // −0 and +0 are one seed
+    seed_ = s;
+    eng_.seed(std::bit_cast<uint64_t>(s));
+}
+
+double RandomSource::next() {
+    constexpr double kTwoPowMinus53 = 0x1.0p-53;
+    return static_cast<double>(eng_() >> 11) * kTwoPowMinus53;
+}
+
+void InitMemory() {
+    bEdit = false;
+    bLift = true;
+    bUser = false;
+    editNum.clear();
+    parVal.clear();
+    prgLine = 0;
+    for (auto& v : Stk) v = Real(0.0);
+    for (auto& v : Regs) v = Real(0.0);
+    IdxReg = Real(0.0);
+    bFlag.fill(false);
+    for (auto& line : PrgLst) line.clear();
+    prgLine = 0;
+    GsbRtn.clear();
+    randNum.setSeed(0.0);
+    Matrix = {};
+    resultMtx = "A";
+}
+
+} // namespace Calculator

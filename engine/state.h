@@ -1,0 +1,91 @@
+#pragma once
+// The calculator's whole state: one module-level instance, no calculator object.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Calculator {
+
+/// One calculator value, always copied whole. Ty: "r" real, "c" complex, "mA".."mE" matrix descriptor
+/// (re = rows, im = columns), "" the empty value (all fields zero, counts as a number).
+struct RegStruct {
+    std::string Ty;
+    double re = 0.0;
+    double im = 0.0;
+
+    /// True when the value stands for a matrix (first character of the tag is 'm').
+    bool isMatrix() const { return !Ty.empty() && Ty[0] == 'm'; }
+    /// The matrix letter of a descriptor (the last character of the tag).
+    char letter() const { return Ty.empty() ? '\0' : Ty.back(); }
+    bool operator==(const RegStruct&) const = default;
+};
+
+/// A real value ("r", re, 0).
+inline RegStruct Real(double re) { return RegStruct{"r", re, 0.0}; }
+
+/// A matrix: rows and columns kept apart (a 0-by-3 matrix exists), elements row-major, indexed from 0.
+struct Mtx {
+    int64_t rows = 0;
+    int64_t cols = 0;
+    std::vector<double> v;
+
+    Mtx() = default;
+    Mtx(int64_t r, int64_t c, double fill = 0.0) : rows(r), cols(c), v(static_cast<size_t>(r * c), fill) {}
+    double& at(int64_t r, int64_t c) { return v[static_cast<size_t>(r * cols + c)]; }
+    double at(int64_t r, int64_t c) const { return v[static_cast<size_t>(r * cols + c)]; }
+    bool empty() const { return rows == 0 || cols == 0; }
+    bool operator==(const Mtx&) const = default;
+};
+
+/// The RAN# generator: its seed reads back as the value last set; the same seed gives the same sequence.
+class RandomSource {
+public:
+    /// Stores s as the seed (−0 as +0) and restarts the sequence from it.
+    void setSeed(double s);
+    /// The seed as last set; reading it does not change the generator.
+    double seed() const { return seed_; }
+    /// The next number, in [0, 1) with 53 random bits.
+    double next();
+
+private:
+    double seed_ = 0.0;
+    std::mt19937_64 eng_{0};
+};
+
+constexpr int kStackSize = 5; // 0 LAST X, 1 X, 2 Y, 3 Z, 4 T
+constexpr int kRegCount = 100;
+constexpr int kFlagCount = 10;
+constexpr int kPrgLines = 1000;
+constexpr int kLastX = 0, kX = 1, kY = 2, kZ = 3, kT = 4;
+
+inline bool bEdit = false;
+inline std::array<bool, kFlagCount> bFlag{};
+inline bool bLift = false;
+inline bool bPause = false;
+inline bool bPrgMode = false;
+inline bool bPrgRun = false;
+inline bool bUser = false;
+inline std::string dspLine = "0.00";
+inline std::string editNum;
+inline std::vector<int64_t> GsbRtn;
+inline RegStruct IdxReg;
+inline std::string LastFn;
+inline std::string lblSeq;
+inline std::map<char, Mtx> Matrix;
+inline std::string parVal;
+inline int64_t prgLine = -1;
+inline std::array<std::string, kPrgLines> PrgLst;
+inline RandomSource randNum;
+inline std::array<RegStruct, kRegCount> Regs;
+inline std::string resultMtx = "A";
+inline std::array<RegStruct, kStackSize> Stk;
+
+/// Resets the calculator memory (stack, registers, I, flags, program, return stack, seed, matrices).
+/// Leaves program mode, the run state, LastFn, lblSeq and the display string alone.
+void InitMemory();
+
+} // namespace Calculator

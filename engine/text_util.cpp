@@ -1,0 +1,93 @@
+#include "engine/text_util.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Util {
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (;;) {
+        size_t pos = s.find(sep, start);
+        if (pos == std::string_view::npos) {
+            out.push_back(s.substr(start));
+            return out;
+        }
+        out.push_back(s.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+} // namespace
+
+double val(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    const size_t start = i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    const size_t numStart = i;
+    size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    size_t end = i;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j])) ++j;
+            end = j;
+        }
+    }
+    (void)start;
+    double value = 0.0;
+    const char* first = s.data() + numStart;
+    const char* last = s.data() + end;
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars leaves value untouched on a range error: tell overflow from underflow by the exponent.
+        size_t e = std::string_view(first, static_cast<size_t>(last - first)).find_first_of("Ee");
+        bool negExp = e != std::string_view::npos && e + 1 < static_cast<size_t>(last - first) && first[e + 1] == '-';
+        value = negExp ? 0.0 : DBL_MAX;
+    } else if (ec != std::errc{}) {
+        value = 0.0;
+    }
+    (void)ptr;
+    return negative ? -value : value;
+}
+
+int64_t truncSat(double x) {
+    if (std::isnan(x)) return 0;
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (x >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (x <= -kLimit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(x);
+}
+
+std::string intText(int64_t n) {
+    char buf[24];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    (void)ec;
+    return std::string(buf, ptr);
+}
+
+std::string fmt000(int64_t n) {
+    std::string digits = intText(n < 0 ? -n : n);
+    if (n == std::numeric_limits<int64_t>::min()) digits = intText(n).substr(1);
+    if (digits.size() < 3) digits = std::string(3 - digits.size(), '0') + digits;
+    return n < 0 ? "-" + digits : digits;
+}
+
+} // namespace Util

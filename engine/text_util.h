@@ -1,0 +1,31 @@
+#pragma once
+// Locale-free text helpers shared by the engine: splitting, leading-number reading, safe integer casts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Util {
+
+/// Splits s at every sep, keeping empty pieces ("a||b" gives 3 pieces, "" gives one empty piece).
+std::vector<std::string_view> split(std::string_view s, char sep);
+
+/// The leading number of s: optional blanks, optional sign, digits, optional "." and digits, optional
+/// exponent. Trailing text is ignored; no number gives 0; "inf", "nan" and hex read as 0. Always ".".
+/// A value beyond the double range reads as ±DBL_MAX, one below it as ±0.
+double val(std::string_view s);
+
+/// x truncated toward zero, saturated to the int64 range; NaN gives 0. Never undefined behaviour.
+int64_t truncSat(double x);
+
+/// −1, 0 or 1.
+inline double sgn(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+
+/// An integer as plain decimal text ("-12").
+std::string intText(int64_t n);
+
+/// n with at least three digits and leading zeros ("007"; −1 gives "-001").
+std::string fmt000(int64_t n);
+
+} // namespace Util

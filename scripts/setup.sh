@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Shared set-up of ./scripts/test and ./scripts/run: installs what is missing, then configures and
+# builds the normal tree (build/) and, when asked, the sanitizer tree (build-asan/).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 4)"
+
+PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev)
+
+ensure_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Run once:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+}
+
+build_tree() { # dir, extra cmake args...
+    local dir="$1"; shift
+    if [ ! -f "$ROOT/$dir/CMakeCache.txt" ]; then
+        cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
+    fi
+    cmake --build "$ROOT/$dir" -j "$JOBS"
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The common fixture of engine tests: a fresh engine with a recorder installed as the host.
+
+#include "tests/support/recorder_host.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+class EngineTest : public ::testing::Test {
+protected:
+    RecorderHost host;
+    void SetUp() override {
+        ResetEngine();
+        Ports::setHost(&host);
+    }
+    void TearDown() override { Ports::setHost(nullptr); }
+};
+
+} // namespace TestSupport

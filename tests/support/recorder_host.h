@@ -1,0 +1,57 @@
+#pragma once
+// A host that records every outward call, for tests, fuzzers and benchmarks.
+
+#include "engine/ports.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TestSupport {
+
+struct TapeRow {
+    std::string keys;
+    std::string display;
+    bool operator==(const TapeRow&) const = default;
+};
+
+inline void PrintTo(const TapeRow& r, std::ostream* os) { *os << "{\"" << r.keys << "\", \"" << r.display << "\"}"; }
+
+class RecorderHost : public Ports::Host {
+public:
+    std::vector<TapeRow> rows;
+    std::vector<std::pair<int64_t, int64_t>> sounds; // (number, volume)
+    std::vector<std::string> spoken;
+    std::vector<std::pair<std::string, std::string>> errorBoxes;
+    std::vector<std::string> messages;
+    int processEventsCalls = 0;
+    bool abort = false;
+    int64_t clockMs = 0;        // the injected clock
+    int64_t clockStepMs = 0;    // added to the clock at every read, to simulate elapsed time
+    bool runTimerOn = false;
+    int pauseTimerStarts = 0;
+    int refreshes = 0;
+
+    void printKey(std::string_view keys, std::string_view display) override {
+        rows.push_back({std::string(keys), std::string(display)});
+    }
+    void playSound(int64_t n, int64_t volume) override { sounds.emplace_back(n, volume); }
+    void speak(std::string_view text) override { spoken.emplace_back(text); }
+    void errorBox(std::string_view title, std::string_view message) override {
+        errorBoxes.emplace_back(std::string(title), std::string(message));
+    }
+    void messageBox(std::string_view text) override { messages.emplace_back(text); }
+    void processEvents(int) override { ++processEventsCalls; }
+    bool abortRequested() override { return abort; }
+    int64_t nowMs() override { return clockMs += clockStepMs; }
+    void runTimer(bool on) override { runTimerOn = on; }
+    void pauseTimer() override { ++pauseTimerStarts; }
+    void refreshFace() override { ++refreshes; }
+};
+
+/// Restores every engine module to its state after the application's start-up (factory settings, reset
+/// memory, no pending error, tape printing off, run mode) and clears the display string.
+void ResetEngine();
+
+} // namespace TestSupport
