@@ -1,0 +1,36 @@
+#include "engine/face_services.h"
+
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/settings.h"
+#include "engine/stack.h"
+
+namespace Global_Methods {
+
+void PlaySound(int64_t n) {
+    namespace S = Settings_Vars;
+    if (n == 0 || n == 1) {
+        if (S::bClickSnd) Ports::host().playSound(n, S::iClickVol);
+    } else if (n >= 2 && n <= 6) {
+        if (S::bEffSnd) Ports::host().playSound(n, S::iEffVol);
+    } else {
+        Ports::host().playSound(n, S::iEffVol);
+    }
+}
+
+void ShowErrorMessage() {
+    namespace GV = Global_Variables;
+    Calculator::EndOfEditing();
+    if (GV::bPrint) {
+        TapeContainer::PrintKey(GV::errTitle, "");
+        TapeContainer::PrintKey(GV::errMsg, "");
+    }
+    if (Settings_Vars::bSpeak) {
+        Ports::host().speak(GV::errTitle);
+        Ports::host().speak(GV::errMsg);
+    }
+    Ports::host().errorBox(GV::errTitle, GV::errMsg);
+    GV::bError = false;
+}
+
+} // namespace Global_Methods
