@@ -33,6 +33,11 @@ public:
     virtual void runTimer(bool /*on*/) {}
     /// Starts the 2000 ms single-shot pause timer that resumes a paused run.
     virtual void pauseTimer() {}
+    /// Draws a display string on the face at once (during a long computation or a held-key display).
+    virtual void dspNumber(std::string_view /*text*/) {}
+    /// Whether the face's display is shown; a long computation blinks it.
+    virtual bool displayVisible() { return true; }
+    virtual void setDisplayVisible(bool /*visible*/) {}
     /// Redraws the face (annunciators and display string) after the engine changed it outside a key press.
     virtual void refreshFace() {}
 };

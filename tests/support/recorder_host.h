@@ -32,6 +32,8 @@ public:
     bool runTimerOn = false;
     int pauseTimerStarts = 0;
     int refreshes = 0;
+    std::vector<std::string> drawn; // display strings drawn at once
+    bool visible = true;
 
     void printKey(std::string_view keys, std::string_view display) override {
         rows.push_back({std::string(keys), std::string(display)});
@@ -48,6 +50,9 @@ public:
     void runTimer(bool on) override { runTimerOn = on; }
     void pauseTimer() override { ++pauseTimerStarts; }
     void refreshFace() override { ++refreshes; }
+    void dspNumber(std::string_view text) override { drawn.emplace_back(text); }
+    bool displayVisible() override { return visible; }
+    void setDisplayVisible(bool v) override { visible = v; }
 };
 
 /// Restores every engine module to its state after the application's start-up (factory settings, reset
