@@ -9,10 +9,14 @@ namespace Calculator::StepTables {
 
 using Handler = void (*)();
 using Table = std::unordered_map<std::string_view, Handler>;
+/// The digit-entry handler, called with the digit's text ("0".."9").
+using DigitHandler = void (*)(std::string_view);
 
 /// The key used in sto2()/rcl2() for the handler that serves every other argument.
 inline constexpr std::string_view kAnyArgument = "*";
 
+/// The handler of the one-field digit steps (nullptr while number entry is not linked in).
+DigitHandler digit();
 /// One-field steps other than the digits, by key code ("10", "36", ...).
 const Table& oneField();
 /// Two-field steps "42|k", by k.

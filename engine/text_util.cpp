@@ -84,8 +84,9 @@ std::string intText(int64_t n) {
 }
 
 std::string fmt000(int64_t n) {
-    std::string digits = intText(n < 0 ? -n : n);
-    if (n == std::numeric_limits<int64_t>::min()) digits = intText(n).substr(1);
+    // The digits of the magnitude without negating n: −INT64_MIN does not exist.
+    std::string digits = intText(n);
+    if (n < 0) digits.erase(0, 1);
     if (digits.size() < 3) digits = std::string(3 - digits.size(), '0') + digits;
     return n < 0 ? "-" + digits : digits;
 }

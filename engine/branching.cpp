@@ -1,0 +1,165 @@
+#include "engine/branching.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/program.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+#include "numeric/guarded.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace Calculator {
+
+namespace {
+
+namespace GV = Global_Variables;
+
+constexpr const char* kLetters = "ABCDE";
+constexpr int64_t kFirstLetterCode = 11; // labels A .. E are 11 .. 15
+constexpr int64_t kLastLetterCode = 15;
+constexpr const char* kIndexArgument = "25";
+constexpr const char* kIndexLabelText = "[ I ]";
+constexpr const char* kNoLabelMsg = "Non-Existent Program Label.";
+constexpr const char* kGtoTitle = "ERROR: [GTO] label function.";
+constexpr const char* kGsbTitle = "ERROR: [GSB] label function.";
+constexpr const char* kReturnOverflowMsg = "Return Stack Overflow.";
+// A descriptor's letter becomes its label code: 'A' (65) gives 11.
+constexpr int64_t kLetterToLabel = 54;
+// I from 0 to 24 names a label: 0..9 the digits, 10..19 the labels .0 to .9, 20..24 the letters.
+constexpr int64_t kDotLabels = 10, kLetterLabels = 20, kIndexLabelLimit = 25;
+constexpr int64_t kLetterLabelOffset = 9;
+
+int64_t argumentValue() {
+    return Util::truncSat(Util::val(parVal));
+}
+
+// The label as messages and the tape name it: a letter for 11 to 15, else the argument itself.
+std::string labelText() {
+    const int64_t v = argumentValue();
+    if (v >= kFirstLetterCode && v <= kLastLetterCode) return std::string(1, kLetters[v - kFirstLetterCode]);
+    return parVal;
+}
+
+enum class IndexLabel { Label, Line, Refused };
+
+// Turns GTO I / GSB I into the label I names (left in parVal), or into a line number for a negative I.
+IndexLabel labelFromIndex() {
+    if (IdxReg.isMatrix()) {
+        parVal = Util::intText(static_cast<unsigned char>(IdxReg.letter()) - kLetterToLabel);
+        return IndexLabel::Label;
+    }
+    const int64_t e = Util::truncSat(Global_Methods::intPart(IdxReg.re));
+    if (e < 0) {
+        parVal = Util::intText(e == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                                        : -e);
+        return IndexLabel::Line;
+    }
+    if (e < kDotLabels)
+        parVal = Util::intText(e);
+    else if (e < kLetterLabels)
+        parVal = std::string(1, '.').append(1, static_cast<char>('0' + (e - kDotLabels)));
+    else if (e < kIndexLabelLimit)
+        parVal = Util::intText(e - kLetterLabelOffset);
+    else
+        return IndexLabel::Refused;
+    return IndexLabel::Label;
+}
+
+// How the shared path of GTO and GSB ended.
+enum class Outcome { Found, JumpedToLine, Refused, Missing };
+
+struct Target {
+    Outcome outcome = Outcome::Missing;
+    int64_t line = -1;
+    std::string text; // the label as messages and the tape name it
+};
+
+Target branchTarget(const char* title) {
+    EchoEntry();
+    Target t;
+    t.text = labelText();
+    if (parVal == kIndexArgument) {
+        t.text = kIndexLabelText;
+        switch (labelFromIndex()) {
+        case IndexLabel::Line:
+            GotoLine();
+            t.outcome = Outcome::JumpedToLine;
+            return t;
+        case IndexLabel::Refused:
+            GV::SetError(title, kNoLabelMsg);
+            EndOfEditNeutral();
+            t.outcome = Outcome::Refused;
+            return t;
+        case IndexLabel::Label: break;
+        }
+    }
+    t.line = FetchLabel(parVal);
+    EndOfEditing();
+    t.outcome = t.line < 0 ? Outcome::Missing : Outcome::Found;
+    return t;
+}
+
+void printJump(const char* key, const std::string& text, int64_t line) {
+    if (GV::bPrint)
+        TapeContainer::PrintKey(std::string(key) + " [ " + text + " ]\u2192", "Line: " + Util::fmt000(line));
+}
+
+} // namespace
+
+void Key22() {
+    const Target t = branchTarget(kGtoTitle);
+    if (t.outcome == Outcome::Missing) GV::SetError(kGtoTitle, "Label '" + t.text + "' Not Found.");
+    if (t.outcome != Outcome::Found) return;
+    prgLine = t.line;
+    printJump("[ GTO ]", t.text, t.line);
+}
+
+void Key32() {
+    const Target t = branchTarget(kGsbTitle);
+    if (t.outcome == Outcome::Missing) GV::SetError(kGsbTitle, kNoLabelMsg);
+    if (t.outcome != Outcome::Found) return;
+    if (GsbRtn.size() >= kMaxReturnDepth) {
+        GV::SetError(kGsbTitle, kReturnOverflowMsg);
+        return;
+    }
+    GsbRtn.push_back(prgLine);
+    prgLine = t.line;
+    printJump("[ GSB ]", t.text, t.line);
+}
+
+void GotoLine() {
+    EchoEntry();
+    const int64_t n = argumentValue();
+    if (n < 0 || n > kLastPrgLine) {
+        GV::SetError("ERROR: [GTO] Line number", "Non-Existen Program Line");
+        return;
+    }
+    prgLine = n;
+    EndOfEditNeutral();
+    if (GV::bPrint) TapeContainer::PrintKey("[ GTO ] Line", Util::fmt000(n));
+}
+
+void Key42() {
+    const int64_t line = FetchLabel(parVal);
+    const int64_t v = argumentValue();
+    // A label key always carries 11 to 15; anything else names itself rather than index past "ABCDE".
+    const std::string letter = v >= kFirstLetterCode && v <= kLastLetterCode
+                                   ? std::string(1, kLetters[v - kFirstLetterCode])
+                                   : parVal;
+    if (line < 0) {
+        prgLine = 0;
+        GV::SetError("ERROR: [ f ] [ " + letter + " ] function.", "Non-Existent program label.");
+    } else {
+        prgLine = line;
+        GV::bError = false;
+    }
+    EndOfEditing();
+    if (GV::bPrint) TapeContainer::PrintKey("RUN Label [ " + letter + " ]", Global_Methods::DspReg(Stk[kX]));
+}
+
+} // namespace Calculator

@@ -1,0 +1,21 @@
+#pragma once
+// Branching: GTO and GSB to a label, GTO CHS nnn to a line, the label keys A to E in run mode.
+
+#include <cstddef>
+
+namespace Calculator {
+
+/// The deepest the subroutine return stack may grow; one more GSB is refused.
+inline constexpr std::size_t kMaxReturnDepth = 100000;
+
+/// GTO label (parVal a label, or "25" for I): makes the label's line current, or sets the pending error.
+void Key22();
+/// GSB label: as GTO, first pushing the current line onto the return stack.
+void Key32();
+/// GTO CHS nnn (parVal the line number): makes that line current, or sets the pending error.
+void GotoLine();
+/// A label key A to E in run mode (parVal "11".."15"): positions on the label; line 0 and the pending
+/// error when it is missing.
+void Key42();
+
+} // namespace Calculator

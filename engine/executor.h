@@ -1,0 +1,20 @@
+#pragma once
+// The program executor: one stored step per call.
+
+#include <string_view>
+
+namespace Calculator {
+
+/// The pending error of a step that no table knows.
+inline constexpr std::string_view kBadStepTitle = "ERROR: Program step";
+inline constexpr std::string_view kBadStepMsg = "Unrecognized step code.";
+
+/// Executes the step at the current line and advances the line (not after GTO and GSB; not after a step of
+/// more than three fields). A line below 1 only moves to line 1 and empties the return stack; an empty line
+/// or the end of memory returns from a subroutine, or ends the run at the top level.
+void ExecuteCommand();
+
+/// R/S as a program step: ends entry keeping stack lift and stops the run; prints "[R/S]".
+void Key31();
+
+} // namespace Calculator

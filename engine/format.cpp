@@ -1,0 +1,309 @@
+#include "engine/format.h"
+
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+#include "numeric/guarded.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace DecimalText {
+
+namespace {
+
+// Digits produced beyond the rounding place; only a guard reading "5" and all zeros can hide a value just
+// below the half, and then the exact expansion decides.
+constexpr int kGuardDigits = 20;
+// A double's exact decimal expansion has at most 767 significant digits and 1074 fraction digits.
+constexpr int kExactSignificant = 770;
+constexpr int kExactFraction = 1080;
+// The longest fixed text: 309 integer digits, the point and the exact fraction.
+constexpr size_t kBufferSize = 1500;
+// Precision asked for by callers is kept far below what the buffer holds.
+constexpr int kMaxRequestedDigits = 60;
+
+// Adds one unit in the last place of a digit string; true when it carried out of the first digit.
+bool incrementDigits(std::string& d) {
+    for (size_t i = d.size(); i-- > 0;) {
+        if (d[i] == '9') {
+            d[i] = '0';
+        } else {
+            ++d[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isHalfExactly(std::string_view tail) {
+    return !tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos;
+}
+
+// The mantissa digits and exponent of to_chars' scientific text "d.ddde+XX" (or "de+XX").
+void splitScientific(std::string_view text, std::string& digits, int& exponent) {
+    const size_t e = text.find('e');
+    digits.clear();
+    for (char c : text.substr(0, e))
+        if (c != '.') digits.push_back(c);
+    exponent = 0;
+    std::string_view exp = text.substr(e + 1);
+    if (!exp.empty() && exp[0] == '+') exp.remove_prefix(1);
+    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+}
+
+std::string_view toChars(char* buf, double m, std::chars_format fmt, int precision) {
+    auto res = std::to_chars(buf, buf + kBufferSize, m, fmt, precision);
+    return std::string_view(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+} // namespace
+
+Scientific scientific(double m, int sig) {
+    sig = std::clamp(sig, 1, kMaxRequestedDigits);
+    Scientific out;
+    if (m == 0 || !std::isfinite(m)) {
+        out.digits.assign(static_cast<size_t>(sig), '0');
+        return out;
+    }
+    char buf[kBufferSize];
+    std::string all;
+    splitScientific(toChars(buf, m, std::chars_format::scientific, sig - 1 + kGuardDigits), all,
+                    out.exponent);
+    out.digits = all.substr(0, static_cast<size_t>(sig));
+    std::string_view tail = std::string_view(all).substr(static_cast<size_t>(sig));
+    bool up = !tail.empty() && tail[0] >= '5';
+    if (isHalfExactly(tail)) {
+        // The guard digits may have been rounded up from just below the half: look at the exact value.
+        std::string exact;
+        int exactExponent = 0;
+        splitScientific(toChars(buf, m, std::chars_format::scientific, kExactSignificant), exact,
+                        exactExponent);
+        up = exact[static_cast<size_t>(sig)] >= '5';
+    }
+    if (up && incrementDigits(out.digits)) {
+        out.digits[0] = '1';
+        ++out.exponent;
+    }
+    return out;
+}
+
+std::string fixed(double m, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxRequestedDigits);
+    if (!std::isfinite(m)) m = 0;
+    char buf[kBufferSize];
+    std::string_view text = toChars(buf, m, std::chars_format::fixed, decimals + kGuardDigits);
+    const size_t point = text.find('.');
+    std::string digits(text.substr(0, point));
+    const size_t intCount = digits.size();
+    std::string_view frac = text.substr(point + 1);
+    digits.append(frac.substr(0, static_cast<size_t>(decimals)));
+    std::string_view tail = frac.substr(static_cast<size_t>(decimals));
+    bool up = !tail.empty() && tail[0] >= '5';
+    if (isHalfExactly(tail)) {
+        std::string_view exact = toChars(buf, m, std::chars_format::fixed, kExactFraction);
+        up = exact[exact.find('.') + 1 + static_cast<size_t>(decimals)] >= '5';
+    }
+    size_t intDigits = intCount;
+    if (up && incrementDigits(digits)) {
+        digits.insert(digits.begin(), '1');
+        ++intDigits;
+    }
+    return digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
+
+std::string group3(const std::string& digits, const std::string& sep) {
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += sep;
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string exponentText(int e, int minDigits) {
+    std::string digits = Util::intText(e < 0 ? -static_cast<int64_t>(e) : e);
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+    return (e < 0 ? "-" : "+") + digits;
+}
+
+} // namespace DecimalText
+
+namespace Global_Methods {
+
+namespace {
+
+using namespace DecimalText;
+
+// The display range: exponents from −99 to 99.
+constexpr int kMinExponent = -99;
+constexpr int kMaxExponent = 99;
+// The overflow text has nDigits − 4 nines after "9" and the separator, leaving room for "E+99".
+constexpr int kOverflowOverhead = 4;
+// ENG takes its decimals from a run of eleven zeros.
+constexpr int kEngMaxDecimals = 11;
+constexpr size_t kOverflowFlag = 9;
+constexpr int kSaveDigits = 16;
+constexpr int kExponentDigits = 2;
+// Bounds that keep a damaged setting from asking for absurd precision.
+constexpr int kMaxDecimalsSetting = 15;
+constexpr int kMinDigitsSetting = 1;
+constexpr int kMaxDigitsSetting = 16;
+// Exact powers of ten that a literal represents as closely as a double can.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPow10Neg[] = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+
+int decimalsSetting() {
+    return static_cast<int>(std::clamp<int64_t>(Settings_Vars::nDecs, 0, kMaxDecimalsSetting));
+}
+int digitsSetting() {
+    return static_cast<int>(
+        std::clamp<int64_t>(Settings_Vars::nDigits, kMinDigitsSetting, kMaxDigitsSetting));
+}
+
+double pow10(int n) {
+    if (n >= 0 && n < static_cast<int>(std::size(kPow10))) return kPow10[n];
+    if (n < 0 && -n < static_cast<int>(std::size(kPow10Neg))) return kPow10Neg[-n];
+    return std::pow(10.0, n);
+}
+
+// Text made with '.' and ',' gets the chosen separators, each character mapped once so they never mix.
+std::string withSeparators(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == '.')
+            out += Settings_Vars::decSep;
+        else if (c == ',')
+            out += Settings_Vars::thSep;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// "1234567.89" becomes "1,234,567.89".
+std::string groupIntegerPart(const std::string& fixedText) {
+    const size_t point = fixedText.find('.');
+    return group3(fixedText.substr(0, point), ",") + fixedText.substr(point);
+}
+
+// Drops trailing zeros of the decimals; the point stays.
+std::string dropTrailingZeros(std::string fixedText) {
+    while (!fixedText.empty() && fixedText.back() == '0' && fixedText.find('.') != std::string::npos)
+        fixedText.pop_back();
+    return fixedText;
+}
+
+int integerDigitCount(double wholeNumber) {
+    const int64_t n = Util::truncSat(std::fabs(wholeNumber));
+    return n == 0 ? 1 : static_cast<int>(Util::intText(n).size());
+}
+
+std::string overflowText(bool negative) {
+    Calculator::bFlag[kOverflowFlag] = true;
+    const int nines = std::max(0, digitsSetting() - kOverflowOverhead);
+    return std::string(negative ? "-" : "+") + "9" + Settings_Vars::decSep +
+           std::string(static_cast<size_t>(nines), '9') + "E+99";
+}
+
+} // namespace
+
+std::string Display(double x) {
+    if (std::isnan(x)) return overflowText(false);
+    if (std::isinf(x)) return overflowText(x < 0);
+    double m = std::fabs(x);
+    // The exponent as the display would show it, after rounding to the full display width.
+    const int e = m == 0 ? 0 : scientific(m, digitsSetting()).exponent;
+    if (e < kMinExponent)
+        m = 0;
+    else if (e > kMaxExponent)
+        return overflowText(x < 0);
+    std::string text;
+    const std::string& mode = Settings_Vars::fixMode;
+    if (mode == "SCI") {
+        text = FormatSCI(m);
+    } else if (mode == "ENG") {
+        text = FormatENG(m);
+    } else if (mode == "ALL") {
+        text = FormatALL(m);
+    } else {
+        Settings_Vars::fixMode = "FIX";
+        text = FormatFIX(m);
+    }
+    return (x < 0 ? "-" : "+") + text;
+}
+
+std::string FormatSCI(double m) {
+    const Scientific s = scientific(m, decimalsSetting() + 1);
+    return withSeparators(s.digits.substr(0, 1) + "." + s.digits.substr(1) + "E" +
+                          exponentText(s.exponent, kExponentDigits));
+}
+
+std::string FormatENG(double m) {
+    const int decs = decimalsSetting();
+    const Scientific s = scientific(m, decs + 1);
+    // The mantissa is read back while it still has '.', whatever decSep is.
+    double mantissa = Util::val(s.digits.substr(0, 1) + "." + s.digits.substr(1));
+    int d = s.exponent;
+    int k = decs;
+    const int r = d % 3;
+    if (r == 1 || r == -2) {
+        d -= 1;
+        mantissa *= 10;
+        k = decs - 1;
+    } else if (r == 2 || r == -1) {
+        d -= 2;
+        mantissa *= 100;
+        k = decs - 2;
+    }
+    k = std::clamp(k, 0, kEngMaxDecimals);
+    return withSeparators(groupIntegerPart(fixed(mantissa, k)) + "E" + exponentText(d, kExponentDigits));
+}
+
+std::string FormatFIX(double m) {
+    const int decs = decimalsSetting();
+    const int digits = digitsSetting();
+    const double t = m != 0 ? pow10(-decs) : 0.0;
+    if (m < t || m >= pow10(digits)) return FormatSCI(m);
+    const int intDigits = integerDigitCount(intPart(m));
+    const int n = std::max(0, std::min(decs, digits - intDigits));
+    // A hundredth of the last decimal lifts values that sit on, or a hair below, a half of it.
+    return withSeparators(groupIntegerPart(fixed(m + t / 100, n)));
+}
+
+std::string FormatALL(double m) {
+    const int decs = decimalsSetting();
+    const int digits = digitsSetting();
+    const double t = m != 0 ? pow10(-decs) : 0.0;
+    if (m < t || m >= pow10(digits)) return FormatSCI(m);
+    const std::string first = dropTrailingZeros(fixed(m, decs));
+    const int intDigits = static_cast<int>(first.find('.'));
+    const int decimals = static_cast<int>(first.size()) - intDigits - 1;
+    int shown = decimals;
+    if (intDigits + decimals > digits) shown = std::max(0, digits - intDigits);
+    return withSeparators(groupIntegerPart(dropTrailingZeros(fixed(m, shown))));
+}
+
+std::string xStr(double x) {
+    constexpr const char* kZero = "+0.0E+00";
+    if (std::isnan(x)) return kZero;
+    // An infinity is saved as the largest finite value, which reads back as itself.
+    if (std::isinf(x)) x = std::copysign(DBL_MAX, x);
+    if (x == 0) return kZero;
+    const Scientific s = scientific(std::fabs(x), kSaveDigits);
+    std::string decimals = s.digits.substr(1);
+    while (decimals.size() > 1 && decimals.back() == '0')
+        decimals.pop_back();
+    return std::string(x < 0 ? "-" : "+") + s.digits[0] + "." + decimals + "E" +
+           exponentText(s.exponent, kExponentDigits);
+}
+
+} // namespace Global_Methods

@@ -1,0 +1,23 @@
+#pragma once
+// The one rule for storing computed values: a result that is not finite is never stored silently.
+
+#include "engine/state.h"
+
+#include <string_view>
+
+namespace Calculator {
+
+/// The second error line raised when a computation gives "not a number".
+inline constexpr std::string_view kNotANumberMsg = "Result is not a number.";
+
+/// Makes a computed value fit to store. Call it only while no error is pending, right before storing r.
+/// A matrix descriptor passes unchanged. NaN in re or im: sets the pending error (title, "Result is not a
+/// number."), leaves r alone and returns false (store nothing). ±infinity in re or im becomes ±DBL_MAX and
+/// sets the overflow flag 9 (the value then shows as overflow). Returns true when r may be stored.
+bool GuardResult(RegStruct& r, std::string_view title);
+
+/// The same rule for a single number: NaN sets the pending error and returns false, ±infinity becomes
+/// ±DBL_MAX with the overflow flag 9 set.
+bool GuardValue(double& x, std::string_view title);
+
+} // namespace Calculator

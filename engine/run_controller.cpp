@@ -1,0 +1,146 @@
+#include "engine/run_controller.h"
+
+#include "engine/display.h"
+#include "engine/executor.h"
+#include "engine/face_services.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/program.h"
+#include "engine/settings.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+
+#include <cmath>
+
+namespace RunController {
+
+namespace {
+
+namespace C = Calculator;
+namespace GV = Global_Variables;
+
+constexpr int64_t kRunSound = 2; // the effect sound at the end of a run and at the start of a pause
+// The fast loop reads the clock once every so many steps (a few microseconds of work).
+constexpr int kClockCheckInterval = 16;
+// Below this magnitude no number can show as overflow, whatever the display format.
+constexpr double kNoOverflowBelow = 9e99;
+
+int deferralDepth = 0;
+bool displayStale = false;
+
+bool lineOutsideMemory() {
+    return C::prgLine > C::kLastPrgLine || C::prgLine < 0;
+}
+
+void stopSequence() {
+    Global_Methods::PlaySound(kRunSound);
+    Ports::host().runTimer(false);
+    Ports::host().refreshFace();
+    Ports::host().setDisplayVisible(true);
+}
+
+// Fast mode: steps back to back until the run ends or pauses, for at most the tick's budget, so that the
+// event loop gets its turn and a key press can stop a program that never ends.
+void runFast() {
+    Ports::Host& host = Ports::host();
+    const DisplayDeferral deferred;
+    const int64_t startMs = host.nowMs();
+    int sinceClock = 0;
+    while (!C::bPause && C::bPrgRun) {
+        C::ExecuteCommand();
+        if (GV::bError || lineOutsideMemory()) C::Key31();
+        if (++sinceClock == kClockCheckInterval) {
+            sinceClock = 0;
+            if (host.nowMs() - startMs >= kFastTickBudgetMs) break;
+        }
+    }
+}
+
+} // namespace
+
+DisplayDeferral::DisplayDeferral() {
+    ++deferralDepth;
+}
+
+DisplayDeferral::~DisplayDeferral() {
+    if (--deferralDepth > 0 || !displayStale) return;
+    displayStale = false;
+    if (!C::bEdit) C::DisplayX();
+}
+
+bool DeferDisplayX() {
+    if (deferralDepth == 0) return false;
+    const C::RegStruct& x = C::Stk[C::kX];
+    if (!x.isMatrix() && !(std::fabs(x.re) < kNoOverflowBelow)) {
+        displayStale = false; // built now, with its overflow flag
+        return false;
+    }
+    displayStale = true;
+    return true;
+}
+
+void PrgStart() {
+    C::EndOfEditing();
+    Ports::host().dspNumber(kRunningText);
+    C::bPrgRun = true;
+    Ports::host().runTimer(true);
+}
+
+void StartFromKey() {
+    Ports::host().dspNumber(kRunningText);
+    C::bPrgRun = true;
+    if (C::prgLine < 1) C::prgLine = 1;
+    Ports::host().runTimer(true);
+}
+
+TickResult Tick() {
+    if (C::bPause) return TickResult::Paused;
+    Ports::Host& host = Ports::host();
+    host.setDisplayVisible(!host.displayVisible());
+    if (GV::bError) {
+        C::bPrgRun = false;
+    } else if (C::prgLine > C::kLastPrgLine) {
+        C::bPrgRun = false;
+    } else if (C::prgLine < 0) {
+        C::bPrgRun = false;
+        C::prgLine = 0;
+    }
+    if (!C::bPrgRun) {
+        stopSequence();
+        return TickResult::Stopped;
+    }
+    {
+        // No event is handled inside a tick, so program memory cannot change under the steps.
+        const C::ProgramFreeze frozen;
+        if (Settings_Vars::bFast)
+            runFast();
+        else
+            C::ExecuteCommand();
+    }
+    if (C::bPause) {
+        Global_Methods::PlaySound(kRunSound);
+        host.dspNumber(C::dspLine);
+        host.setDisplayVisible(true);
+        host.pauseTimer();
+        return TickResult::PauseStarted;
+    }
+    return TickResult::Stepped;
+}
+
+void PauseEnd() {
+    C::bPause = false;
+    Ports::host().dspNumber(kRunningText);
+}
+
+int64_t RunUntilStopped(int64_t maxTicks) {
+    int64_t ticks = 0;
+    while (ticks < maxTicks) {
+        ++ticks;
+        const TickResult r = Tick();
+        if (r == TickResult::Stopped) break;
+        if (r == TickResult::PauseStarted || r == TickResult::Paused) PauseEnd();
+    }
+    return ticks;
+}
+
+} // namespace RunController

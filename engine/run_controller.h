@@ -1,0 +1,57 @@
+#pragma once
+// The engine side of a program run: the 100 ms run tick, the start, and the end of a PSE pause. The face owns
+// the two timers and calls Tick() and PauseEnd() from them; everything outward goes through Ports::host().
+
+#include <cstdint>
+#include <string_view>
+
+namespace RunController {
+
+/// The display while a program runs.
+inline constexpr std::string_view kRunningText = "  RUNNIN9  ";
+/// The longest stretch of the injected clock one fast-mode tick spends executing steps.
+inline constexpr int64_t kFastTickBudgetMs = 40;
+
+/// What one tick did.
+enum class TickResult {
+    Paused,       ///< a pause was on: nothing done
+    Stopped,      ///< the stop sequence ran: the run is over and the run timer is off
+    Stepped,      ///< steps executed, the run goes on at the next tick
+    PauseStarted, ///< a PSE step began a pause: the pause timer was started
+};
+
+/// Starts a run from the current line (after GSB label or a label key in run mode): ends entry, shows the
+/// running text, sets bPrgRun and switches the run timer on.
+void PrgStart();
+
+/// Starts a run with R/S from the keyboard: shows the running text, sets bPrgRun, moves the current line to
+/// at least 1 and switches the run timer on; number entry stays open.
+void StartFromKey();
+
+/// The run timer's tick: pause, blink, stop test, then one step (or, in fast mode, steps back to back for at
+/// most kFastTickBudgetMs), then the start of a pause.
+TickResult Tick();
+
+/// The pause timer's tick: ends the pause and shows the running text again.
+void PauseEnd();
+
+/// While an instance lives (a fast-mode tick, a long evaluation), the display string of X is not rebuilt at
+/// every end of entry but once, when the outermost instance ends, and only when no entry was begun since
+/// (an entry writes its own display). Scopes nest.
+class DisplayDeferral {
+  public:
+    DisplayDeferral();
+    ~DisplayDeferral();
+    DisplayDeferral(const DisplayDeferral&) = delete;
+    DisplayDeferral& operator=(const DisplayDeferral&) = delete;
+};
+
+/// Called first by DisplayX: true when the rebuild is deferred (a DisplayDeferral is alive), so DisplayX
+/// returns at once. A value that may show as overflow is built at once, so that its step sets flag 9.
+bool DeferDisplayX();
+
+/// For tests and tools: runs ticks (ending each pause at once) until the stop sequence has run or maxTicks
+/// ticks have passed; returns the number of ticks.
+int64_t RunUntilStopped(int64_t maxTicks);
+
+} // namespace RunController

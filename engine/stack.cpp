@@ -1,0 +1,88 @@
+#include "engine/stack.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/state.h"
+
+namespace Calculator {
+
+namespace {
+constexpr const char* kStatsMarker = "49"; // left by Σ+; survives the end of entry
+constexpr const char* kEnterMarker = "36";
+constexpr const char* kEnterLabel = "[ENTER]";
+constexpr const char* kRollDownLabel = "[ R\u2193] ";
+constexpr const char* kExchangeLabel = "[X\u21C4Y]";
+
+void printX(const char* label) {
+    if (Global_Variables::bPrint) TapeContainer::PrintKey(label, Global_Methods::DspReg(Stk[kX]));
+}
+
+// The steps shared by both ends of entry; stack lift is the caller's.
+void endEntry() {
+    bEdit = false;
+    parVal.clear();
+    if (LastFn != kStatsMarker) LastFn.clear();
+    if (bPrgMode)
+        DisplayPrg();
+    else
+        DisplayX();
+}
+} // namespace
+
+void LiftStack() {
+    Stk[kT] = Stk[kZ];
+    Stk[kZ] = Stk[kY];
+    Stk[kY] = Stk[kX];
+    bLift = false;
+}
+
+void DropStack() {
+    Stk[kX] = Stk[kY];
+    Stk[kY] = Stk[kZ];
+    Stk[kZ] = Stk[kT];
+}
+
+void EndOfEditing() {
+    bLift = true;
+    endEntry();
+}
+
+void EndOfEditNeutral() {
+    endEntry();
+}
+
+void EchoEntry() {
+    if (Global_Variables::bPrint && bEdit) TapeContainer::PrintKey("", Global_Methods::DspReg(Stk[kX]));
+}
+
+void Key36() {
+    EchoEntry();
+    LiftStack();
+    EndOfEditing();
+    bLift = false;
+    LastFn = kEnterMarker;
+    printX(kEnterLabel);
+}
+
+void Key33() {
+    EchoEntry();
+    const RegStruct oldX = Stk[kX];
+    Stk[kX] = Stk[kY];
+    Stk[kY] = Stk[kZ];
+    Stk[kZ] = Stk[kT];
+    Stk[kT] = oldX;
+    EndOfEditing();
+    printX(kRollDownLabel);
+}
+
+void Key34() {
+    EchoEntry();
+    const RegStruct oldX = Stk[kX];
+    Stk[kX] = Stk[kY];
+    Stk[kY] = oldX;
+    EndOfEditing();
+    printX(kExchangeLabel);
+}
+
+} // namespace Calculator

@@ -1,0 +1,63 @@
+#include "functions/f/display_format.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/settings.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+#include "numeric/guarded.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Calculator {
+
+namespace {
+
+constexpr int64_t kIndexArg = 25;
+constexpr int64_t kMaxDecsFromI = 9;
+// The range the settings hold; a hand-edited step may carry any count.
+constexpr int64_t kMinDecs = 0;
+constexpr int64_t kMaxDecs = 15;
+
+struct FormatTexts {
+    const char* mode;
+    const char* errTitle;
+    const char* label;
+};
+
+void selectFormat(const FormatTexts& t) {
+    EchoEntry();
+    int64_t n = Util::truncSat(Util::val(parVal));
+    std::string argText = parVal;
+    if (n == kIndexArg) {
+        if (IdxReg.isMatrix()) {
+            Global_Variables::SetError(t.errTitle, "Matrix Descriptor in Index Register.");
+            return;
+        }
+        n = std::min(Util::truncSat(Global_Methods::intPart(std::fabs(IdxReg.re))), kMaxDecsFromI);
+        argText = "[ I ]";
+    }
+    Settings_Vars::nDecs = std::clamp(n, kMinDecs, kMaxDecs);
+    Settings_Vars::fixMode = t.mode;
+    if (Global_Variables::bPrint)
+        TapeContainer::PrintKey(std::string(t.label) + argText + " ] →", Global_Methods::DspReg(Stk[kX]));
+    EndOfEditNeutral();
+}
+
+} // namespace
+
+void Key4207() {
+    selectFormat({"FIX", "ERROR: [FIX][ I ] function", "[ FIX ] [ "});
+}
+void Key4208() {
+    selectFormat({"SCI", "ERROR: [SCI][ I ] function", "[ SCI ] [ "});
+}
+void Key4209() {
+    selectFormat({"ENG", "ERROR: [ENG][ I ] function", "[ ENG ] [ "});
+}
+
+} // namespace Calculator

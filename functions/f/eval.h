@@ -1,0 +1,133 @@
+#pragma once
+// The evaluation of a user program as a function f(x), and what SOLVE and integration share around it:
+// the preamble, the saved evaluation context, the start-value search, the progress display, the step
+// budget and the busy state that keeps all other input away while one of them runs.
+
+#include "engine/program.h"
+#include "engine/state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Calculator {
+
+/// True while SOLVE or integration runs (nested ones included). While it is set, nothing but an abort
+/// request may reach the engine: the key dispatcher turns a key press into an abort request (answered
+/// through Ports::Host::abortRequested), and menu actions and the run timer do nothing.
+inline bool bBusy = false;
+
+/// Set by the shell when the user asks to quit while bBusy is set. The outermost SOLVE or integration
+/// ends as it would have, restores its context, clears bBusy and then, when quitHook is set, clears this
+/// flag and calls quitHook, so that the quit runs on a calculator in a consistent state. Without a hook
+/// the flag stays set for the shell to act on.
+inline bool bQuitPending = false;
+/// The shell's quit, carried out after the context is restored (see bQuitPending).
+inline void (*quitHook)() = nullptr;
+
+/// The most program steps one SOLVE or integration may execute, everything nested in it included.
+inline constexpr int64_t kEvalStepBudget = 10'000'000;
+/// The budget in force: kEvalStepBudget; tests may lower it.
+inline int64_t evalStepBudget = kEvalStepBudget;
+/// The message of an evaluation stopped by the step budget or an abort request.
+inline constexpr std::string_view kNoReturnMsg = "Function does not return.";
+
+/// f(x) for the function whose label step is at line: x goes into the real parts of T, Z, Y and X, the
+/// return stack holds line alone, and steps run until it is empty (the function's final return). It stops
+/// early when an error is pending, when the step budget is spent or when an abort is requested. Returns
+/// X's real part.
+double EvalFnLabel(int64_t line, double x);
+
+namespace FnEval {
+
+/// What tells SOLVE and integration apart in the shared parts.
+struct Operation {
+    std::string_view ownStep;   ///< the step code the pre-scan refuses ("42|10")
+    std::string_view titleHead; ///< the error title before the label text ("ERROR: [SOLVE] ")
+    double firstStep;           ///< the first move of the start-value search
+};
+
+inline constexpr Operation kSolve{"42|10", "ERROR: [SOLVE] ", 1e-20};
+inline constexpr Operation kIntegrate{"42|20", "ERROR: [\u222By,x] ", 1e-99};
+
+/// The tries a start-value search may make.
+inline constexpr int64_t kStartTries = 1000;
+/// The value a capped overflowing result takes (with its sign).
+inline constexpr double kOverflowValue = 9.999999999e99;
+
+/// v when finite, else ±kOverflowValue (+ for NaN).
+double capped(double v);
+
+/// The label as titles and tape rows show it: "11".."15" as "A".."E", any other code unchanged.
+std::string labelText(std::string_view code);
+
+/// One run of SOLVE or integration. Creating it marks the engine busy and freezes program memory for the
+/// label lookups; destroying the outermost one clears the busy state and carries out a deferred quit.
+class Session {
+  public:
+    explicit Session(const Operation& op);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    /// The preamble: echo, title, operand check, label lookup, the function line made current and the
+    /// pre-scan. False when the operation ends here; the pending error is then set and the current line is
+    /// back where it was.
+    bool preamble();
+
+    /// Saves the current line remembered by the preamble, the return stack and tape printing (and the
+    /// number of decimals when withDecimals), then switches tape printing off.
+    void saveContext(bool withDecimals);
+    /// Puts back what saveContext saved.
+    void restoreContext();
+    /// The current line back to the one the preamble remembered (for an end before saveContext).
+    void restoreLine();
+
+    /// f(x) through EvalFnLabel at the function line.
+    double eval(double x);
+    /// The start-value search: evaluates f at p and, while an error is pending, moves p by the growing step
+    /// (upward when up, else downward) and tries again. Leaves the moved point in p and f in fp; returns
+    /// the tries it made.
+    int64_t searchStart(double& p, double& fp, bool up);
+
+    /// True when the step budget is spent or an abort was requested.
+    bool aborted() const;
+    /// Ends the operation after aborted(): the pending error "Function does not return." under this
+    /// operation's title, and the context restored.
+    void failNoReturn();
+    /// Ends the operation after a failed start-value search: the pending error with msg (under the last
+    /// title set), and the context restored.
+    void failStart(std::string_view msg);
+
+    /// "  RUNNIN9  " on the face when no program runs; the pass counter starts at tries.
+    void progressStart(int64_t tries);
+    /// At the start of a pass: every sixth pass from the keyboard, events are processed for up to 10 ms
+    /// and the display blinks.
+    void passStart();
+    /// At the end of a pass.
+    void passEnd() { ++passCounter_; }
+
+    const std::string& label() const { return label_; }
+    const std::string& title() const { return title_; }
+
+  private:
+    bool prescan();
+
+    const Operation& op_;
+    ProgramFreeze frozen_;
+    std::string label_;
+    std::string title_;
+    int64_t fnLine_ = 0;
+    int64_t rememberedLine_ = 0;
+    std::vector<int64_t> savedReturns_;
+    bool savedPrint_ = false;
+    bool savedDecimals_ = false;
+    int64_t savedDecs_ = 0;
+    bool contextSaved_ = false;
+    int64_t passCounter_ = 0;
+};
+
+} // namespace FnEval
+
+} // namespace Calculator

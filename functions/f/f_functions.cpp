@@ -1,0 +1,156 @@
+#include "functions/f/f_functions.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/result_guard.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+#include "numeric/angle.h"
+#include "numeric/complex_fns.h"
+#include "numeric/gamma.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace Calculator {
+
+namespace {
+
+constexpr const char* kDescriptorMsg = "Stack-X is a Matrix Descriptor.";
+constexpr const char* kMatrixArgsMsg = "Matrix arguments";
+constexpr const char* kErrorDisplay = "Error";
+constexpr double kFactorialLimit = 70.0;          // from here on x! shows the capped value
+constexpr double kFactorialCap = 9.999999999E+99; // the largest value the display shows without overflow
+
+void printRow(const std::string& keys, const std::string& display) {
+    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
+}
+
+void failedComputation(const std::string& label) {
+    EndOfEditing();
+    printRow(label, kErrorDisplay);
+}
+
+// x!, →H.MS and →RAD: a refusal leaves number entry as it was; the new value replaces re alone.
+// A non-finite value fails as a failed computation does.
+void replaceRe(double re, const char* title, const char* label) {
+    if (!GuardValue(re, title)) {
+        failedComputation(label);
+        return;
+    }
+    Stk[kLastX] = Stk[kX];
+    Stk[kX].re = re;
+    EndOfEditing();
+    printRow(label, Global_Methods::DspReg(Stk[kX]));
+}
+
+bool refuseDescriptor(const char* title) {
+    if (!Stk[kX].isMatrix()) return false;
+    Global_Variables::SetError(title, kDescriptorMsg);
+    return true;
+}
+
+// Γ(x + 1) has its poles where x + 1 is 0 or a negative integer.
+bool isFactorialPole(double x) {
+    const double a = x + 1.0;
+    return a <= 0.0 && std::floor(a) == a;
+}
+
+// The name of HYP's function for the refusal title: field (argument − 22) of "SIN,COS,TAN".
+std::string hypName(const std::string& arg) {
+    static const std::array<const char*, 3> kNames{"SIN", "COS", "TAN"};
+    const int64_t field = Util::truncSat(Util::val(arg) - 22.0);
+    if (field < 1 || field > static_cast<int64_t>(kNames.size())) return "";
+    return kNames[static_cast<size_t>(field - 1)];
+}
+
+} // namespace
+
+void Key4200() {
+    constexpr const char* kTitle = "ERROR: [ x! ]  function.";
+    constexpr const char* kLabel = "[ x! ] =";
+    EchoEntry();
+    if (refuseDescriptor(kTitle)) return;
+    const double x = Stk[kX].re;
+    if (!(x < kFactorialLimit)) {
+        replaceRe(kFactorialCap, kTitle, kLabel);
+        return;
+    }
+    if (isFactorialPole(x)) {
+        Global_Variables::SetError(kTitle, "Invalid argument.");
+        failedComputation(kLabel);
+        return;
+    }
+    replaceRe(Gamma::GammaFn(x + 1.0), kTitle, kLabel);
+}
+
+void Key4202() {
+    constexpr const char* kTitle = "ERROR: [→H.MS]  function.";
+    EchoEntry();
+    if (refuseDescriptor(kTitle)) return;
+    replaceRe(AngleBrain(Stk[kX].re, "DEG").ValueInUnit("DMS"), kTitle, "[→HMS] =");
+}
+
+void Key4203() {
+    constexpr const char* kTitle = "ERROR: [→RAD]  function.";
+    EchoEntry();
+    if (refuseDescriptor(kTitle)) return;
+    replaceRe(AngleBrain(Stk[kX].re, "DEG").ValueInUnit("RAD"), kTitle, "[→RAD] =");
+}
+
+void Key4222() {
+    const std::string arg = parVal; // ending entry clears it
+    const std::string title = "ERROR: [HYP][" + hypName(arg) + "  function.";
+    EchoEntry();
+    if (Stk[kX].isMatrix()) {
+        Global_Variables::SetError(title, kMatrixArgsMsg);
+        EndOfEditing();
+        return;
+    }
+    RegStruct r;
+    std::string name;
+    if (arg == "23") {
+        r = Complex_Fns::cHSin(Stk[kX]);
+        name = "SIN";
+    } else if (arg == "24") {
+        r = Complex_Fns::cHCos(Stk[kX]);
+        name = "COS";
+    } else if (arg == "25") {
+        r = Complex_Fns::cHTan(Stk[kX]);
+        name = "TAN";
+    }
+    const std::string label = "[HYP][" + name + "] =";
+    if (Global_Variables::bError || !GuardResult(r, title)) {
+        failedComputation(label);
+        return;
+    }
+    Stk[kLastX] = Stk[kX];
+    Stk[kX] = r;
+    EndOfEditing();
+    printRow(label, Global_Methods::DspReg(Stk[kX]));
+}
+
+void Key4244() {
+    constexpr const char* kTitle = "ERROR: [FRAC] function.";
+    constexpr const char* kLabel = "[ FRAC ] =";
+    EchoEntry();
+    if (Stk[kX].isMatrix()) {
+        Global_Variables::SetError(kTitle, kMatrixArgsMsg);
+        EndOfEditing();
+        return;
+    }
+    RegStruct r = Complex_Fns::cFrac(Stk[kX]);
+    if (!GuardResult(r, kTitle)) {
+        failedComputation(kLabel);
+        return;
+    }
+    Stk[kLastX] = Stk[kX];
+    Stk[kX] = r;
+    EndOfEditing();
+    printRow(kLabel, Global_Methods::DspReg(Stk[kX]));
+}
+
+} // namespace Calculator

@@ -1,0 +1,82 @@
+#include "functions/f/labels_clears.h"
+
+#include "engine/display.h"
+#include "engine/format.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/settings.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Calculator {
+
+namespace {
+constexpr int64_t kFirstLetterLabel = 11; // A
+constexpr int64_t kLastLetterLabel = 15;  // E
+constexpr const char* kLetters = "ABCDE";
+constexpr int64_t kMaxMantissaDigits = 17; // the zeros the mantissa display falls back to
+
+void printRow(const std::string& keys, const std::string& display) {
+    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
+}
+} // namespace
+
+void Key4221() {
+    EchoEntry();
+    const int64_t n = Util::truncSat(Util::val(parVal));
+    std::string label = parVal;
+    if (n >= kFirstLetterLabel && n <= kLastLetterLabel)
+        label = std::string("[ ") + kLetters[n - kFirstLetterLabel] + " ]";
+    EndOfEditing();
+    printRow("[ LBL ] " + label, "");
+}
+
+void Key4231() {
+    if (bPrgRun) {
+        bPause = true;
+        EndOfEditNeutral();
+        printRow("[PSE] \u2192", Global_Methods::DspReg(Stk[kX]));
+    } else {
+        EndOfEditing();
+    }
+}
+
+void Key4233() {
+    EchoEntry();
+    if (bPrgMode)
+        for (auto& line : PrgLst)
+            line.clear();
+    prgLine = 0;
+    EndOfEditing();
+    printRow("Clear [PRGM]", "");
+}
+
+void Key4234() {
+    EchoEntry();
+    for (auto& r : Regs)
+        r = Real(0.0);
+    IdxReg = Real(0.0);
+    EndOfEditNeutral();
+    printRow("Clear [ REG ]", Global_Methods::DspReg(Stk[kX]));
+}
+
+void Key4235() {
+    EndOfEditNeutral();
+    LastFn.clear();
+    const int64_t digits = std::clamp<int64_t>(Settings_Vars::nDigits, 1, kMaxMantissaDigits);
+    const double m = std::fabs(Stk[kX].re);
+    std::string mantissa;
+    if (std::isfinite(m))
+        mantissa = DecimalText::scientific(m, static_cast<int>(digits)).digits;
+    else
+        mantissa = std::string(static_cast<size_t>(digits), '0');
+    dspLine = "+" + mantissa;
+    printRow("[ PREFIX ]", dspLine);
+}
+
+} // namespace Calculator

@@ -1,0 +1,192 @@
+#include "functions/f/loop_counters.h"
+
+#include "engine/display.h"
+#include "engine/format.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+#include "numeric/guarded.h"
+#include "numeric/matrix_store.h"
+
+#include <cmath>
+#include <string>
+
+namespace Calculator {
+
+namespace {
+
+namespace GV = Global_Variables;
+
+constexpr int64_t kIndirect = 24; // (i)
+constexpr int64_t kIndex = 25;    // I
+constexpr int64_t kFirstLetter = 11, kLastLetter = 15;
+constexpr int64_t kLastRegister = 99;
+constexpr int64_t kLetterCodeOffset = 54; // 'A' (65) - 54 = 11, the key code of A
+
+// The register an argument names when it is neither I, (i) nor a letter: ".n" addresses 10 + n.
+int64_t plainRegister(const std::string& arg) {
+    std::string text = arg;
+    if (auto dot = text.find('.'); dot != std::string::npos) text[dot] = '1';
+    return Util::truncSat(Util::val(text));
+}
+
+int64_t indexOf(double v) {
+    return Util::truncSat(Global_Methods::intPart(v));
+}
+
+// Where a loop counter lives: a register, I, or the element (R0, R1) of a matrix.
+struct Target {
+    enum Kind { Register, Index, Element } kind = Register;
+    int64_t reg = 0;
+    char letter = 'A';
+};
+
+RegStruct* valueOf(const Target& t) {
+    return t.kind == Target::Index ? &IdxReg : &Regs[static_cast<size_t>(t.reg)];
+}
+
+// The number text of a loop counter on the tape: explicit sign, grouped integer part, five decimals.
+std::string counterText(double v) {
+    constexpr int kCounterDecimals = 5;
+    const std::string digits =
+        std::isfinite(v) ? DecimalText::fixed(std::fabs(v), kCounterDecimals) : "0.00000";
+    const size_t point = digits.find('.');
+    return (v < 0 ? "-" : "+") + DecimalText::group3(digits.substr(0, point), ",") + digits.substr(point);
+}
+
+void stepCounter(bool decrement) {
+    EchoEntry();
+    GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
+    const int64_t n = Util::truncSat(Util::val(parVal));
+    Target target;
+    std::string label = parVal;
+    if (n >= kFirstLetter && n <= kLastLetter) {
+        target.kind = Target::Element;
+        target.letter = static_cast<char>('A' + (n - kFirstLetter));
+        label = std::string("[ ") + target.letter + " ]";
+    } else if (n == kIndirect) {
+        label = "[(i)]";
+        if (IdxReg.isMatrix()) {
+            target.kind = Target::Element;
+            target.letter = IdxReg.letter();
+        } else {
+            const int64_t k = Util::truncSat(Global_Methods::intPart(std::fabs(IdxReg.re)));
+            if (k > kLastRegister) {
+                GV::bError = true;
+                GV::errMsg = "Index out of bound";
+                EndOfEditing();
+                return;
+            }
+            target.reg = k;
+        }
+    } else if (n == kIndex) {
+        target.kind = Target::Index;
+        label = "[ I ]";
+    } else {
+        target.reg = plainRegister(parVal);
+        if (target.reg < 0 || target.reg > kLastRegister) {
+            GV::SetError(GV::errTitle, "Non-Existent Operation.");
+            EndOfEditing();
+            return;
+        }
+    }
+    // A descriptor in the register or I points at the element (R0, R1) of its matrix.
+    if (target.kind != Target::Element && valueOf(target)->isMatrix()) {
+        target.letter = valueOf(target)->letter();
+        target.kind = Target::Element;
+    }
+
+    const int64_t row = indexOf(Regs[0].re);
+    const int64_t col = indexOf(Regs[1].re);
+    double v = 0.0;
+    if (target.kind == Target::Element) {
+        RegStruct e = Matrix_Fns::RCLItem(RegStruct{}, "", std::string(1, target.letter), row, col);
+        if (GV::bError) {
+            EndOfEditing();
+            return;
+        }
+        v = e.re;
+    } else {
+        v = valueOf(target)->re;
+    }
+
+    const double count = Global_Methods::intPart(v);
+    const double fraction = std::fabs(v - count);
+    const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
+    const int64_t final = d / 100;
+    const int64_t yy = d % 100;
+    const double step = yy == 0 ? 1.0 : static_cast<double>(yy);
+    const double next = decrement ? count - step : count + step;
+    const double tail = static_cast<double>(final) / 1000.0 + static_cast<double>(yy) / 100000.0;
+    const double stored = next < 0 ? next - tail : next + tail;
+    const double limit = static_cast<double>(final);
+    if (decrement ? next <= limit : next > limit) ++prgLine;
+    EndOfEditing();
+    if (GV::bPrint)
+        TapeContainer::PrintKey((decrement ? "[DSE] " : "[ISG] ") + label + " →", counterText(stored));
+    if (target.kind == Target::Element)
+        Matrix_Fns::STOItem(Real(stored), "", std::string(1, target.letter), row, col);
+    else
+        valueOf(target)->re = stored;
+}
+
+} // namespace
+
+void Key4205() {
+    stepCounter(true);
+}
+void Key4206() {
+    stepCounter(false);
+}
+
+void Key4204() {
+    EchoEntry();
+    GV::errTitle = "ERROR: [X⇄] operation";
+    int64_t n = Util::truncSat(Util::val(parVal));
+    std::string label = parVal;
+    if (n == kIndirect && IdxReg.isMatrix()) {
+        n = static_cast<unsigned char>(IdxReg.letter()) - kLetterCodeOffset;
+        if (n < kFirstLetter || n > kLastLetter) {
+            GV::SetError(GV::errTitle, "Wrong Descriptor in Index Register");
+            return;
+        }
+    }
+    const RegStruct x = Stk[kX];
+    if (n >= kFirstLetter && n <= kLastLetter) {
+        const char letter = static_cast<char>('A' + (n - kFirstLetter));
+        const int64_t row = indexOf(Regs[0].re);
+        const int64_t col = indexOf(Regs[1].re);
+        const RegStruct e = Matrix_Fns::RCLItem(RegStruct{}, "", std::string(1, letter), row, col);
+        if (GV::bError) return;
+        Matrix_Fns::STOItem(x, "", std::string(1, letter), row, col);
+        if (GV::bError) return;
+        label = std::string(1, letter) + "(" + Util::intText(row) + "," + Util::intText(col) + ")";
+        Stk[kX] = Real(e.re);
+    } else if (n == kIndirect) {
+        label = "[(i)]";
+        const int64_t k = Util::truncSat(Global_Methods::intPart(std::fabs(IdxReg.re)));
+        if (k > kLastRegister) {
+            GV::SetError(GV::errTitle, "Non-Existent Storage Register → R(" + Util::intText(k) + ").");
+            EndOfEditing();
+            return;
+        }
+        std::swap(Stk[kX], Regs[static_cast<size_t>(k)]);
+    } else if (n == kIndex) {
+        label = "[ I ]";
+        std::swap(Stk[kX], IdxReg);
+    } else {
+        const int64_t reg = plainRegister(parVal);
+        if (reg < 0 || reg > kLastRegister) {
+            GV::SetError(GV::errTitle, "Non-Existent Operation.");
+            EndOfEditing();
+            return;
+        }
+        std::swap(Stk[kX], Regs[static_cast<size_t>(reg)]);
+    }
+    EndOfEditing();
+    if (GV::bPrint) TapeContainer::PrintKey("[ X⇄ ] " + label + " =", Global_Methods::DspReg(Stk[kX]));
+}
+
+} // namespace Calculator

@@ -1,0 +1,59 @@
+#include "functions/g/angle_modes.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "numeric/angle.h"
+#include "numeric/complex_fns.h"
+
+#include <cmath>
+
+namespace Calculator {
+
+namespace {
+
+void setAngleMode(const char* mode, const char* label) {
+    EchoEntry();
+    Global_Variables::angMode = mode;
+    EndOfEditNeutral();
+    if (Global_Variables::bPrint) TapeContainer::PrintKey(label, "");
+}
+
+} // namespace
+
+void Key4307() {
+    setAngleMode("DEG", "[ DEG ] mode");
+}
+void Key4308() {
+    setAngleMode("RAD", "[ RAD ] mode");
+}
+void Key4309() {
+    setAngleMode("GRAD", "[ GRAD ] mode");
+}
+
+void Key4301() {
+    EchoEntry();
+    const bool complexMode = bFlag[8];
+    if (Stk[kX].isMatrix() || (!complexMode && Stk[kY].isMatrix())) {
+        Global_Variables::SetError("ERROR: [→P] function.", "Stack-X is a Matrix Descriptor.");
+        EndOfEditing();
+        return;
+    }
+    Stk[kLastX] = Stk[kX];
+    if (complexMode) {
+        Stk[kX] = Complex_Fns::cToPolar(Stk[kX]);
+    } else {
+        const double x = Stk[kX].re;
+        const double y = Stk[kY].re;
+        AngleBrain angle(0.0, "RAD");
+        const double r = std::sqrt(y * y + x * x);
+        Stk[kY].re = angle.PolarAngle(x, y);
+        Stk[kX].re = r;
+    }
+    EndOfEditing();
+    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ →P ]→", Global_Methods::DspReg(Stk[kX]));
+}
+
+} // namespace Calculator

@@ -1,0 +1,65 @@
+#include "functions/g/program_control.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/settings.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
+
+#include <string>
+
+namespace Calculator {
+
+namespace {
+void printRow(const std::string& keys, const std::string& display) {
+    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
+}
+} // namespace
+
+void Key4321() {
+    EchoEntry();
+    --prgLine;
+    if (prgLine < 0) {
+        prgLine = 0;
+        for (int64_t line = kPrgLines - 1; line >= 0; --line) {
+            if (!PrgLst[static_cast<size_t>(line)].empty()) {
+                prgLine = line;
+                break;
+            }
+        }
+    }
+    EndOfEditing();
+    DisplayPrg();
+    printRow("[ BST ] ", "");
+}
+
+void Key4331() {
+    if (bPrgMode) {
+        bPrgMode = false;
+        prgLine = 0;
+        printRow("[ P/R ] -> OFF", Global_Methods::DspReg(Stk[kX]));
+        EndOfEditNeutral();
+    } else {
+        bPrgMode = true;
+        printRow("[ P/R ] -> ON", "");
+        DisplayPrg();
+        LastFn.clear();
+        EndOfEditNeutral();
+    }
+}
+
+void Key4345() {
+    EchoEntry();
+    EndOfEditNeutral();
+    int64_t freeLines = 0;
+    for (const auto& line : PrgLst)
+        if (line.empty()) ++freeLines;
+    const std::string count = Util::fmt000(freeLines);
+    dspLine = " P-" + count + " r-99";
+    if (Settings_Vars::bSpeak) Ports::host().speak(count + " Free program lines, 100 storage registers");
+    printRow("[ MEM ] ", dspLine);
+}
+
+} // namespace Calculator

@@ -1,0 +1,43 @@
+#include "functions/storage/recall.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "functions/storage/reg_args.h"
+#include "numeric/matrix_store.h"
+
+namespace Calculator {
+
+namespace {
+constexpr const char* kRclTitle = "ERROR: [RCL] operation.";
+constexpr const char* kRclTape = "[RCL] ";
+} // namespace
+
+void Key45() {
+    namespace GV = Global_Variables;
+    GV::errTitle = kRclTitle;
+    const RegArgs::Target t = RegArgs::resolve(parVal);
+    RegStruct value;
+    switch (t.kind) {
+    case RegArgs::Kind::Error:
+        GV::bError = true;
+        GV::errMsg = t.errMsg;
+        return;
+    case RegArgs::Kind::Register: value = Regs[t.reg]; break;
+    case RegArgs::Kind::Index: value = IdxReg; break;
+    case RegArgs::Kind::Element:
+        value = Matrix_Fns::RCLItem(RegStruct{}, "", std::string(1, t.letter), t.row, t.col);
+        if (GV::bError) return;
+        break;
+    }
+    if (bLift) LiftStack();
+    // The value is recalled whole in a program step as well: a complex register keeps its imaginary part
+    // and a descriptor its column count, whatever marker the previous step left.
+    Stk[kX] = value;
+    EndOfEditing();
+    if (GV::bPrint) TapeContainer::PrintKey(kRclTape + t.tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+}
+
+} // namespace Calculator

@@ -1,0 +1,116 @@
+#include "functions/storage/reg_args.h"
+
+#include "engine/state.h"
+#include "engine/text_util.h"
+#include "numeric/guarded.h"
+
+#include <cmath>
+
+namespace Calculator::RegArgs {
+
+namespace {
+constexpr int64_t kFirstMatrixCode = 11; // A
+constexpr int64_t kLastMatrixCode = 15;  // E
+constexpr int64_t kDirectLimit = 10;     // direct register arguments are below this
+constexpr int64_t kIndirectNumber = 24;
+constexpr int64_t kIndexNumber = 25;
+constexpr int64_t kLastRegister = kRegCount - 1;
+constexpr const char* kLetters = "ABCDE";
+
+bool isStoreLetter(char c) {
+    return c >= 'A' && c <= 'E';
+}
+
+int64_t indexPart(const RegStruct& r) {
+    return Util::truncSat(Global_Methods::intPart(r.re));
+}
+} // namespace
+
+int64_t argNumber(std::string_view arg) {
+    return Util::truncSat(Util::val(arg));
+}
+
+int64_t directRegister(std::string_view arg) {
+    if (arg.empty() || arg.front() != '.') return argNumber(arg);
+    std::string text(arg);
+    for (char& c : text)
+        if (c == '.') c = '1';
+    return argNumber(text);
+}
+
+bool isDirect(std::string_view arg) {
+    return (!arg.empty() && arg.front() == '.') || argNumber(arg) < kDirectLimit;
+}
+
+int64_t indirectRegister() {
+    return Util::truncSat(Global_Methods::intPart(std::fabs(IdxReg.re)));
+}
+
+int64_t elementRow() {
+    return indexPart(Regs[0]);
+}
+int64_t elementCol() {
+    return indexPart(Regs[1]);
+}
+
+char letterOfCode(int64_t code) {
+    return kLetters[code - kFirstMatrixCode];
+}
+
+std::string elementIndexText(int64_t row, int64_t col) {
+    return "(" + Util::intText(row) + "," + Util::intText(col) + ")";
+}
+
+std::string nonExistentRegister(int64_t n) {
+    return "Non-Existent Register R(" + Util::intText(n) + ").";
+}
+
+Target resolve(std::string_view arg) {
+    Target t;
+    t.tapeArg = std::string(arg);
+    const int64_t n = argNumber(arg);
+    auto element = [&t](char letter) {
+        t.kind = Kind::Element;
+        t.letter = letter;
+        t.row = elementRow();
+        t.col = elementCol();
+    };
+    auto reg = [&t](int64_t r) {
+        if (r < 0 || r > kLastRegister) {
+            t.kind = Kind::Error;
+            t.errMsg = nonExistentRegister(r);
+        } else {
+            t.kind = Kind::Register;
+            t.reg = r;
+        }
+    };
+
+    if (isDirect(arg)) {
+        reg(directRegister(arg));
+    } else if (n == kIndirectNumber) {
+        t.viaIndex = true;
+        t.tapeArg = kIndirectTape;
+        if (IdxReg.isMatrix()) {
+            if (isStoreLetter(IdxReg.letter())) {
+                element(IdxReg.letter());
+            } else {
+                t.kind = Kind::Error;
+                t.errMsg = kNonExistentOperation;
+            }
+        } else {
+            reg(indirectRegister());
+        }
+    } else if (n == kIndexNumber) {
+        t.kind = Kind::Index;
+        t.tapeArg = kIndexTape;
+    } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
+        element(letterOfCode(n));
+        t.tapeArg += elementIndexText(t.row, t.col);
+    } else {
+        t.kind = Kind::Error;
+        t.errMsg = kNonExistentOperation;
+    }
+    return t;
+}
+
+} // namespace Calculator::RegArgs

@@ -1,0 +1,64 @@
+#pragma once
+// The register-argument resolution of the storage operations: how the argument text of STO n, RCL n and
+// their relatives ("5", ".3", "11".."15", "24" for (i), "25" for I) names a register, the index register
+// or a matrix element addressed by R0 and R1.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Calculator::RegArgs {
+
+/// What an argument names.
+enum class Kind { Register, Index, Element, Error };
+
+/// The resolved target of an argument text.
+struct Target {
+    Kind kind = Kind::Error;
+    int64_t reg = 0;       ///< Register: 0..99.
+    char letter = '\0';    ///< Element: the matrix letter.
+    int64_t row = 0;       ///< Element: the row, counted from 1 (R0's integer part; may be out of range).
+    int64_t col = 0;       ///< Element: the column, counted from 1 (R1's integer part).
+    bool viaIndex = false; ///< Reached through (i).
+    std::string tapeArg;   ///< The argument as STO n and RCL n print it.
+    std::string errMsg;    ///< Error: the second error line.
+};
+
+inline constexpr std::string_view kIndirectCode = "24"; // (i)
+inline constexpr std::string_view kIndexCode = "25";    // I
+inline constexpr std::string_view kNonExistentOperation = "Non-Existent Operation.";
+inline constexpr std::string_view kIndirectTape = "[( i )]";
+inline constexpr std::string_view kIndexTape = "[ I ]";
+
+/// The numeric value of an argument text, truncated toward zero (saturating; no number gives 0).
+int64_t argNumber(std::string_view arg);
+
+/// The register a direct argument names: "0".."9" as they are, ".0"..".9" as 10..19 (every "." read as
+/// "1"). The result is not range-checked.
+int64_t directRegister(std::string_view arg);
+
+/// True when the argument names a register directly (it begins with "." or its value is below 10).
+bool isDirect(std::string_view arg);
+
+/// The register number (i) addresses: the integer part of |I.re| (saturating, NaN gives 0).
+int64_t indirectRegister();
+
+/// The row (R0) and the column (R1), counted from 1, of the element the matrix arguments address: the
+/// integer parts of their real parts (saturating; a negative index stays negative).
+int64_t elementRow();
+int64_t elementCol();
+
+/// The matrix letter of a key code 11..15 ('A'..'E').
+char letterOfCode(int64_t code);
+
+/// "(row,col)" from the integer parts of R0 and R1, the element index the matrix arguments address.
+std::string elementIndexText(int64_t row, int64_t col);
+
+/// "Non-Existent Register R(n)." for a register number outside 0..99.
+std::string nonExistentRegister(int64_t n);
+
+/// Resolves an argument text the way STO n and RCL n do. A register number outside 0..99 or an argument
+/// that names nothing gives Kind::Error with the message to raise; nothing is changed here.
+Target resolve(std::string_view arg);
+
+} // namespace Calculator::RegArgs

@@ -1,0 +1,178 @@
+#include "functions/storage/register_arith.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/result_guard.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "functions/storage/reg_args.h"
+#include "numeric/complex_fns.h"
+#include "numeric/matrix_store.h"
+
+#include <string>
+
+namespace Calculator {
+
+namespace {
+namespace GV = Global_Variables;
+using Routine = RegStruct (*)(const RegStruct&, const RegStruct&);
+
+constexpr int64_t kFirstMatrixCode = 11;
+constexpr int64_t kLastMatrixCode = 15;
+constexpr int64_t kIndirectNumber = 24;
+constexpr int64_t kIndexNumber = 25;
+constexpr int64_t kLastRegister = kRegCount - 1;
+constexpr const char* kImproper = "Improper Matrix Operation.";
+
+struct Op {
+    const char* tapeOp; // the operator as the tape shows it, " ÷ ", " x ", ...
+    const char* itemOp; // the operator text of the matrix element routines
+    Routine routine;
+};
+
+constexpr Op kDivide{"[ \u00F7 ] ", "\u00F7", Complex_Fns::cDiv};
+constexpr Op kMultiply{"[ x ] ", "x", Complex_Fns::cMult};
+constexpr Op kSubtract{"[ - ] ", "-", Complex_Fns::cDif};
+constexpr Op kAdd{"[ + ] ", "+", Complex_Fns::cAdd};
+
+// Raises an error of this handler: the flag is only ever set here, never cleared, and the message is
+// written only when this handler raises it.
+void raise(std::string_view msg) {
+    GV::bError = true;
+    GV::errMsg = std::string(msg);
+}
+
+// Combines target with X into target; false when that failed (the target keeps its value).
+bool combineInto(RegStruct& target, const Op& op, const std::string& title) {
+    if (target.isMatrix()) {
+        raise(kImproper);
+        return false;
+    }
+    RegStruct r = op.routine(target, Stk[kX]);
+    if (GV::bError || !GuardResult(r, title)) return false;
+    target = r;
+    return true;
+}
+
+// Combines X's real part into the element (R0, R1) of a matrix and names it in tapeArg ("A(1,2)");
+// false on an error.
+bool combineIntoElement(char letter, const Op& op, std::string& tapeArg) {
+    const int64_t row = RegArgs::elementRow();
+    const int64_t col = RegArgs::elementCol();
+    tapeArg = std::string(1, letter) + RegArgs::elementIndexText(row, col);
+    Matrix_Fns::STOItem(Stk[kX], op.itemOp, std::string(1, letter), row, col);
+    return !GV::bError;
+}
+
+// The element (R0, R1) of a matrix as a value (empty tag, imaginary part 0), or the pending error.
+RegStruct elementValue(char letter) {
+    return Matrix_Fns::RCLItem(RegStruct{}, "", std::string(1, letter), RegArgs::elementRow(),
+                               RegArgs::elementCol());
+}
+
+void storeArith(const Op& op) {
+    const std::string prefix = std::string("[STO]") + op.tapeOp;
+    const std::string title = "ERROR: " + prefix + "operation.";
+    GV::errTitle = title;
+    if (Stk[kX].isMatrix()) return raise(kImproper);
+
+    const std::string arg = parVal;
+    const int64_t n = RegArgs::argNumber(arg);
+    std::string tapeArg = arg;
+    if (RegArgs::isDirect(arg)) {
+        const int64_t r = RegArgs::directRegister(arg);
+        if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
+        if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
+    } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
+        if (!combineIntoElement(RegArgs::letterOfCode(n), op, tapeArg)) return;
+    } else if (n == kIndirectNumber) {
+        if (IdxReg.isMatrix()) {
+            if (!combineIntoElement(IdxReg.letter(), op, tapeArg)) return;
+        } else {
+            tapeArg = RegArgs::kIndirectTape;
+            const int64_t r = RegArgs::indirectRegister();
+            if (r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
+            if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
+        }
+    } else if (n == kIndexNumber) {
+        tapeArg = RegArgs::kIndexTape;
+        if (!combineInto(IdxReg, op, title)) return;
+    } else {
+        return raise(RegArgs::kNonExistentOperation);
+    }
+    EndOfEditing();
+    if (GV::bPrint) TapeContainer::PrintKey(prefix + tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+}
+
+void recallArith(const Op& op) {
+    const std::string prefix = std::string("[RCL]") + op.tapeOp;
+    const std::string title = "ERROR: " + prefix + "operation.";
+    GV::errTitle = title;
+    if (Stk[kX].isMatrix()) return raise(kImproper);
+
+    const std::string arg = parVal;
+    const int64_t n = RegArgs::argNumber(arg);
+    std::string tapeArg = arg;
+    RegStruct operand;
+    if (RegArgs::isDirect(arg)) {
+        const int64_t r = RegArgs::directRegister(arg);
+        if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
+        operand = Regs[static_cast<size_t>(r)];
+    } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
+        const char letter = RegArgs::letterOfCode(n);
+        tapeArg =
+            std::string(1, letter) + RegArgs::elementIndexText(RegArgs::elementRow(), RegArgs::elementCol());
+        operand = elementValue(letter);
+        if (GV::bError) return;
+    } else if (n == kIndirectNumber) {
+        tapeArg = RegArgs::kIndirectTape;
+        if (IdxReg.isMatrix()) {
+            operand = elementValue(IdxReg.letter());
+            if (GV::bError) return;
+        } else {
+            const int64_t r = RegArgs::indirectRegister();
+            if (r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
+            operand = Regs[static_cast<size_t>(r)];
+        }
+    } else if (n == kIndexNumber) {
+        tapeArg = RegArgs::kIndexTape;
+        operand = IdxReg;
+    } else {
+        return raise(RegArgs::kNonExistentOperation);
+    }
+    if (operand.isMatrix()) return raise(kImproper);
+    RegStruct r = op.routine(Stk[kX], operand);
+    if (GV::bError || !GuardResult(r, title)) return;
+    Stk[kX] = r;
+    EndOfEditing();
+    if (GV::bPrint) TapeContainer::PrintKey(prefix + tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+}
+} // namespace
+
+void Key4410() {
+    storeArith(kDivide);
+}
+void Key4420() {
+    storeArith(kMultiply);
+}
+void Key4430() {
+    storeArith(kSubtract);
+}
+void Key4440() {
+    storeArith(kAdd);
+}
+void Key4510() {
+    recallArith(kDivide);
+}
+void Key4520() {
+    recallArith(kMultiply);
+}
+void Key4530() {
+    recallArith(kSubtract);
+}
+void Key4540() {
+    recallArith(kAdd);
+}
+
+} // namespace Calculator

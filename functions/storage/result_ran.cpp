@@ -1,0 +1,52 @@
+#include "functions/storage/result_ran.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "functions/storage/matrix_address.h"
+#include "numeric/matrix_store.h"
+
+#include <string>
+
+namespace Calculator {
+
+namespace {
+namespace GV = Global_Variables;
+
+void printX(const char* keys) {
+    if (GV::bPrint) TapeContainer::PrintKey(keys, Global_Methods::DspReg(Stk[kX]));
+}
+} // namespace
+
+void Key4426() {
+    // A descriptor of a letter outside A to E names no matrix that results could go to.
+    const char letter = Storage::descriptorLetter(Stk[kX]);
+    if (letter != '\0')
+        resultMtx = std::string(1, letter);
+    else
+        GV::SetError("ERROR: [STO][RESULT] operation.", "Not a matrix in Stack-X.");
+    EndOfEditing();
+    printX("[ STO ][RESULT] ");
+}
+
+void Key4526() {
+    EchoEntry();
+    if (bLift) LiftStack();
+    const char letter = Matrix_Fns::resultLetter();
+    const Storage::Dims d = Storage::dimsOf(letter);
+    Stk[kX] = RegStruct{std::string("m") + letter, static_cast<double>(d.rows), static_cast<double>(d.cols)};
+    EndOfEditing();
+    printX("[RCL][RESULT] ");
+}
+
+void Key4536() {
+    EchoEntry();
+    if (bLift) LiftStack();
+    Stk[kX] = Real(randNum.seed());
+    EndOfEditing();
+    printX("[ RCL ][ RAN# ] =");
+}
+
+} // namespace Calculator

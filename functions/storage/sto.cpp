@@ -1,0 +1,44 @@
+#include "functions/storage/sto.h"
+
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "functions/storage/reg_args.h"
+#include "numeric/matrix_store.h"
+
+namespace Calculator {
+
+namespace {
+namespace GV = Global_Variables;
+constexpr const char* kTitle = "ERROR: [STO] operation.";
+constexpr const char* kTapePrefix = "[STO] ";
+} // namespace
+
+void Key44() {
+    GV::errTitle = kTitle;
+    const RegArgs::Target t = RegArgs::resolve(parVal);
+    switch (t.kind) {
+    case RegArgs::Kind::Error:
+        GV::bError = true;
+        GV::errMsg = t.errMsg;
+        return;
+    case RegArgs::Kind::Register: Regs[static_cast<size_t>(t.reg)] = Stk[kX]; break;
+    case RegArgs::Kind::Index: IdxReg = Stk[kX]; break;
+    case RegArgs::Kind::Element: {
+        // Tell this store's failure apart from an error that was already pending.
+        const bool pending = GV::bError;
+        GV::bError = false;
+        Matrix_Fns::STOItem(Stk[kX], "", std::string(1, t.letter), t.row, t.col);
+        const bool failed = GV::bError;
+        GV::bError = pending || failed;
+        if (failed) return;
+        break;
+    }
+    }
+    EndOfEditing();
+    if (GV::bPrint) TapeContainer::PrintKey(kTapePrefix + t.tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+}
+
+} // namespace Calculator

@@ -1,0 +1,355 @@
+#include "numeric/complex_fns.h"
+
+#include "engine/globals.h"
+#include "engine/settings.h"
+#include "engine/text_util.h"
+#include "numeric/angle.h"
+#include "numeric/guarded.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace Complex_Fns {
+
+using Calculator::RegStruct;
+
+namespace {
+
+constexpr int kComplexFlag = 8;
+constexpr int kOverflowFlag = 9;
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kLogBase = 10.0;
+// What the inverse hyperbolic tangent gives at ±1 instead of an infinity.
+constexpr double kAtanhPole = 1E+100;
+
+const RegStruct kI{"", 0.0, 1.0};
+const RegStruct kNegI{"", 0.0, -1.0};
+const RegStruct kNegHalfI{"", 0.0, -0.5};
+const RegStruct kHalf{"", 0.5, 0.0};
+const RegStruct kOne{"", 1.0, 0.0};
+
+bool complexMode() {
+    return Calculator::bFlag[kComplexFlag];
+}
+
+// The last step of most functions: a result without an imaginary part (−0 included) is a real value.
+RegStruct retag(RegStruct r) {
+    if (r.im == 0.0) r.Ty = "r";
+    return r;
+}
+
+bool isZero(double re, double im) {
+    return re == 0.0 && im == 0.0;
+}
+
+// A squared magnitude that overflowed or lost its precision in the subnormal range: the plain formulas
+// would give a wrong result for finite, non-zero components, so those take the scaled forms instead.
+bool squareOutOfRange(double sq, double re, double im) {
+    return (sq < DBL_MIN || std::isinf(sq)) && std::isfinite(re) && std::isfinite(im) && !isZero(re, im);
+}
+
+// sqrt(re² + im²), without overflow or underflow of the squares.
+double modulus(double re, double im) {
+    const double sq = (re * re) + (im * im);
+    if (squareOutOfRange(sq, re, im)) return std::hypot(re, im);
+    return std::sqrt(sq);
+}
+
+// (a + bi) ÷ (c + di) by scaling with the larger divisor component; the divisor is not zero.
+void scaledDivide(double a, double b, double c, double d, double& re, double& im) {
+    if (std::fabs(c) >= std::fabs(d)) {
+        const double r = d / c;
+        const double den = c + d * r;
+        re = (a + b * r) / den;
+        im = (b - a * r) / den;
+    } else {
+        const double r = c / d;
+        const double den = c * r + d;
+        re = (a * r + b) / den;
+        im = (b * r - a) / den;
+    }
+}
+
+RegStruct negated(const RegStruct& z) {
+    return RegStruct{z.Ty, -z.re, -z.im};
+}
+
+} // namespace
+
+RegStruct cAdd(const RegStruct& a, const RegStruct& b) {
+    RegStruct r = a;
+    r.re = a.re + b.re;
+    r.im = complexMode() ? a.im + b.im : 0.0;
+    return retag(r);
+}
+
+RegStruct cDif(const RegStruct& a, const RegStruct& b) {
+    RegStruct r = a;
+    r.re = a.re - b.re;
+    r.im = complexMode() ? a.im - b.im : 0.0;
+    return retag(r);
+}
+
+RegStruct cMult(const RegStruct& a, const RegStruct& b) {
+    RegStruct r;
+    if (complexMode()) {
+        r.re = (a.re * b.re) - (a.im * b.im);
+        r.im = (a.re * b.im) + (a.im * b.re);
+    } else {
+        r.re = a.re * b.re;
+    }
+    return retag(r);
+}
+
+RegStruct cDiv(const RegStruct& a, const RegStruct& b) {
+    const bool cplx = complexMode();
+    // Real mode divides by the real part alone, whatever a stale imaginary part holds.
+    if (cplx ? isZero(b.re, b.im) : b.re == 0.0) {
+        Global_Variables::SetError("ERROR: [ ÷ ] operation", "Divisor Magnitude = 0.0");
+        return a;
+    }
+    RegStruct r;
+    if (cplx) {
+        const double d = (b.re * b.re) + (b.im * b.im);
+        if (squareOutOfRange(d, b.re, b.im) && std::isfinite(a.re) && std::isfinite(a.im)) {
+            scaledDivide(a.re, a.im, b.re, b.im, r.re, r.im);
+        } else {
+            r.re = ((a.re * b.re) + (a.im * b.im)) / d;
+            r.im = ((a.im * b.re) - (a.re * b.im)) / d;
+        }
+    } else {
+        r.re = a.re / b.re;
+    }
+    return retag(r);
+}
+
+RegStruct cRecip(const RegStruct& a) {
+    const bool cplx = complexMode();
+    if (cplx ? isZero(a.re, a.im) : a.re == 0.0) {
+        Global_Variables::SetError("ERROR: [ 1/x ] function.", "Argument Magnitude = 0.0");
+        return RegStruct{};
+    }
+    RegStruct r;
+    if (cplx) {
+        const double d = (a.re * a.re) + (a.im * a.im);
+        if (squareOutOfRange(d, a.re, a.im)) {
+            scaledDivide(1.0, 0.0, a.re, a.im, r.re, r.im);
+        } else {
+            r.re = a.re / d;
+            r.im = (-a.im) / d;
+        }
+    } else {
+        r.re = 1.0 / a.re;
+    }
+    return retag(r);
+}
+
+RegStruct cPow(const RegStruct& a, const RegStruct& b) {
+    if (complexMode()) return cExp(cMult(b, cLn(a)));
+    RegStruct r;
+    r.re = Global_Methods::raiseTo(a.re, b.re);
+    return retag(r);
+}
+
+RegStruct cSqrt(const RegStruct& a) {
+    if (complexMode()) {
+        if (isZero(a.re, a.im)) return a;
+        return cExp(cMult(kHalf, cLn(a)));
+    }
+    RegStruct r;
+    r.re = Global_Methods::sqRoot(a.re);
+    return retag(r);
+}
+
+RegStruct cExp(const RegStruct& a) {
+    RegStruct r;
+    const double e = std::exp(a.re);
+    if (complexMode()) {
+        const AngleBrain angle(a.im, "RAD");
+        // An exact zero part stays zero when e overflows: 0 times infinity would be "not a number".
+        const double c = angle.angleCOS();
+        const double s = angle.angleSIN();
+        r.re = c == 0.0 ? 0.0 : c * e;
+        r.im = s == 0.0 ? 0.0 : s * e;
+    } else {
+        r.re = e;
+    }
+    return retag(r);
+}
+
+namespace {
+
+// The common body of LN and LOG: ln of the argument, and in complex mode its angle, each divided by scale.
+RegStruct logarithm(const RegStruct& a, const char* title, double scale) {
+    const bool cplx = complexMode();
+    // Real mode takes the logarithm of the real part alone, which must be positive.
+    if (cplx ? isZero(a.re, a.im) : !(a.re > 0.0)) {
+        Global_Variables::SetError(title, "Divisor Magnitude ≤ 0.0");
+        return RegStruct{};
+    }
+    RegStruct r;
+    if (cplx) {
+        r.re = std::log(modulus(a.re, a.im)) / scale;
+        r.im = Argument(a) / scale;
+    } else {
+        r.re = std::log(a.re) / scale;
+    }
+    return retag(r);
+}
+
+} // namespace
+
+// Dividing by 1.0 is exact, so LN shares the body of LOG.
+RegStruct cLn(const RegStruct& a) {
+    return logarithm(a, "ERROR: [ LN ] function.", 1.0);
+}
+
+RegStruct cLog(const RegStruct& a) {
+    return logarithm(a, "ERROR: [ LOG ] function.", std::log(kLogBase));
+}
+
+RegStruct cModu(const RegStruct& a) {
+    return RegStruct{"r", modulus(a.re, a.im), 0.0};
+}
+
+double Argument(const RegStruct& a) {
+    if (a.re == 0.0 && a.im == 0.0) return 0.0;
+    if (a.re == 0.0 && a.im < 0.0) return -kHalfPi;
+    if (a.re == 0.0 && a.im > 0.0) return kHalfPi;
+    if (a.re < 0.0 && a.im == 0.0) return kPi;
+    if (a.re > 0.0 && a.im == 0.0) return 0.0;
+    return std::atan2(a.im, a.re);
+}
+
+RegStruct cToPolar(const RegStruct& a) {
+    RegStruct r;
+    r.re = modulus(a.re, a.im);
+    AngleBrain angle(0.0, Global_Variables::angMode);
+    r.im = angle.PolarAngle(a.re, a.im);
+    return retag(r);
+}
+
+RegStruct cToRect(const RegStruct& a) {
+    RegStruct r;
+    const AngleBrain angle(a.im, Global_Variables::angMode);
+    r.re = angle.angleCOS() * a.re;
+    r.im = angle.angleSIN() * a.re;
+    return retag(r);
+}
+
+RegStruct cChs(const RegStruct& a) {
+    RegStruct r = a;
+    r.re = -a.re;
+    return r;
+}
+
+RegStruct cFrac(const RegStruct& a) {
+    RegStruct r = a;
+    r.re = Global_Methods::fracPart(a.re);
+    return r;
+}
+
+RegStruct cInt(const RegStruct& a) {
+    RegStruct r = a;
+    r.re = Global_Methods::intPart(a.re);
+    return r;
+}
+
+RegStruct cRnd(const RegStruct& a) {
+    RegStruct r = a;
+    r.re = Global_Methods::roundTo(a.re, Settings_Vars::nDecs);
+    return r;
+}
+
+// ---- Trigonometric and hyperbolic functions: real mode through the angle object or hypFn, complex mode
+// ---- by composition of the functions above (so in radians, whatever the angle mode).
+
+RegStruct cSin(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(AngleBrain(z.re, Global_Variables::angMode).angleSIN());
+    const RegStruct plus = cExp(cMult(kI, z));
+    const RegStruct minus = cExp(cMult(kNegI, z));
+    return retag(cMult(cDif(plus, minus), kNegHalfI));
+}
+
+RegStruct cCos(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(AngleBrain(z.re, Global_Variables::angMode).angleCOS());
+    const RegStruct plus = cExp(cMult(kI, z));
+    const RegStruct minus = cExp(cMult(kNegI, z));
+    return retag(cMult(cAdd(plus, minus), kHalf));
+}
+
+RegStruct cTan(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(AngleBrain(z.re, Global_Variables::angMode).angleTAN());
+    const RegStruct s = cSin(z);
+    const RegStruct c = cCos(z);
+    return retag(cDiv(s, c));
+}
+
+RegStruct cASin(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(AngleBrain(0.0, Global_Variables::angMode).angleASIN(z.re));
+    const RegStruct s = cSqrt(cDif(kOne, cMult(z, z)));
+    return retag(cMult(cLn(cAdd(cMult(kI, z), s)), kNegI));
+}
+
+RegStruct cACos(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(AngleBrain(0.0, Global_Variables::angMode).angleACOS(z.re));
+    const RegStruct s = cSqrt(cDif(kOne, cMult(z, z)));
+    return retag(cMult(cLn(cAdd(z, cMult(kI, s))), kNegI));
+}
+
+RegStruct cATan(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(AngleBrain(0.0, Global_Variables::angMode).angleATAN(z.re));
+    const RegStruct dif = cDif(kI, z);
+    const RegStruct sum = cAdd(kI, z);
+    return retag(cMult(cLn(cDiv(dif, sum)), kNegHalfI));
+}
+
+RegStruct cHSin(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "SIN"));
+    const RegStruct p = cExp(z);
+    const RegStruct q = cExp(negated(z));
+    return retag(cMult(cDif(p, q), kHalf));
+}
+
+RegStruct cHCos(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "COS"));
+    const RegStruct p = cExp(z);
+    const RegStruct q = cExp(negated(z));
+    return retag(cMult(cAdd(p, q), kHalf));
+}
+
+RegStruct cHTan(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "TAN"));
+    const RegStruct p = cExp(z);
+    const RegStruct q = cExp(negated(z));
+    const RegStruct sum = cAdd(p, q);
+    const RegStruct dif = cDif(p, q);
+    return retag(cDiv(dif, sum));
+}
+
+RegStruct cHASin(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "ASIN"));
+    return retag(cLn(cAdd(z, cSqrt(cAdd(cMult(z, z), kOne)))));
+}
+
+RegStruct cHACos(const RegStruct& z) {
+    if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "ACOS"));
+    return retag(cLn(cAdd(z, cSqrt(cDif(cMult(z, z), kOne)))));
+}
+
+RegStruct cHATan(const RegStruct& z) {
+    if ((z.re == 1.0 || z.re == -1.0) && z.im == 0.0) {
+        Calculator::bFlag[kOverflowFlag] = true;
+        return RegStruct{"", Util::sgn(z.re) * kAtanhPole, 0.0};
+    }
+    if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "ATAN"));
+    const RegStruct sum = cAdd(kOne, z);
+    const RegStruct dif = cDif(kOne, z);
+    RegStruct w = cLn(cDiv(sum, dif));
+    w.re = w.re * 0.5;
+    w.im = w.im * 0.5;
+    return retag(w);
+}
+
+} // namespace Complex_Fns

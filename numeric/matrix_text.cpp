@@ -1,0 +1,69 @@
+#include "numeric/matrix_text.h"
+
+#include "engine/format.h"
+#include "engine/text_util.h"
+#include "numeric/matrix_store.h"
+
+namespace Matrix_Fns {
+
+using Calculator::Mtx;
+
+namespace {
+
+constexpr char kCountSep = '|';
+constexpr char kHeadEnd = '@';
+constexpr char kRowSep = '\r';
+constexpr char kCellSep = '\t';
+
+/// A head field read as a last index and turned into a count; any value beyond the store's limit stays
+/// beyond it, and no value overflows.
+int64_t countFromLastIndex(std::string_view field) {
+    const int64_t last = Util::truncSat(Util::val(field));
+    if (last < 0) return 0;
+    return last >= kMaxElements ? kMaxElements + 1 : last + 1;
+}
+
+} // namespace
+
+std::string MtxToString(const Mtx& m) {
+    if (m.empty()) return "";
+    std::string out = Util::intText(m.rows - 1) + kCountSep + Util::intText(m.cols - 1) + kHeadEnd;
+    for (int64_t i = 0; i < m.rows; ++i) {
+        if (i > 0) out += kRowSep;
+        for (int64_t j = 0; j < m.cols; ++j) {
+            if (j > 0) out += kCellSep;
+            out += Global_Methods::xStr(m.at(i, j));
+        }
+    }
+    return out;
+}
+
+Mtx StringToMtx(std::string_view text) {
+    if (text.empty()) return Mtx();
+    const size_t at = text.find(kHeadEnd);
+    const std::string_view head = text.substr(0, at);
+    const size_t bar = head.find(kCountSep);
+    std::string_view colField;
+    if (bar != std::string_view::npos) {
+        colField = head.substr(bar + 1);
+        colField = colField.substr(0, colField.find(kCountSep));
+    }
+    const int64_t rows = countFromLastIndex(head.substr(0, bar));
+    const int64_t cols = countFromLastIndex(colField);
+    // The head is trusted only as far as the store's limit: a hostile one must not allocate.
+    if (!sizeFits(rows, cols)) return Mtx();
+    Mtx m(rows, cols);
+    if (at == std::string_view::npos) return m;
+
+    std::string_view body = text.substr(at + 1);
+    body = body.substr(0, body.find(kHeadEnd));
+    const auto pieces = Util::split(body, kRowSep);
+    for (int64_t i = 0; i < rows && i < static_cast<int64_t>(pieces.size()); ++i) {
+        const auto cells = Util::split(pieces[static_cast<size_t>(i)], kCellSep);
+        for (int64_t j = 0; j < cols && j < static_cast<int64_t>(cells.size()); ++j)
+            m.at(i, j) = Util::val(cells[static_cast<size_t>(j)]);
+    }
+    return m;
+}
+
+} // namespace Matrix_Fns

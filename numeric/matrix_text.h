@@ -1,0 +1,19 @@
+#pragma once
+// The matrix text form saved in the state and memory files: "R-1|C-1@" followed by the rows, separated by
+// carriage returns, each row's elements in saved number text separated by TABs.
+
+#include "engine/state.h"
+
+#include <string>
+#include <string_view>
+
+namespace Matrix_Fns {
+
+/// The text form of m; the empty text for a matrix without rows or columns.
+std::string MtxToString(const Calculator::Mtx& m);
+
+/// The matrix a text form describes. Never fails: missing cells read as 0, extra ones are ignored, and a
+/// head describing more than kMaxElements elements gives an empty matrix.
+Calculator::Mtx StringToMtx(std::string_view text);
+
+} // namespace Matrix_Fns

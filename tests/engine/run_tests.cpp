@@ -1,0 +1,376 @@
+#include "engine/run_controller.h"
+
+#include "engine/branching.h"
+#include "engine/display.h"
+#include "engine/entry.h"
+
+#include "engine/globals.h"
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "tests/support/engine_test.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Calculator;
+namespace GV = Global_Variables;
+namespace RC = RunController;
+using TestSupport::EngineTest;
+using TestSupport::TapeRow;
+
+constexpr int64_t kManyTicks = 100000;
+
+class RunTest : public EngineTest {
+  protected:
+    // Stores the steps from line 1 on.
+    static void program(const std::vector<std::string>& steps) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            PrgLst[i + 1] = steps[i];
+    }
+    // R/S from the keyboard at the current line, then ticks until the run is over.
+    int64_t run(int64_t maxTicks = kManyTicks) {
+        RC::StartFromKey();
+        return RC::RunUntilStopped(maxTicks);
+    }
+    int stopSounds() const {
+        int n = 0;
+        for (const auto& s : host.sounds)
+            n += s.first == 2;
+        return n;
+    }
+};
+
+TEST_F(RunTest, PrgStartShowsTheRunningTextAndStartsTheTimer) {
+    bEdit = true;
+    prgLine = 40;
+    RC::PrgStart();
+    EXPECT_FALSE(bEdit);
+    EXPECT_TRUE(bPrgRun);
+    EXPECT_TRUE(host.runTimerOn);
+    EXPECT_EQ(host.drawn, (std::vector<std::string>{"  RUNNIN9  "}));
+    EXPECT_EQ(prgLine, 40);
+}
+
+TEST_F(RunTest, NormalModeRunsOneStepPerTickThenStops) {
+    // 24 digits and a final RTN: one tick per step and one for the stop sequence.
+    std::vector<std::string> steps(24, "1");
+    steps.push_back("43|32");
+    program(steps);
+    prgLine = 0;
+    EXPECT_EQ(run(), 26);
+    EXPECT_FALSE(bPrgRun);
+    EXPECT_EQ(prgLine, 0);
+    EXPECT_FALSE(host.runTimerOn);
+    EXPECT_EQ(stopSounds(), 1);
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_TRUE(host.visible);
+}
+
+TEST_F(RunTest, TheDisplayBlinksOnEveryRunningTick) {
+    program({"1", "2", "3", "43|32"});
+    prgLine = 1;
+    RC::StartFromKey();
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(RC::Tick(), RC::TickResult::Stepped);
+        seen.push_back(host.visible);
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(RC::Tick(), RC::TickResult::Stopped);
+    EXPECT_TRUE(host.visible);
+}
+
+TEST_F(RunTest, AStartPastTheEndStopsAtOnceAndKeepsTheLine) {
+    prgLine = 1000;
+    bPrgRun = true;
+    host.runTimerOn = true;
+    EXPECT_EQ(RC::Tick(), RC::TickResult::Stopped);
+    EXPECT_EQ(prgLine, 1000);
+    EXPECT_FALSE(host.runTimerOn);
+}
+
+TEST_F(RunTest, ANegativeLineStopsTheRunAtLineZero) {
+    prgLine = -1;
+    bPrgRun = true;
+    EXPECT_EQ(RC::Tick(), RC::TickResult::Stopped);
+    EXPECT_EQ(prgLine, 0);
+    EXPECT_FALSE(bPrgRun);
+}
+
+TEST_F(RunTest, AKeyPressBetweenTicksStopsTheRun) {
+    program({"1", "2", "3", "4"});
+    prgLine = 1;
+    RC::StartFromKey();
+    RC::Tick();
+    bPrgRun = false; // what the key dispatcher does on any key during a run
+    EXPECT_EQ(RC::Tick(), RC::TickResult::Stopped);
+    EXPECT_EQ(prgLine, 2);
+    EXPECT_EQ(stopSounds(), 1);
+}
+
+TEST_F(RunTest, AnErrorStopsTheRunOnTheNextTickWithoutRunStopRow) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "normal");
+        TestSupport::ResetEngine();
+        host.rows.clear();
+        Settings_Vars::bFast = fast;
+        GV::bPrint = true;
+        program({"36", "99", "36"});
+        prgLine = 1;
+        run();
+        EXPECT_TRUE(GV::bError);
+        EXPECT_EQ(GV::errMsg, "Unrecognized step code.");
+        EXPECT_EQ(prgLine, 3); // the step after the failed one
+        // Fast mode ends its loop through R/S as a step, which prints its row; normal mode does not.
+        const bool printedRunStop = !host.rows.empty() && host.rows.back() == TapeRow{"[R/S]", ""};
+        EXPECT_EQ(printedRunStop, fast);
+    }
+}
+
+TEST_F(RunTest, RunningOffTheEndOfMemoryStopsPastTheLastLine) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "normal");
+        TestSupport::ResetEngine();
+        Settings_Vars::bFast = fast;
+        GsbRtn = {5}; // inside a subroutine: the return stack is not popped
+        PrgLst[999] = "1";
+        prgLine = 999;
+        run();
+        EXPECT_EQ(prgLine, 1000);
+        EXPECT_EQ(GsbRtn, (std::vector<int64_t>{5}));
+        EXPECT_FALSE(bPrgRun);
+    }
+}
+
+TEST_F(RunTest, FastModeRunsAWholeProgramInOneTick) {
+    Settings_Vars::bFast = true;
+    std::vector<std::string> steps(200, "1");
+    steps.push_back("43|32");
+    program(steps);
+    prgLine = 1;
+    EXPECT_EQ(run(), 2); // one tick runs it, the next performs the stop sequence
+    EXPECT_FALSE(bPrgRun);
+}
+
+TEST_F(RunTest, FastModeYieldsAfterItsBudgetSoAKeyCanStopAnEndlessLoop) {
+    Settings_Vars::bFast = true;
+    PrgLst[0] = "42|21|11"; // a label in line 0: the loop never ends
+    program({"1", "22|11"});
+    host.clockStepMs = 1; // every clock read: one millisecond later
+    prgLine = 1;
+    RC::StartFromKey();
+    for (int i = 0; i < 5; ++i) {
+        const int64_t before = host.clockMs;
+        EXPECT_EQ(RC::Tick(), RC::TickResult::Stepped);
+        EXPECT_TRUE(bPrgRun);
+        EXPECT_LE(host.clockMs - before, RC::kFastTickBudgetMs + 1);
+    }
+    bPrgRun = false;
+    EXPECT_EQ(RC::Tick(), RC::TickResult::Stopped);
+    EXPECT_FALSE(host.runTimerOn);
+}
+
+TEST_F(RunTest, PauseWaitsForThePauseTimer) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "normal");
+        TestSupport::ResetEngine();
+        host.sounds.clear();
+        host.drawn.clear();
+        host.pauseTimerStarts = 0;
+        Settings_Vars::bFast = fast;
+        program({"5", "42|31", "6", "43|32"});
+        prgLine = 1;
+        RC::StartFromKey();
+        RC::TickResult r = RC::TickResult::Stepped;
+        while (r == RC::TickResult::Stepped)
+            r = RC::Tick();
+        ASSERT_EQ(r, RC::TickResult::PauseStarted);
+        EXPECT_TRUE(bPause);
+        EXPECT_EQ(host.pauseTimerStarts, 1);
+        EXPECT_EQ(stopSounds(), 1);
+        EXPECT_TRUE(host.visible);
+        EXPECT_EQ(host.drawn.back(), dspLine); // the value shows during the pause
+        EXPECT_EQ(RC::Tick(), RC::TickResult::Paused);
+        EXPECT_EQ(prgLine, 3);
+        RC::PauseEnd();
+        EXPECT_FALSE(bPause);
+        EXPECT_EQ(host.drawn.back(), "  RUNNIN9  ");
+        RC::RunUntilStopped(kManyTicks);
+        EXPECT_EQ(Stk[kX].re, 6);
+        EXPECT_EQ(prgLine, 0);
+        EXPECT_EQ(host.pauseTimerStarts, 1);
+        EXPECT_EQ(stopSounds(), 2);
+    }
+}
+
+TEST_F(RunTest, ALoopSumsOneToAHundred) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "normal");
+        TestSupport::ResetEngine();
+        Settings_Vars::bFast = fast;
+        program({"42|21|11", "1", "0", "0", "44|0", "0", "44|1",   // counter 100 in R0, sum 0 in R1
+                 "42|21|12", "45|0", "44|40|1", "42|5|0", "22|12", // sum += counter until DSE skips
+                 "45|1", "43|32"});
+        prgLine = 0;
+        const int64_t ticks = run();
+        EXPECT_FALSE(GV::bError) << GV::errTitle << " / " << GV::errMsg;
+        EXPECT_EQ(Stk[kX].re, 5050);
+        EXPECT_EQ(Regs[0].re, 0);
+        EXPECT_EQ(prgLine, 0);
+        EXPECT_TRUE(GsbRtn.empty());
+        // Normal mode, one step a tick: 7 set-up steps, 5 per pass (the last one skips its GTO), 2 to
+        // finish and the stop tick.
+        if (!fast) {
+            EXPECT_EQ(ticks, 7 + 5 * 100 - 1 + 2 + 1);
+        }
+    }
+}
+
+TEST_F(RunTest, ASubroutineCalledThreeTimesReturnsEachTime) {
+    program({"42|21|11", "0", "32|12", "32|12", "32|12", "43|32", // A: 0, then B three times
+             "42|21|12", "1", "40", "43|32"});                    // B: add 1
+    GV::bPrint = true;
+    parVal = "11";
+    Key42();
+    ASSERT_FALSE(GV::bError);
+    RC::PrgStart();
+    RC::RunUntilStopped(kManyTicks);
+    EXPECT_FALSE(GV::bError) << GV::errMsg;
+    EXPECT_EQ(Stk[kX].re, 3);
+    EXPECT_TRUE(GsbRtn.empty());
+    EXPECT_EQ(prgLine, 0);
+    std::vector<TapeRow> jumps;
+    for (const TapeRow& r : host.rows)
+        if (r.keys.starts_with("[ GSB ]") || r.keys.starts_with("[ RTN ]")) jumps.push_back(r);
+    const TapeRow gsb{"[ GSB ] [ B ]\u2192", "Line: 007"};
+    EXPECT_EQ(jumps, (std::vector<TapeRow>{gsb,
+                                           {"[ RTN ]->", "Line: 003"},
+                                           gsb,
+                                           {"[ RTN ]->", "Line: 004"},
+                                           gsb,
+                                           {"[ RTN ]->", "Line: 005"},
+                                           {"[ RTN ]->", "Line: -001"}}));
+}
+
+TEST_F(RunTest, NestedSubroutinesReturnInOrder) {
+    program({"42|21|11", "32|12", "43|32",            // A: GSB B
+             "42|21|12", "32|13", "2", "20", "43|32", // B: GSB C, times 2
+             "42|21|13", "5", "43|32"});              // C: 5
+    prgLine = 0;
+    parVal = "11";
+    Key42();
+    RC::PrgStart();
+    RC::RunUntilStopped(kManyTicks);
+    EXPECT_FALSE(GV::bError) << GV::errMsg;
+    EXPECT_EQ(Stk[kX].re, 10);
+    EXPECT_TRUE(GsbRtn.empty());
+}
+
+TEST_F(RunTest, AKeyboardGsbAtTheTopStopsAtItsReturn) {
+    program({"42|21|11", "4", "43|32", "9", "43|32"});
+    prgLine = 0;
+    parVal = "11";
+    Key32();
+    ASSERT_FALSE(GV::bError);
+    EXPECT_EQ(GsbRtn, (std::vector<int64_t>{0}));
+    RC::PrgStart();
+    RC::RunUntilStopped(kManyTicks);
+    EXPECT_EQ(Stk[kX].re, 4);
+    EXPECT_EQ(prgLine, 0);
+    EXPECT_TRUE(GsbRtn.empty());
+}
+
+TEST_F(RunTest, AFailingTestSkipsTheBranch) {
+    struct Case {
+        std::string x;
+        double result;
+    };
+    // Y = 3: x≤y? with X = 5 is false and skips the GTO; with X = 2 it is true and branches.
+    const Case cases[] = {{"5", 7}, {"2", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("X = " + c.x);
+        TestSupport::ResetEngine();
+        program({"3", "36", c.x, "43|10", "22|13", "7", "43|32", "42|21|13", "9", "43|32"});
+        prgLine = 1;
+        run();
+        EXPECT_FALSE(GV::bError) << GV::errMsg;
+        EXPECT_EQ(Stk[kX].re, c.result);
+    }
+}
+
+TEST_F(RunTest, DeferredDisplayIsBuiltOnceWhenTheScopeEnds) {
+    Stk[kX] = Real(5);
+    DisplayX();
+    const std::string shown = dspLine;
+    EXPECT_FALSE(RC::DeferDisplayX()); // no scope: built at once
+    dspLine = "stale";
+    {
+        const RC::DisplayDeferral outer;
+        {
+            const RC::DisplayDeferral inner;
+            EXPECT_TRUE(RC::DeferDisplayX());
+        }
+        EXPECT_EQ(dspLine, "stale"); // only the outermost scope builds
+    }
+    EXPECT_EQ(dspLine, shown);
+}
+
+TEST_F(RunTest, DeferredDisplayLeavesALiveEntryAlone) {
+    Stk[kX] = Real(5);
+    dspLine = "entry text";
+    {
+        const RC::DisplayDeferral deferred;
+        EXPECT_TRUE(RC::DeferDisplayX());
+        bEdit = true; // an entry began after the end of entry
+    }
+    EXPECT_EQ(dspLine, "entry text");
+}
+
+TEST_F(RunTest, APossibleOverflowIsDisplayedAtOnce) {
+    // Its display sets the overflow flag, which the very next step may test.
+    for (double x : {9e99, -1e100, 1e300}) {
+        SCOPED_TRACE(x);
+        Stk[kX] = Real(x);
+        const RC::DisplayDeferral deferred;
+        EXPECT_FALSE(RC::DeferDisplayX());
+    }
+    const RC::DisplayDeferral deferred;
+    Stk[kX] = RegStruct{"mA", 1e300, 1e300}; // a descriptor never overflows
+    EXPECT_TRUE(RC::DeferDisplayX());
+}
+
+TEST_F(RunTest, AFastRunLeavesTheDisplayOfItsLastState) {
+    Settings_Vars::bFast = true;
+    program({"5", "36", "2", "20", "43|32"});
+    prgLine = 1;
+    run();
+    const std::string shown = dspLine;
+    DisplayX();
+    EXPECT_EQ(shown, dspLine);
+    EXPECT_EQ(Stk[kX].re, 10);
+    // A run that ends on an empty line while a number is keyed shows the number as keyed.
+    TestSupport::ResetEngine();
+    Settings_Vars::bFast = true;
+    program({"5", "36", "7"});
+    prgLine = 1;
+    run();
+    EXPECT_TRUE(bEdit);
+    const std::string keyed = dspLine;
+    DisplayEdit();
+    EXPECT_EQ(keyed, dspLine);
+}
+
+TEST_F(RunTest, AFastRunSeesTheOverflowFlagAtTheNextStep) {
+    Settings_Vars::bFast = true;
+    // 9E99 squared shows as overflow and sets flag 9; F? 9 then lets the "1" run.
+    program({"9", "26", "9", "9", "36", "20", "43|6|9", "1", "43|32"});
+    prgLine = 1;
+    run();
+    EXPECT_FALSE(GV::bError) << GV::errMsg;
+    EXPECT_TRUE(bFlag[9]);
+    EXPECT_EQ(Stk[kX].re, 1);
+}
+
+} // namespace
