@@ -126,4 +126,27 @@ void BM_IntegrateTenStepsSci9(benchmark::State& state) {
 }
 BENCHMARK(BM_IntegrateTenStepsSci9)->Unit(benchmark::kMillisecond);
 
+// The worst case of the same size: a function of ten steps whose values never settle (|RAN#| after six
+// exchanges), so that all fourteen levels run, 16385 evaluations.
+const std::vector<std::string> kTenStepsNoise = {"42|21|0", "42|36", "34", "34",    "34",
+                                                 "34",      "34",    "34", "43|16", "43|32"};
+
+void BM_IntegrateTenStepsSci9AllLevels(benchmark::State& state) {
+    TestSupport::RecorderHost host;
+    Ports::setHost(&host);
+    bool failed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadPlain(kTenStepsNoise);
+        Settings_Vars::fixMode = "SCI";
+        Settings_Vars::nDecs = 9;
+        state.ResumeTiming();
+        runOnce(Key4220, 0, 1);
+        failed = failed || Global_Variables::bError;
+    }
+    report(state, 16385, failed);
+    Ports::setHost(nullptr);
+}
+BENCHMARK(BM_IntegrateTenStepsSci9AllLevels)->Unit(benchmark::kMillisecond);
+
 } // namespace

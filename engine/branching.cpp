@@ -34,8 +34,14 @@ constexpr int64_t kLetterToLabel = 54;
 constexpr int64_t kDotLabels = 10, kLetterLabels = 20, kIndexLabelLimit = 25;
 constexpr int64_t kLetterLabelOffset = 9;
 
+// parVal read as a number, truncated toward zero. Arguments are almost always one or two digits: those are
+// read directly, since a running program branches often.
 int64_t argumentValue() {
-    return Util::truncSat(Util::val(parVal));
+    const std::string& a = parVal;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (a.size() == 1 && digit(a[0])) return a[0] - '0';
+    if (a.size() == 2 && digit(a[0]) && digit(a[1])) return (a[0] - '0') * 10 + (a[1] - '0');
+    return Util::truncSat(Util::val(a));
 }
 
 // The label as messages and the tape name it: a letter for 11 to 15, else the argument itself.

@@ -5,6 +5,7 @@
 #include "engine/text_util.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -53,9 +54,37 @@ std::string stepCells(std::string_view step) {
     return kUnknownStep;
 }
 
+// Below this magnitude no number can show as overflow, whatever the display format.
+constexpr double kNoOverflowBelow = 9e99;
+
+int deferralDepth = 0;
+bool displayStale = false;
+
 } // namespace
 
+DisplayDeferral::DisplayDeferral() {
+    ++deferralDepth;
+}
+
+DisplayDeferral::~DisplayDeferral() {
+    if (--deferralDepth > 0 || !displayStale) return;
+    displayStale = false;
+    if (!bEdit) DisplayX();
+}
+
+bool DeferDisplayX() {
+    if (deferralDepth == 0) return false;
+    const RegStruct& x = Stk[kX];
+    if (!x.isMatrix() && !(std::fabs(x.re) < kNoOverflowBelow)) {
+        displayStale = false; // built now, with its overflow flag
+        return false;
+    }
+    displayStale = true;
+    return true;
+}
+
 void DisplayX() {
+    if (DeferDisplayX()) return;
     const RegStruct& x = Stk[kX];
     if (x.isMatrix()) {
         dspLine = Global_Methods::DspReg(x);

@@ -14,6 +14,21 @@ void DisplayX();
 /// codes right-aligned in seven cells. A line outside program memory is first set to 0.
 void DisplayPrg();
 
+/// While an instance lives (a fast-mode tick, a long evaluation), the display string of X is not rebuilt at
+/// every end of entry but once, when the outermost instance ends, and only when no entry was begun since
+/// (an entry writes its own display). Scopes nest.
+class DisplayDeferral {
+  public:
+    DisplayDeferral();
+    ~DisplayDeferral();
+    DisplayDeferral(const DisplayDeferral&) = delete;
+    DisplayDeferral& operator=(const DisplayDeferral&) = delete;
+};
+
+/// Called first by DisplayX: true when the rebuild is deferred (a DisplayDeferral is alive), so DisplayX
+/// returns at once. A value that may show as overflow is built at once, so that its step sets flag 9.
+bool DeferDisplayX();
+
 } // namespace Calculator
 
 namespace Global_Methods {

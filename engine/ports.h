@@ -9,7 +9,7 @@
 namespace Ports {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     /// Appends one paper-tape row (keystroke text, display text); callers test bPrint first. Never blocks.
@@ -38,6 +38,9 @@ public:
     /// Whether the face's display is shown; a long computation blinks it.
     virtual bool displayVisible() { return true; }
     virtual void setDisplayVisible(bool /*visible*/) {}
+    /// Quits the application: a quit the user asked for while SOLVE or integration ran, carried out once the
+    /// engine has restored its state.
+    virtual void quit() {}
     /// Redraws the face (annunciators and display string) after the engine changed it outside a key press.
     virtual void refreshFace() {}
 };
@@ -51,5 +54,7 @@ void setHost(Host* h);
 
 namespace TapeContainer {
 /// One tape row; the caller has tested Global_Variables::bPrint.
-inline void PrintKey(std::string_view keys, std::string_view display) { Ports::host().printKey(keys, display); }
+inline void PrintKey(std::string_view keys, std::string_view display) {
+    Ports::host().printKey(keys, display);
+}
 } // namespace TapeContainer

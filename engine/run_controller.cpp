@@ -22,12 +22,6 @@ namespace GV = Global_Variables;
 constexpr int64_t kRunSound = 2; // the effect sound at the end of a run and at the start of a pause
 // The fast loop reads the clock once every so many steps (a few microseconds of work).
 constexpr int kClockCheckInterval = 16;
-// Below this magnitude no number can show as overflow, whatever the display format.
-constexpr double kNoOverflowBelow = 9e99;
-
-int deferralDepth = 0;
-bool displayStale = false;
-
 bool lineOutsideMemory() {
     return C::prgLine > C::kLastPrgLine || C::prgLine < 0;
 }
@@ -43,7 +37,7 @@ void stopSequence() {
 // event loop gets its turn and a key press can stop a program that never ends.
 void runFast() {
     Ports::Host& host = Ports::host();
-    const DisplayDeferral deferred;
+    const C::DisplayDeferral deferred;
     const int64_t startMs = host.nowMs();
     int sinceClock = 0;
     while (!C::bPause && C::bPrgRun) {
@@ -57,27 +51,6 @@ void runFast() {
 }
 
 } // namespace
-
-DisplayDeferral::DisplayDeferral() {
-    ++deferralDepth;
-}
-
-DisplayDeferral::~DisplayDeferral() {
-    if (--deferralDepth > 0 || !displayStale) return;
-    displayStale = false;
-    if (!C::bEdit) C::DisplayX();
-}
-
-bool DeferDisplayX() {
-    if (deferralDepth == 0) return false;
-    const C::RegStruct& x = C::Stk[C::kX];
-    if (!x.isMatrix() && !(std::fabs(x.re) < kNoOverflowBelow)) {
-        displayStale = false; // built now, with its overflow flag
-        return false;
-    }
-    displayStale = true;
-    return true;
-}
 
 void PrgStart() {
     C::EndOfEditing();

@@ -35,21 +35,6 @@ TickResult Tick();
 /// The pause timer's tick: ends the pause and shows the running text again.
 void PauseEnd();
 
-/// While an instance lives (a fast-mode tick, a long evaluation), the display string of X is not rebuilt at
-/// every end of entry but once, when the outermost instance ends, and only when no entry was begun since
-/// (an entry writes its own display). Scopes nest.
-class DisplayDeferral {
-  public:
-    DisplayDeferral();
-    ~DisplayDeferral();
-    DisplayDeferral(const DisplayDeferral&) = delete;
-    DisplayDeferral& operator=(const DisplayDeferral&) = delete;
-};
-
-/// Called first by DisplayX: true when the rebuild is deferred (a DisplayDeferral is alive), so DisplayX
-/// returns at once. A value that may show as overflow is built at once, so that its step sets flag 9.
-bool DeferDisplayX();
-
 /// For tests and tools: runs ticks (ending each pause at once) until the stop sequence has run or maxTicks
 /// ticks have passed; returns the number of ticks.
 int64_t RunUntilStopped(int64_t maxTicks);

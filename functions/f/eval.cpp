@@ -22,7 +22,7 @@ int sessionDepth = 0;
 int64_t stepsRun = 0;
 bool stopped = false;
 
-// The host is asked for an abort before the first step and then every this many steps.
+// The host is asked for an abort before the first step and then every 1024 steps.
 constexpr int64_t kAbortPollMask = 1023;
 
 constexpr int64_t kPrescanLimit = 1000;
@@ -88,14 +88,18 @@ Session::Session(const Operation& op) : op_(op) {
         stopped = false;
     }
     bBusy = true;
+    deferral_.emplace();
 }
 
 Session::~Session() {
+    deferral_.reset();
     if (--sessionDepth > 0) return;
+    stepsRun = 0;
+    stopped = false;
     bBusy = false;
-    if (bQuitPending && quitHook) {
+    if (bQuitPending) {
         bQuitPending = false;
-        quitHook();
+        Ports::host().quit();
     }
 }
 

@@ -3,10 +3,12 @@
 // the preamble, the saved evaluation context, the start-value search, the progress display, the step
 // budget and the busy state that keeps all other input away while one of them runs.
 
+#include "engine/display.h"
 #include "engine/program.h"
 #include "engine/state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +21,9 @@ namespace Calculator {
 inline bool bBusy = false;
 
 /// Set by the shell when the user asks to quit while bBusy is set. The outermost SOLVE or integration
-/// ends as it would have, restores its context, clears bBusy and then, when quitHook is set, clears this
-/// flag and calls quitHook, so that the quit runs on a calculator in a consistent state. Without a hook
-/// the flag stays set for the shell to act on.
+/// ends as it would have, restores its context, clears bBusy and then clears this flag and calls
+/// Ports::Host::quit, so that the quit runs on a calculator in a consistent state.
 inline bool bQuitPending = false;
-/// The shell's quit, carried out after the context is restored (see bQuitPending).
-inline void (*quitHook)() = nullptr;
 
 /// The most program steps one SOLVE or integration may execute, everything nested in it included.
 inline constexpr int64_t kEvalStepBudget = 10'000'000;
@@ -62,8 +61,9 @@ double capped(double v);
 /// The label as titles and tape rows show it: "11".."15" as "A".."E", any other code unchanged.
 std::string labelText(std::string_view code);
 
-/// One run of SOLVE or integration. Creating it marks the engine busy and freezes program memory for the
-/// label lookups; destroying the outermost one clears the busy state and carries out a deferred quit.
+/// One run of SOLVE or integration. Creating it marks the engine busy, freezes program memory for the
+/// label lookups and defers the display of X to the end; destroying the outermost one rebuilds the
+/// display, clears the busy state and carries out a deferred quit.
 class Session {
   public:
     explicit Session(const Operation& op);
@@ -116,6 +116,7 @@ class Session {
 
     const Operation& op_;
     ProgramFreeze frozen_;
+    std::optional<DisplayDeferral> deferral_;
     std::string label_;
     std::string title_;
     int64_t fnLine_ = 0;

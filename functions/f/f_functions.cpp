@@ -59,15 +59,14 @@ bool isFactorialPole(double x) {
     return a <= 0.0 && std::floor(a) == a;
 }
 
-// The name of HYP's function for the refusal title: field (argument − 22) of "SIN,COS,TAN".
-std::string hypName(const std::string& arg) {
+} // namespace
+
+std::string HypFunctionName(const std::string& arg) {
     static const std::array<const char*, 3> kNames{"SIN", "COS", "TAN"};
-    const int64_t field = Util::truncSat(Util::val(arg) - 22.0);
+    const int64_t field = Util::truncSat(Util::val(arg) - 22.0); // 23, 24, 25: the SIN, COS, TAN keys
     if (field < 1 || field > static_cast<int64_t>(kNames.size())) return "";
     return kNames[static_cast<size_t>(field - 1)];
 }
-
-} // namespace
 
 void Key4200() {
     constexpr const char* kTitle = "ERROR: [ x! ]  function.";
@@ -103,7 +102,7 @@ void Key4203() {
 
 void Key4222() {
     const std::string arg = parVal; // ending entry clears it
-    const std::string title = "ERROR: [HYP][" + hypName(arg) + "  function.";
+    const std::string title = "ERROR: [HYP][" + HypFunctionName(arg) + "  function.";
     EchoEntry();
     if (Stk[kX].isMatrix()) {
         Global_Variables::SetError(title, kMatrixArgsMsg);

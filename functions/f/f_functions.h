@@ -1,7 +1,12 @@
 #pragma once
 // One-argument functions of the f layer: X is replaced by a function of X and the old X becomes LAST X.
 
+#include <string>
+
 namespace Calculator {
+
+/// The function name HYP and HYP⁻¹ show for their argument: "SIN", "COS" or "TAN" for "23" to "25", else "".
+std::string HypFunctionName(const std::string& arg);
 
 /// x! (step "42|0"): Γ(x + 1) of the real part; 9.999999999E+99 from 70 on; a pole is an error.
 void Key4200();

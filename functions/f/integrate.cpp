@@ -51,7 +51,7 @@ void Key4220() {
     s.saveContext(true);
     const RegStruct savedX = Stk[kX];
     const RegStruct savedY = Stk[kY];
-    const int64_t dec = std::min<int64_t>(Settings_Vars::nDecs + 1, kMaxDecimals);
+    const int64_t dec = std::min<int64_t>(Settings_Vars::nDecs, kMaxDecimals - 1) + 1;
     Settings_Vars::nDecs = dec;
 
     double lo = Stk[kX].re;
@@ -73,7 +73,7 @@ void Key4220() {
     const bool relative = mode == "SCI" || mode == "ENG";
     double tol = 0;
     if (mode == "ALL")
-        tol = kHalf * std::pow(10.0, static_cast<double>(1 - Settings_Vars::nDigits));
+        tol = kHalf * std::pow(10.0, 1.0 - static_cast<double>(Settings_Vars::nDigits));
     else if (!relative)
         tol = kHalf * std::pow(10.0, static_cast<double>(-dec));
 

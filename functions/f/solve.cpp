@@ -93,7 +93,7 @@ void Key4210() {
         if (!std::isfinite(x)) {
             // Only an estimate run off to infinity or NaN gets here; it would never end the search.
             raise("Estimation Overflow.");
-            x = std::isnan(x) ? FnEval::kOverflowValue : FnEval::capped(x);
+            x = FnEval::capped(x);
             done = true;
         } else if (std::fabs(fx) < kRootValue) {
             done = true;
@@ -141,9 +141,9 @@ void Key4210() {
         s.passEnd();
     }
 
-    const bool capped = !done && passes >= solvePassCap;
+    const bool passCapHit = !done && passes >= solvePassCap;
     GV::errTitle = s.title();
-    if (!GV::bError && (k >= kPassesSinceBisection || capped))
+    if (!GV::bError && (k >= kPassesSinceBisection || passCapHit))
         raise("Unable to find a root using given estimates.");
     Stk[kX].re = x;
     Stk[kZ].re = FnEval::capped(fx);

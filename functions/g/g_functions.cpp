@@ -1,5 +1,7 @@
 #include "functions/g/g_functions.h"
 
+#include "functions/f/f_functions.h"
+
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
@@ -98,14 +100,6 @@ RegStruct square(const RegStruct& x) {
     return Complex_Fns::cMult(x, x);
 }
 
-// The name of HYP⁻¹'s function for the refusal title: field (argument − 22) of "SIN,COS,TAN".
-std::string hypName(const std::string& arg) {
-    static const std::array<const char*, 3> kNames{"SIN", "COS", "TAN"};
-    const int64_t field = Util::truncSat(Util::val(arg) - 22.0);
-    if (field < 1 || field > static_cast<int64_t>(kNames.size())) return "";
-    return kNames[static_cast<size_t>(field - 1)];
-}
-
 } // namespace
 
 void Key4302() {
@@ -136,7 +130,7 @@ void Key4316() {
 
 void Key4322() {
     const std::string arg = parVal; // ending entry clears it
-    const std::string title = "ERROR: [HYP⁻¹][" + hypName(arg) + "  function.";
+    const std::string title = "ERROR: [HYP⁻¹][" + HypFunctionName(arg) + "  function.";
     Routine fn = nullptr;
     std::string name;
     if (arg == "23") {

@@ -304,13 +304,13 @@ TEST_F(RunTest, DeferredDisplayIsBuiltOnceWhenTheScopeEnds) {
     Stk[kX] = Real(5);
     DisplayX();
     const std::string shown = dspLine;
-    EXPECT_FALSE(RC::DeferDisplayX()); // no scope: built at once
+    EXPECT_FALSE(Calculator::DeferDisplayX()); // no scope: built at once
     dspLine = "stale";
     {
-        const RC::DisplayDeferral outer;
+        const Calculator::DisplayDeferral outer;
         {
-            const RC::DisplayDeferral inner;
-            EXPECT_TRUE(RC::DeferDisplayX());
+            const Calculator::DisplayDeferral inner;
+            EXPECT_TRUE(Calculator::DeferDisplayX());
         }
         EXPECT_EQ(dspLine, "stale"); // only the outermost scope builds
     }
@@ -321,8 +321,8 @@ TEST_F(RunTest, DeferredDisplayLeavesALiveEntryAlone) {
     Stk[kX] = Real(5);
     dspLine = "entry text";
     {
-        const RC::DisplayDeferral deferred;
-        EXPECT_TRUE(RC::DeferDisplayX());
+        const Calculator::DisplayDeferral deferred;
+        EXPECT_TRUE(Calculator::DeferDisplayX());
         bEdit = true; // an entry began after the end of entry
     }
     EXPECT_EQ(dspLine, "entry text");
@@ -333,12 +333,12 @@ TEST_F(RunTest, APossibleOverflowIsDisplayedAtOnce) {
     for (double x : {9e99, -1e100, 1e300}) {
         SCOPED_TRACE(x);
         Stk[kX] = Real(x);
-        const RC::DisplayDeferral deferred;
-        EXPECT_FALSE(RC::DeferDisplayX());
+        const Calculator::DisplayDeferral deferred;
+        EXPECT_FALSE(Calculator::DeferDisplayX());
     }
-    const RC::DisplayDeferral deferred;
+    const Calculator::DisplayDeferral deferred;
     Stk[kX] = RegStruct{"mA", 1e300, 1e300}; // a descriptor never overflows
-    EXPECT_TRUE(RC::DeferDisplayX());
+    EXPECT_TRUE(Calculator::DeferDisplayX());
 }
 
 TEST_F(RunTest, AFastRunLeavesTheDisplayOfItsLastState) {

@@ -238,9 +238,9 @@ TEST_F(EvalTest, AFunctionThatNeverReturnsIsStoppedByTheStepBudget) {
     // LBL 0, GTO 0: the pre-scan lets it pass after its 1000 walk steps; the evaluation would never end.
     // The budget is lowered to keep the test short; it counts every step of the operation.
     const int64_t saved = evalStepBudget;
-    evalStepBudget = 100'000;
+    evalStepBudget = 20'000;
     load({kLbl + "0", "22|0"});
-    load({kLbl + "1", "1", "44|40|8", "22|1"}, 10); // counts its steps in R8, three per round
+    load({kLbl + "1", "1", "44|40|8", "22|1"}, 10); // counts its rounds in R8
     for (const char* label : {"0", "1"}) {
         SCOPED_TRACE(label);
         GV::bError = false;
@@ -256,8 +256,9 @@ TEST_F(EvalTest, AFunctionThatNeverReturnsIsStoppedByTheStepBudget) {
         EXPECT_TRUE(GV::bPrint);
     }
     evalStepBudget = saved;
-    // The label step, then rounds of three steps, until 100 000 steps ran.
-    EXPECT_EQ(Regs[8].re, (100'000 - 1) / 3);
+    // A round is four steps (GTO makes the label step the next one executed); the third step of each
+    // round counts, until 20 000 steps ran.
+    EXPECT_EQ(Regs[8].re, 5000);
 }
 
 class BusyWatchingHost : public TestSupport::RecorderHost {
@@ -283,41 +284,37 @@ TEST_F(EvalTest, TheEngineIsBusyWhileTheFunctionRuns) {
     EXPECT_EQ(watching.idleSeen, 0);
 }
 
-namespace QuitProbe {
-int calls = 0;
-int64_t line = 0;
-bool print = false;
-bool busy = true;
-void quit() {
-    ++calls;
-    line = prgLine;
-    print = GV::bPrint;
-    busy = bBusy;
-}
-} // namespace QuitProbe
-
+// Closes the window while the function runs, and records the state the quit then finds.
 class QuitDuringEventsHost : public TestSupport::RecorderHost {
   public:
+    int quits = 0;
+    int64_t line = 0;
+    bool print = false;
+    bool busy = true;
     void processEvents(int ms) override {
         RecorderHost::processEvents(ms);
         bQuitPending = true; // the window was asked to close
+    }
+    void quit() override {
+        ++quits;
+        line = prgLine;
+        print = GV::bPrint;
+        busy = bBusy;
     }
 };
 
 TEST_F(EvalTest, AQuitAskedForMeanwhileIsCarriedOutAfterTheContextIsRestored) {
     QuitDuringEventsHost closing;
     Ports::setHost(&closing);
-    quitHook = QuitProbe::quit;
     loadFunction("3", {}, {kSquare, "1", kPlus});
     GV::bPrint = true;
     prgLine = 21;
     run(Key4210, "3", 1, 2);
-    quitHook = nullptr;
     Ports::setHost(&host);
-    EXPECT_EQ(QuitProbe::calls, 1);
-    EXPECT_EQ(QuitProbe::line, 21);
-    EXPECT_TRUE(QuitProbe::print);
-    EXPECT_FALSE(QuitProbe::busy);
+    EXPECT_EQ(closing.quits, 1);
+    EXPECT_EQ(closing.line, 21);
+    EXPECT_TRUE(closing.print);
+    EXPECT_FALSE(closing.busy);
     EXPECT_FALSE(bQuitPending);
     EXPECT_EQ(closing.rows.size(), 1u); // the operation ended as usual, its tape row included
 }
