@@ -20,8 +20,7 @@ namespace C = Calculator;
 namespace GV = Global_Variables;
 
 constexpr int64_t kRunSound = 2; // the effect sound at the end of a run and at the start of a pause
-// The fast loop reads the clock once every so many steps (a few microseconds of work).
-constexpr int kClockCheckInterval = 16;
+
 bool lineOutsideMemory() {
     return C::prgLine > C::kLastPrgLine || C::prgLine < 0;
 }
@@ -34,19 +33,17 @@ void stopSequence() {
 }
 
 // Fast mode: steps back to back until the run ends or pauses, for at most the tick's budget, so that the
-// event loop gets its turn and a key press can stop a program that never ends.
+// event loop gets its turn and a key press can stop a program that never ends. The clock is read after
+// every step: a single step may take long (SOLVE, a large matrix), and no further one starts once the
+// budget is spent.
 void runFast() {
     Ports::Host& host = Ports::host();
     const C::DisplayDeferral deferred;
     const int64_t startMs = host.nowMs();
-    int sinceClock = 0;
     while (!C::bPause && C::bPrgRun) {
         C::ExecuteCommand();
         if (GV::bError || lineOutsideMemory()) C::Key31();
-        if (++sinceClock == kClockCheckInterval) {
-            sinceClock = 0;
-            if (host.nowMs() - startMs >= kFastTickBudgetMs) break;
-        }
+        if (host.nowMs() - startMs >= kFastTickBudgetMs) break;
     }
 }
 

@@ -21,6 +21,10 @@ namespace {
 
 constexpr const char* kMultTitle = "ERROR: [ x ] operation";
 constexpr const char* kInvTitle = "ERROR: [ 1/x ] operation.";
+// An inverse whose product with the matrix is this close to the identity is kept as it is.
+constexpr double kTrustedResidual = 1e-9;
+// An inverse farther than this from the identity is not an inverse: the matrix counts as singular.
+constexpr double kSingularResidual = 1e-3;
 constexpr const char* kIncompatible = "Incompatible Dimensions.";
 constexpr const char* kResidualTitle = "ERROR: [MATRIX] 6, Residual";
 
@@ -71,24 +75,12 @@ void exchangeStep(Mtx& a, int64_t k) {
     a.at(k, k) = 1 / p;
 }
 
-/// The largest magnitude among the elements times n times the machine epsilon: a pivot no larger than this
-/// is what cancellation leaves of an exact zero, and dividing by it gives a wrong inverse.
-double pivotNoise(const Mtx& a) {
-    double largest = 0.0;
-    for (double e : a.v)
-        largest = std::max(largest, std::fabs(e));
-    return static_cast<double>(a.rows) * DBL_EPSILON * largest;
-}
-
-/// Inversion in place with pivots on the diagonal only: a zero pivot (or one no larger than rounding noise)
-/// is deferred and retried, latest first, once the other steps have changed the diagonal. False when a
-/// retried pivot is still zero.
+/// Inversion in place with pivots on the diagonal only: a zero pivot is deferred and retried, latest first,
+/// once the other steps have changed the diagonal. False when a retried pivot is still zero.
 bool diagonalInverse(Mtx& a) {
-    const double noise = pivotNoise(a);
-    auto isZero = [noise](double p) { return !(std::fabs(p) > noise); };
     std::vector<int64_t> deferred;
     for (int64_t k = 0; k < a.rows; ++k) {
-        if (isZero(a.at(k, k)))
+        if (a.at(k, k) == 0)
             deferred.push_back(k);
         else
             exchangeStep(a, k);
@@ -96,27 +88,24 @@ bool diagonalInverse(Mtx& a) {
     while (!deferred.empty()) {
         const int64_t k = deferred.back();
         deferred.pop_back();
-        if (isZero(a.at(k, k))) return false;
+        if (a.at(k, k) == 0) return false;
         exchangeStep(a, k);
     }
     return true;
 }
 
-/// Inversion in place with partial pivoting, for matrices the diagonal pivots cannot finish (a row exchange
-/// is needed, or the matrix is singular). Exchanging rows of the partly inverted array permutes the operand's
-/// rows, so the inverse of the operand follows by exchanging the columns back in reverse order. False when
-/// the largest pivot candidate is no more than rounding noise: the matrix is singular. That noise floor
-/// matters, since a singular matrix the diagonal pivots met as an exact zero often leaves a residue of a few
-/// ulps here rather than another exact zero.
+/// Inversion in place with partial pivoting, for matrices the diagonal pivots cannot finish well (a row
+/// exchange is needed, or a pivot was what cancellation left of an exact zero). Exchanging rows of the partly
+/// inverted array permutes the operand's rows, so the inverse of the operand follows by exchanging the
+/// columns back in reverse order. False when a pivot column holds only zeros.
 bool pivotedInverse(Mtx& a) {
     const int64_t n = a.rows;
-    const double noise = pivotNoise(a);
     std::vector<int64_t> swapped(static_cast<size_t>(n));
     for (int64_t k = 0; k < n; ++k) {
         int64_t p = k;
         for (int64_t r = k + 1; r < n; ++r)
             if (std::fabs(a.at(r, k)) > std::fabs(a.at(p, k))) p = r;
-        if (!(std::fabs(a.at(p, k)) > noise)) return false;
+        if (a.at(p, k) == 0) return false;
         if (p != k)
             for (int64_t j = 0; j < n; ++j)
                 std::swap(a.at(k, j), a.at(p, j));
@@ -130,6 +119,27 @@ bool pivotedInverse(Mtx& a) {
                 std::swap(a.at(i, k), a.at(i, p));
     }
     return true;
+}
+
+/// True when a times b is defined and not larger than the store holds: what the product kernel refuses.
+bool productFits(const Mtx& a, const Mtx& b) {
+    return a.cols == b.rows && sizeFits(a.rows, b.cols);
+}
+
+/// How far inverse times a is from the identity: the largest magnitude of an element of the difference
+/// (infinity when the inverse is not finite).
+double inverseResidual(const Mtx& inverse, const Mtx& a) {
+    const int64_t n = a.rows;
+    double worst = 0.0;
+    for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (int64_t k = 0; k < n; ++k)
+                s = s + inverse.at(i, k) * a.at(k, j);
+            const double d = std::fabs(s - (i == j ? 1.0 : 0.0));
+            if (!(d <= worst)) worst = std::isnan(d) ? INFINITY : d;
+        }
+    return worst;
 }
 
 /// The norms' answer to a number in X: its modulus, and the current program line moves on by one, which
@@ -247,10 +257,25 @@ Mtx mFn_Inv(Mtx a) {
         if (zero) GV::errTitle = kInvTitle; // divideBy writes the message only
         return a;
     }
+    // The diagonal elimination is the calculator's own, and its result is kept whenever it is a true
+    // inverse. Its pivots may be what rounding left of an exact zero, though, and then its "inverse" is
+    // wrong; a row-pivoted elimination is tried then, and the better of the two kept. A matrix neither can
+    // invert to a few digits is singular as far as this arithmetic can tell.
     const Mtx original = a;
-    if (diagonalInverse(a)) return a;
+    double residual = INFINITY;
+    if (diagonalInverse(a)) {
+        residual = inverseResidual(a, original);
+        if (residual <= kTrustedResidual) return a;
+    }
     Mtx b = original;
-    if (pivotedInverse(b)) return b;
+    if (pivotedInverse(b)) {
+        const double pivotedResidual = inverseResidual(b, original);
+        if (pivotedResidual < residual) {
+            a = std::move(b);
+            residual = pivotedResidual;
+        }
+    }
+    if (residual <= kSingularResidual) return a;
     GV::SetError(kInvTitle, "Singular Matrix.");
     return original;
 }
@@ -276,8 +301,11 @@ RegStruct mTransMult(const RegStruct& y, const RegStruct& x) {
         GV::SetError("ERROR: [MATRIX] 5, function", "Improper Arguments.");
         return x;
     }
-    Mtx p = mFn_Mult(mFn_Transpose(mFn_GetMtx(y)), mFn_GetMtx(x));
-    if (GV::bError) return x;
+    const Mtx yt = mFn_Transpose(mFn_GetMtx(y));
+    const Mtx b = mFn_GetMtx(x);
+    const bool fits = productFits(yt, b);
+    Mtx p = mFn_Mult(yt, b);
+    if (!fits) return x;
     return storeResult(std::move(p));
 }
 
@@ -294,8 +322,11 @@ RegStruct mResidual(const RegStruct& y, const RegStruct& x) {
         GV::errMsg = "Argument is not Matrix.";
         return x;
     }
-    const Mtx p = mFn_Mult(mFn_GetMtx(x), mFn_GetMtx(y));
-    if (GV::bError) return x;
+    const Mtx a = mFn_GetMtx(x);
+    const Mtx b = mFn_GetMtx(y);
+    const bool fits = productFits(a, b);
+    const Mtx p = mFn_Mult(a, b);
+    if (!fits) return x;
     Mtx r = mFn_GetMtx(descriptorOf(result, Mtx()));
     if (r.rows != p.rows || r.cols != p.cols) {
         GV::bError = true;

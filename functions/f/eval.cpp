@@ -10,17 +10,25 @@
 #include "engine/text_util.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace Calculator {
 
 namespace {
 namespace GV = Global_Variables;
 
-// Shared by every session of one outermost operation: the nesting depth, the steps executed so far and
-// whether the evaluation was stopped for good.
+// Shared by every session of one outermost operation: the nesting depth, the steps executed so far,
+// whether the evaluation was stopped for good, and the message every session then ends with.
 int sessionDepth = 0;
 int64_t stepsRun = 0;
 bool stopped = false;
+std::string stopMsg;
+
+void stopAll(std::string msg) {
+    stopped = true;
+    stopMsg = std::move(msg);
+}
 
 // The host is asked for an abort before the first step and then every 1024 steps.
 constexpr int64_t kAbortPollMask = 1023;
@@ -54,10 +62,10 @@ double EvalFnLabel(int64_t line, double x) {
         Stk[static_cast<size_t>(i)].re = x;
     GsbRtn.assign(1, line);
     prgLine = line;
-    while (!GsbRtn.empty() && !GV::bError && !stopped) {
+    while (!GsbRtn.empty() && !stopped) {
         if (stepsRun >= evalStepBudget ||
             ((stepsRun & kAbortPollMask) == 0 && Ports::host().abortRequested())) {
-            stopped = true;
+            stopAll(std::string(kNoReturnMsg));
             break;
         }
         ++stepsRun;
@@ -86,6 +94,7 @@ Session::Session(const Operation& op) : op_(op) {
     if (sessionDepth++ == 0) {
         stepsRun = 0;
         stopped = false;
+        stopMsg.clear();
     }
     bBusy = true;
     deferral_.emplace();
@@ -96,6 +105,7 @@ Session::~Session() {
     if (--sessionDepth > 0) return;
     stepsRun = 0;
     stopped = false;
+    stopMsg.clear();
     bBusy = false;
     if (bQuitPending) {
         bQuitPending = false;
@@ -109,6 +119,13 @@ bool Session::preamble() {
     label_ = labelText(code);
     title_ = std::string(op_.titleHead) + label_ + " function.";
     GV::errTitle = title_;
+    if (sessionDepth > kMaxNesting) {
+        // Refused like a recursion the pre-scan finds, at the line of this step; every operation around
+        // it ends too, since each of them would only run into the same refusal again.
+        stopAll("Recursive at line \u2192" + Util::fmt000(prgLine));
+        GV::SetError(title_, stopMsg);
+        return false;
+    }
     if (Stk[kX].isMatrix() || Stk[kY].isMatrix()) {
         GV::bError = true;
         GV::errMsg = "Wrong Estimates Arguments.";
@@ -219,7 +236,7 @@ bool Session::aborted() const {
 }
 
 void Session::failNoReturn() {
-    GV::SetError(title_, std::string(kNoReturnMsg));
+    GV::SetError(title_, stopMsg);
     restoreContext();
 }
 
@@ -238,7 +255,7 @@ void Session::passStart() {
     if (bPrgRun || passCounter_ <= kBlinkPasses) return;
     Ports::Host& host = Ports::host();
     host.processEvents(kEventMs);
-    if (host.abortRequested()) stopped = true;
+    if (host.abortRequested()) stopAll(std::string(kNoReturnMsg));
     host.setDisplayVisible(!host.displayVisible());
     passCounter_ = 0;
 }

@@ -31,11 +31,16 @@ inline constexpr int64_t kEvalStepBudget = 10'000'000;
 inline int64_t evalStepBudget = kEvalStepBudget;
 /// The message of an evaluation stopped by the step budget or an abort request.
 inline constexpr std::string_view kNoReturnMsg = "Function does not return.";
+/// The most SOLVE and integration operations that may run inside one another, the outermost included.
+/// The pre-scan refuses only an operation of the same kind, so a SOLVE whose function integrates a
+/// function that solves the first one again would otherwise nest without end.
+inline constexpr int kMaxNesting = 16;
 
 /// f(x) for the function whose label step is at line: x goes into the real parts of T, Z, Y and X, the
-/// return stack holds line alone, and steps run until it is empty (the function's final return). It stops
-/// early when an error is pending, when the step budget is spent or when an abort is requested. Returns
-/// X's real part.
+/// return stack holds line alone, and steps run until it is empty (the function's final return). A step
+/// that fails does not end it: the remaining steps run and the error stays pending. It stops early only
+/// when the operation was stopped (step budget spent, abort requested, nesting too deep). Returns X's real
+/// part.
 double EvalFnLabel(int64_t line, double x);
 
 namespace FnEval {
@@ -71,9 +76,9 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    /// The preamble: echo, title, operand check, label lookup, the function line made current and the
-    /// pre-scan. False when the operation ends here; the pending error is then set and the current line is
-    /// back where it was.
+    /// The preamble: echo, title, nesting check, operand check, label lookup, the function line made current
+    /// and the pre-scan. False when the operation ends here; the pending error is then set and the current
+    /// line is back where it was. An operation nested too deep also stops every operation around it.
     bool preamble();
 
     /// Saves the current line remembered by the preamble, the return stack and tape printing (and the
@@ -91,10 +96,12 @@ class Session {
     /// the tries it made.
     int64_t searchStart(double& p, double& fp, bool up);
 
-    /// True when the step budget is spent or an abort was requested.
+    /// True when the operation was stopped for good: the step budget is spent, an abort was requested or an
+    /// operation inside it was nested too deep.
     bool aborted() const;
-    /// Ends the operation after aborted(): the pending error "Function does not return." under this
-    /// operation's title, and the context restored.
+    /// Ends the operation after aborted(): the pending error under this operation's title, with "Function
+    /// does not return." or, for too deep a nesting, "Recursive at line →" and the line of the refused
+    /// step; and the context restored.
     void failNoReturn();
     /// Ends the operation after a failed start-value search: the pending error with msg (under the last
     /// title set), and the context restored.

@@ -158,8 +158,9 @@ void Key4204() {
         const char letter = static_cast<char>('A' + (n - kFirstLetter));
         const int64_t row = indexOf(Regs[0].re);
         const int64_t col = indexOf(Regs[1].re);
+        // Both accesses run before the test: a failure then stands under the store's title. They check the
+        // same bounds, so a failed read also stores nothing.
         const RegStruct e = Matrix_Fns::RCLItem(RegStruct{}, "", std::string(1, letter), row, col);
-        if (GV::bError) return;
         Matrix_Fns::STOItem(x, "", std::string(1, letter), row, col);
         if (GV::bError) return;
         label = std::string(1, letter) + "(" + Util::intText(row) + "," + Util::intText(col) + ")";

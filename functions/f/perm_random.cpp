@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
+#include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
 #include "functions/g/percent_comb.h"
@@ -23,6 +24,8 @@ void printX(const char* label) {
 } // namespace
 
 void Key4240() {
+    constexpr const char* kTitle = "ERROR: [Py,x] calculation";
+    constexpr const char* kLabel = "[ Py,x ] =";
     EchoEntry();
     if (Stk[kX].isMatrix()) {
         RegStruct d = Matrix_Fns::mZcToZp(Stk[kX]);
@@ -31,20 +34,25 @@ void Key4240() {
         EndOfEditing();
         return;
     }
-    if (!CheckCountArguments("ERROR: [Py,x] calculation")) {
+    if (!CheckCountArguments(kTitle)) {
         EndOfEditing();
-        printX("[ Py,x ] =");
+        printX(kLabel);
         return;
     }
     const double x = Stk[kX].re;
     const double y = Stk[kY].re;
     const double logValue = Gamma::GammaLN(y + 1) - Gamma::GammaLN(y - x + 1);
-    const double value = CountFromLog(logValue, kPermutationCap);
+    double value = CountFromLog(logValue, kPermutationCap);
+    if (!GuardValue(value, kTitle)) {
+        EndOfEditing();
+        printX(kLabel);
+        return;
+    }
     Stk[kLastX] = Stk[kX];
     Stk[kY].re = value; // Y keeps its tag and imaginary part
     DropStack();
     EndOfEditing();
-    printX("[ Py,x ] =");
+    printX(kLabel);
 }
 
 void Key4236() {

@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
+#include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
 #include "numeric/angle.h"
@@ -34,21 +35,28 @@ void Key4309() {
 }
 
 void Key4301() {
+    constexpr const char* kTitle = "ERROR: [→P] function.";
     EchoEntry();
     const bool complexMode = bFlag[8];
     if (Stk[kX].isMatrix() || (!complexMode && Stk[kY].isMatrix())) {
-        Global_Variables::SetError("ERROR: [→P] function.", "Stack-X is a Matrix Descriptor.");
+        Global_Variables::SetError(kTitle, "Stack-X is a Matrix Descriptor.");
         EndOfEditing();
         return;
     }
-    Stk[kLastX] = Stk[kX];
     if (complexMode) {
+        Stk[kLastX] = Stk[kX];
         Stk[kX] = Complex_Fns::cToPolar(Stk[kX]);
     } else {
         const double x = Stk[kX].re;
         const double y = Stk[kY].re;
         AngleBrain angle(0.0, "RAD");
-        const double r = std::sqrt(y * y + x * x);
+        // The squares of large coordinates overflow: the radius is then stored as the largest number.
+        double r = std::sqrt(y * y + x * x);
+        if (!GuardValue(r, kTitle)) {
+            EndOfEditing();
+            return;
+        }
+        Stk[kLastX] = Stk[kX];
         Stk[kY].re = angle.PolarAngle(x, y);
         Stk[kX].re = r;
     }

@@ -93,6 +93,8 @@ void Key4315() {
 }
 
 void Key4340() {
+    constexpr const char* kTitle = "ERROR: [Cy,x] function.";
+    constexpr const char* kLabel = "[ Cy,x ] =";
     EchoEntry();
     if (Stk[kX].isMatrix()) {
         RegStruct d = Matrix_Fns::mZpToZc(Stk[kX]);
@@ -101,20 +103,25 @@ void Key4340() {
         EndOfEditing();
         return;
     }
-    if (!CheckCountArguments("ERROR: [Cy,x] function.")) {
+    if (!CheckCountArguments(kTitle)) {
         EndOfEditing();
-        printX("[ Cy,x ] =");
+        printX(kLabel);
         return;
     }
     const double x = Stk[kX].re;
     const double y = Stk[kY].re;
     const double logValue = Gamma::GammaLN(y + 1) - Gamma::GammaLN(y - x + 1) - Gamma::GammaLN(x + 1);
-    const double value = CountFromLog(logValue, kCombinationCap);
+    double value = CountFromLog(logValue, kCombinationCap);
+    if (!GuardValue(value, kTitle)) {
+        EndOfEditing();
+        printX(kLabel);
+        return;
+    }
     Stk[kLastX] = Stk[kX];
     Stk[kY] = Real(value);
     DropStack();
     EndOfEditing();
-    printX("[ Cy,x ] =");
+    printX(kLabel);
 }
 
 } // namespace Calculator

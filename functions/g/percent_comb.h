@@ -17,7 +17,8 @@ void Key4340();
 bool CheckCountArguments(std::string_view title);
 
 /// The result of Cy,x or Py,x from its log-value L: e^L rounded, or `capped` with the overflow error under
-/// the title already written when L exceeds ln(10^100).
+/// the title already written when L exceeds ln(10^100). An L that is no number gives NaN (for the caller's
+/// result guard).
 double CountFromLog(double logValue, double capped);
 
 } // namespace Calculator

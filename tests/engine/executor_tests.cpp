@@ -140,6 +140,91 @@ TEST_F(ExecutorTest, UnrecognisedStepsRaiseARealError) {
     }
 }
 
+// Every step the keyboard can store, with the arguments its operation takes: each must reach a handler.
+// A handler may refuse its operands; only the executor's own "unknown step" error counts as a failure.
+std::vector<std::string> everyKeyableStep() {
+    const std::vector<std::string> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const std::vector<std::string> letters = {"11", "12", "13", "14", "15"};
+    auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    std::vector<std::string> dotDigits;
+    for (const std::string& d : digits)
+        dotDigits.push_back("." + d);
+    const std::vector<std::string> labels = join({digits, dotDigits, letters});
+    const std::vector<std::string> registers = join({digits, dotDigits, {"24", "25"}, letters});
+    const std::vector<std::string> hyp = {"23", "24", "25"};
+
+    struct Form {
+        std::string head; // the fields before the argument ("" for one-field steps)
+        std::vector<std::string> args;
+    };
+    const std::vector<Form> forms = {
+        {"", join({digits, {"10", "11", "12", "13", "14", "15", "16", "20", "23", "24",
+                            "25", "26", "30", "31", "33", "34", "36", "40", "48", "49"}})},
+        {"42|", {"0", "1", "2", "3", "25", "30", "31", "32", "34", "36", "40", "44", "48", "49"}},
+        {"43|", {"0",  "1",  "2",  "3",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
+                 "20", "23", "24", "25", "26", "32", "33", "34", "35", "36", "40", "44", "48", "49"}},
+        {"44|", join({registers, {"26", "36"}})},
+        {"45|", join({registers, {"26", "36", "49"}})},
+        {"22|", join({labels, {"25"}})},
+        {"32|", join({labels, {"25"}})},
+        {"42|4|", registers},
+        {"42|5|", registers},
+        {"42|6|", registers},
+        {"42|7|", join({digits, {"25"}})},
+        {"42|8|", join({digits, {"25"}})},
+        {"42|9|", join({digits, {"25"}})},
+        {"42|10|", labels},
+        {"42|16|", digits},
+        {"42|20|", labels},
+        {"42|21|", labels},
+        {"42|22|", hyp},
+        {"42|23|", join({letters, {"24", "25"}})},
+        {"42|26|", letters},
+        {"43|4|", join({digits, {"25"}})},
+        {"43|5|", join({digits, {"25"}})},
+        {"43|6|", join({digits, {"25"}})},
+        {"43|22|", hyp},
+        {"43|30|", digits},
+        {"44|10|", registers},
+        {"44|20|", registers},
+        {"44|30|", registers},
+        {"44|40|", registers},
+        {"44|16|", letters},
+        {"44|43|", join({letters, {"24"}})},
+        {"45|10|", registers},
+        {"45|20|", registers},
+        {"45|30|", registers},
+        {"45|40|", registers},
+        {"45|16|", letters},
+        {"45|23|", join({letters, {"24", "25"}})},
+        {"45|43|", join({letters, {"24"}})},
+        {"U|44|", join({letters, {"24"}})},
+        {"U|45|", join({letters, {"24"}})},
+    };
+    std::vector<std::string> steps;
+    for (const Form& f : forms)
+        for (const std::string& a : f.args)
+            steps.push_back(f.head + a);
+    return steps;
+}
+
+TEST_F(ExecutorTest, EveryKeyableStepReachesItsHandler) {
+    host.abort = true; // a SOLVE or integral gives up at once
+    for (const std::string& step : everyKeyableStep()) {
+        SCOPED_TRACE("step \"" + step + "\"");
+        TestSupport::ResetEngine();
+        bPrgRun = true;
+        execAt(20, step);
+        EXPECT_NE(GV::errTitle, kBadStepTitle);
+        EXPECT_NE(GV::errMsg, kBadStepMsg);
+    }
+}
+
 TEST_F(ExecutorTest, DigitStepsKeyANumber) {
     program({"1", "2", "48", "5", "36"});
     prgLine = 1;

@@ -172,6 +172,32 @@ TEST_F(RunTest, FastModeYieldsAfterItsBudgetSoAKeyCanStopAnEndlessLoop) {
     EXPECT_FALSE(host.runTimerOn);
 }
 
+// A host whose clock moves on with the tape: with every step printing one row, each step takes kStepMs.
+class SlowStepHost : public TestSupport::RecorderHost {
+  public:
+    static constexpr int64_t kStepMs = 10;
+    int64_t nowMs() override { return kStepMs * static_cast<int64_t>(rows.size()); }
+};
+
+TEST_F(RunTest, FastModeStartsNoStepOnceItsBudgetIsSpent) {
+    SlowStepHost slow;
+    Ports::setHost(&slow);
+    Settings_Vars::bFast = true;
+    GV::bPrint = true;
+    program(std::vector<std::string>(200, "36")); // each ENTER prints one row
+    prgLine = 1;
+    RC::StartFromKey();
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        const int64_t first = prgLine;
+        ASSERT_EQ(RC::Tick(), RC::TickResult::Stepped);
+        const int64_t steps = prgLine - first;
+        // Every step began before the budget ran out, and the budget was used.
+        EXPECT_LT((steps - 1) * SlowStepHost::kStepMs, RC::kFastTickBudgetMs);
+        EXPECT_GE(steps * SlowStepHost::kStepMs, RC::kFastTickBudgetMs);
+    }
+}
+
 TEST_F(RunTest, PauseWaitsForThePauseTimer) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");

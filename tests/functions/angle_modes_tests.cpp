@@ -4,6 +4,7 @@
 #include "functions/g/angle_modes.h"
 #include "tests/support/engine_test.h"
 
+#include <cfloat>
 #include <cmath>
 
 using namespace Calculator;
@@ -42,6 +43,8 @@ TEST_F(EngineTest, ToPolarInEachAngleMode) {
         {"DEG", -3, 0, 3, 180},
         {"DEG", 0, -2, 2, -90},
         {"DEG", 0, 0, 0, 0},
+        // The squares overflow: the radius is the largest number, not infinity.
+        {"DEG", 1e200, 0, DBL_MAX, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.x) + "," + std::to_string(c.y));

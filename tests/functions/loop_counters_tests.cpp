@@ -196,6 +196,7 @@ TEST_F(EngineTest, ExchangeWithMatrixElements) {
     parVal = "12";
     Key4204();
     EXPECT_TRUE(GV::bError);
+    EXPECT_EQ(GV::errTitle, "ERROR: [STO] matrix element");
     EXPECT_EQ(GV::errMsg, "Index out of bounds.");
     EXPECT_EQ(Stk[kX], Real(2));
     EXPECT_TRUE(bEdit);

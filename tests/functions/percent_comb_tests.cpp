@@ -147,6 +147,33 @@ TEST_F(EngineTest, CountOverflowStoresTheCapAndDrops) {
     EXPECT_EQ(Stk[kY], Real(7));
 }
 
+TEST_F(EngineTest, CountWhoseLogarithmIsNotANumberIsNotStored) {
+    // ln Γ of a huge count is infinite, and the difference of two infinite terms is no number.
+    struct Case {
+        void (*op)();
+        const char* title;
+        const char* label;
+    } cases[] = {{Key4340, "ERROR: [Cy,x] function.", "[ Cy,x ] ="},
+                 {Key4240, "ERROR: [Py,x] calculation", "[ Py,x ] ="}};
+    GV::bPrint = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GV::bError = false;
+        host.rows.clear();
+        Stk[kLastX] = Real(-1);
+        setXY(Real(1e308), Real(0));
+        c.op();
+        EXPECT_TRUE(GV::bError);
+        EXPECT_EQ(GV::errTitle, c.title);
+        EXPECT_EQ(GV::errMsg, "Result is not a number.");
+        EXPECT_EQ(Stk[kX], Real(0));
+        EXPECT_EQ(Stk[kY], Real(1e308));
+        EXPECT_EQ(Stk[kLastX], Real(-1));
+        ASSERT_EQ(host.rows.size(), 1u);
+        EXPECT_EQ(host.rows[0].keys, c.label);
+    }
+}
+
 TEST_F(EngineTest, CountKeysConvertComplexMatricesBackAndForth) {
     Matrix['B'] = Mtx(2, 4);
     for (int i = 0; i < 8; ++i)

@@ -91,6 +91,21 @@ TEST_F(MatrixInverseTest, PivotLeftAsRoundingNoiseIsNotDividedBy) {
     EXPECT_TRUE(Near(mFn_Mult(inv, a), M({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}})));
 }
 
+TEST_F(MatrixInverseTest, BadlyScaledMatricesAreInverted) {
+    struct Case {
+        const char* name;
+        Mtx m, inverse;
+    } cases[] = {
+        {"diagonal", M({{1e-7, 0}, {0, 1e9}}), M({{1e7, 0}, {0, 1e-9}})},
+        {"tiny pivot", M({{1e-20, 0}, {0, 1}}), M({{1e20, 0}, {0, 1}})},
+        {"tiny after exchange", M({{0, 1e-20}, {1, 0}}), M({{0, 1}, {1e20, 0}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Near(invert(c.m), c.inverse));
+    }
+}
+
 TEST_F(MatrixInverseTest, SingularMatrixIsRefused) {
     struct Case {
         const char* name;

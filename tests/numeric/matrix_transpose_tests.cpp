@@ -110,6 +110,22 @@ TEST_F(MatrixTransposeTest, ResidualRefusalsInTheirOrder) {
     }
 }
 
+TEST_F(MatrixTransposeTest, ErrorPendingBeforeDoesNotStopTransposeProductOrResidual) {
+    // Unlike × and ÷ of matrices, MATRIX 5 and 6 fail on the extents alone; the caller discards what they
+    // return while the earlier error is pending, but the RESULT matrix is theirs all the same.
+    Matrix['B'] = M({{1, 0, 0, 1}, {0, 1, 1, 0}});
+    GV::SetError("earlier", "pending");
+    EXPECT_EQ(mTransMult(D('A'), D('B')), Desc('E', 3, 4));
+    EXPECT_TRUE(Same(Stored('E'), M({{1, 4, 4, 1}, {2, 5, 5, 2}, {3, 6, 6, 3}})));
+    EXPECT_TRUE(PendingError("earlier", "pending"));
+
+    Matrix['B'] = M({{1}, {1}, {1}});
+    Matrix['E'] = M({{10}, {20}});
+    EXPECT_EQ(mResidual(D('B'), D('A')), Desc('E', 2, 1));
+    EXPECT_TRUE(Same(Stored('E'), M({{4}, {5}})));
+    EXPECT_TRUE(PendingError(kResidualTitle, "pending"));
+}
+
 TEST_F(MatrixTransposeTest, Norms) {
     Matrix['B'] = M({{1, -2}, {-3, 0.5}});
     Matrix['C'] = M({{3, 4}});

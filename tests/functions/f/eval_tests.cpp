@@ -63,13 +63,15 @@ TEST_F(EvalTest, ASubroutineReturnsIntoTheFunction) {
     EXPECT_TRUE(GsbRtn.empty());
 }
 
-TEST_F(EvalTest, EvaluationStopsAtAPendingError) {
-    // 0 1/x fails; the STO after it must not run.
-    loadFunction("0", {}, {"0", kRecip, "44|9"});
+TEST_F(EvalTest, AFailingStepDoesNotEndTheEvaluation) {
+    // 0 1/x fails; the steps after it run all the same and the error stays pending.
+    loadFunction("0", {}, {"0", kRecip, "5", "44|9"});
     Regs[9] = Real(7);
-    EvalFnLabel(1, 2);
+    EXPECT_EQ(EvalFnLabel(1, 2), 5);
     EXPECT_TRUE(GV::bError);
-    EXPECT_EQ(Regs[9], Real(7));
+    EXPECT_EQ(Regs[9].re, 5);
+    EXPECT_TRUE(GsbRtn.empty());
+    EXPECT_EQ(prgLine, 2);
 }
 
 TEST_F(EvalTest, OperandAndLabelChecksEndBeforeAnything) {
@@ -259,6 +261,33 @@ TEST_F(EvalTest, AFunctionThatNeverReturnsIsStoppedByTheStepBudget) {
     // A round is four steps (GTO makes the label step the next one executed); the third step of each
     // round counts, until 20 000 steps ran.
     EXPECT_EQ(Regs[8].re, 5000);
+}
+
+TEST_F(EvalTest, OperationsNestedWithoutEndAreRefused) {
+    // SOLVE 0 integrates f1 from 0 to x, and f1 solves f0 again: neither pre-scan meets its own kind, so
+    // the operations would nest for ever. The nesting is refused at the SOLVE step on line 6, and every
+    // operation around it ends.
+    load({kLbl + "0", "0", kIntegrate + "1", kRtn, kLbl + "1", kSolve + "0", kRtn});
+    GV::bPrint = true;
+    prgLine = 40;
+    GsbRtn = {3};
+    run(Key4210, "0", 1, 2);
+    EXPECT_TRUE(GV::bError);
+    EXPECT_EQ(GV::errTitle, "ERROR: [SOLVE] 0 function.");
+    EXPECT_EQ(GV::errMsg, "Recursive at line \u2192006");
+    EXPECT_EQ(prgLine, 40);
+    EXPECT_EQ(GsbRtn, std::vector<int64_t>{3});
+    EXPECT_TRUE(GV::bPrint);
+    EXPECT_TRUE(host.rows.empty());
+    EXPECT_FALSE(bBusy);
+
+    // The next operation starts afresh.
+    GV::bError = false;
+    for (auto& line : PrgLst)
+        line.clear();
+    loadFunction("0", {}, {kSquare, "2", kMinus});
+    run(Key4210, "0", 1, 2);
+    EXPECT_FALSE(GV::bError) << GV::errMsg;
 }
 
 class BusyWatchingHost : public TestSupport::RecorderHost {
