@@ -34,3 +34,13 @@ void ShowErrorMessage() {
 }
 
 } // namespace Global_Methods
+
+namespace TapeContainer {
+
+void PrintKey(std::string_view keys, std::string_view display) {
+    constexpr int64_t kTapeSound = 6;
+    Global_Methods::PlaySound(kTapeSound);
+    Ports::host().printKey(keys, display);
+}
+
+} // namespace TapeContainer

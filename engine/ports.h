@@ -53,8 +53,6 @@ void setHost(Host* h);
 } // namespace Ports
 
 namespace TapeContainer {
-/// One tape row; the caller has tested Global_Variables::bPrint.
-inline void PrintKey(std::string_view keys, std::string_view display) {
-    Ports::host().printKey(keys, display);
-}
+/// One tape row, with the tape's effect sound 6; the caller has tested Global_Variables::bPrint.
+void PrintKey(std::string_view keys, std::string_view display);
 } // namespace TapeContainer

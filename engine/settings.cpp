@@ -6,9 +6,17 @@
 
 namespace Global_Variables {
 
+namespace {
+// A colour channel from a scaled value; a brightness outside 0 to 9 saturates instead of wrapping.
+uint8_t channel(double v) {
+    constexpr double kMaxChannel = 255.0;
+    return static_cast<uint8_t>(std::clamp(v, 0.0, kMaxChannel));
+}
+} // namespace
+
 Rgb DisplayColor(int64_t brightness) {
     const double x = 0.5 * static_cast<double>(brightness) / 9.0 + 0.5;
-    return Rgb{static_cast<uint8_t>(210.0 * x), static_cast<uint8_t>(230.0 * x), static_cast<uint8_t>(180.0 * x)};
+    return Rgb{channel(210.0 * x), channel(230.0 * x), channel(180.0 * x)};
 }
 
 } // namespace Global_Variables
@@ -64,7 +72,8 @@ void InitSettings() {
     Global_Variables::bWinTape = false;
     Global_Variables::bWinMem = false;
     keyAsciiEquiv = KeyTable{};
-    for (const auto& [code, index] : kFactoryKeys) keyAsciiEquiv.set(code, index);
+    for (const auto& [code, index] : kFactoryKeys)
+        keyAsciiEquiv.set(code, index);
 }
 
 } // namespace Settings_Vars

@@ -1,5 +1,6 @@
 #include "engine/text_util.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -22,12 +23,41 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The power of ten of the leading non-zero digit of a number text (digits, optional "." and digits,
+// optional exponent), saturated far beyond the double range; 0 for a text without a non-zero digit.
+int64_t decimalMagnitude(std::string_view num) {
+    constexpr int64_t kFar = 1'000'000; // well past any double exponent
+    int64_t leading = -1, index = 0;
+    size_t i = 0;
+    for (; i < num.size() && (isDigit(num[i]) || num[i] == '.'); ++i) {
+        if (num[i] == '.') continue;
+        if (leading < 0 && num[i] != '0') leading = index;
+        ++index;
+    }
+    if (leading < 0) return 0;
+    const size_t point = num.substr(0, i).find('.');
+    const int64_t intDigits = point == std::string_view::npos ? index : static_cast<int64_t>(point);
+    int64_t exponent = 0;
+    if (i < num.size() && (num[i] == 'E' || num[i] == 'e')) {
+        ++i;
+        const bool negative = i < num.size() && num[i] == '-';
+        if (i < num.size() && (num[i] == '+' || num[i] == '-')) ++i;
+        for (; i < num.size() && isDigit(num[i]); ++i)
+            exponent = std::min(kFar, exponent * 10 + (num[i] - '0'));
+        if (negative) exponent = -exponent;
+    }
+    return intDigits - leading - 1 + exponent;
+}
 } // namespace
 
 double val(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     const size_t start = i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
@@ -36,10 +66,12 @@ double val(std::string_view s) {
     }
     const size_t numStart = i;
     size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && isDigit(s[i]))
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++digits;
     }
     if (digits == 0) return 0.0;
     size_t end = i;
@@ -47,7 +79,8 @@ double val(std::string_view s) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j])) ++j;
+            while (j < s.size() && isDigit(s[j]))
+                ++j;
             end = j;
         }
     }
@@ -57,10 +90,9 @@ double val(std::string_view s) {
     const char* last = s.data() + end;
     auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        // from_chars leaves value untouched on a range error: tell overflow from underflow by the exponent.
-        size_t e = std::string_view(first, static_cast<size_t>(last - first)).find_first_of("Ee");
-        bool negExp = e != std::string_view::npos && e + 1 < static_cast<size_t>(last - first) && first[e + 1] == '-';
-        value = negExp ? 0.0 : DBL_MAX;
+        // from_chars leaves value untouched on a range error: tell overflow from underflow by magnitude.
+        value =
+            decimalMagnitude(std::string_view(first, static_cast<size_t>(last - first))) > 0 ? DBL_MAX : 0.0;
     } else if (ec != std::errc{}) {
         value = 0.0;
     }

@@ -1,5 +1,6 @@
 #include "numeric/guarded.h"
 
+#include "engine/format.h"
 #include "engine/globals.h"
 #include "engine/text_util.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr int kIntPartDecimals = 10;
 // The most decimals roundTo keeps.
 constexpr int64_t kMaxRoundDecimals = 12;
-// Room for the widest fixed text of a double: 309 integer digits, the point and 12 decimals.
-constexpr size_t kFixedBufferSize = 400;
 
 // The text is written and read back without a locale, so the decimal separator never matters here. A value
 // that rounds beyond the double range (DBL_MAX to 11 digits) reads back as DBL_MAX.
@@ -95,11 +94,10 @@ double hypFn(double x, const std::string& name) {
 double roundTo(double x, int64_t n) {
     if (!std::isfinite(x)) return x;
     const int decimals = static_cast<int>(std::clamp<int64_t>(n, 0, kMaxRoundDecimals));
-    char buf[kFixedBufferSize];
-    buf[0] = '-';
-    auto res = std::to_chars(buf + 1, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, decimals);
-    const char* first = x < 0.0 ? buf : buf + 1;
-    return readBack(first, res.ptr);
+    // The same rounding as the display's masks (half away from zero), so that a value rounded to the
+    // decimals shown reads as the display showed it.
+    const std::string text = DecimalText::fixed(std::fabs(x), decimals);
+    return Util::val(x < 0.0 ? "-" + text : text);
 }
 
 double sqRoot(double x) {

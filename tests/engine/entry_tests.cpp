@@ -294,6 +294,15 @@ TEST_F(EngineTest, EntryOverMatrixDescriptorGivesPlainNumber) {
     }
 }
 
+TEST_F(EngineTest, DigitOverMatrixDescriptorDropsTheColumnCount) {
+    bFlag[8] = true;
+    Stk[kX] = RegStruct{"mB", 2, 3};
+    bLift = false;
+    LastFn.clear(); // as after ENTER and FIX: no marker left
+    press("5");
+    EXPECT_EQ(Stk[kX], Real(5));
+}
+
 TEST_F(EngineTest, PointOverMatrixDescriptorIsRealZero) {
     Stk[kX] = RegStruct{"mB", 2, 3};
     bLift = false;

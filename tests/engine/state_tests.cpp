@@ -18,11 +18,15 @@ TEST_F(EngineTest, ResetClearsTheWholeMemory) {
     prgLine = 17;
     randNum.setSeed(0.25);
     InitMemory();
-    for (const auto& v : Stk) EXPECT_EQ(v, Real(0));
-    for (const auto& v : Regs) EXPECT_EQ(v, Real(0));
+    for (const auto& v : Stk)
+        EXPECT_EQ(v, Real(0));
+    for (const auto& v : Regs)
+        EXPECT_EQ(v, Real(0));
     EXPECT_EQ(IdxReg, Real(0));
-    for (bool f : bFlag) EXPECT_FALSE(f);
-    for (const auto& line : PrgLst) EXPECT_TRUE(line.empty());
+    for (bool f : bFlag)
+        EXPECT_FALSE(f);
+    for (const auto& line : PrgLst)
+        EXPECT_TRUE(line.empty());
     EXPECT_EQ(prgLine, 0);
     EXPECT_TRUE(GsbRtn.empty());
     EXPECT_TRUE(Matrix.empty());
@@ -88,11 +92,16 @@ TEST_F(EngineTest, FactorySettings) {
     EXPECT_EQ(p[31].first, 100);
     // Each of the 39 keys has exactly one computer key.
     std::vector<int> seen(39, 0);
-    for (const auto& [code, index] : p) ++seen.at(static_cast<size_t>(index));
-    for (int n : seen) EXPECT_EQ(n, 1);
+    for (const auto& [code, index] : p)
+        ++seen.at(static_cast<size_t>(index));
+    for (int n : seen)
+        EXPECT_EQ(n, 1);
 }
 
 TEST(DisplayColorTest, FollowsBrightness) {
     EXPECT_EQ(Global_Variables::DisplayColor(9), (Global_Variables::Rgb{210, 230, 180}));
     EXPECT_EQ(Global_Variables::DisplayColor(0), (Global_Variables::Rgb{105, 115, 90}));
+    // A damaged brightness saturates each channel instead of wrapping around.
+    EXPECT_EQ(Global_Variables::DisplayColor(-20), (Global_Variables::Rgb{0, 0, 0}));
+    EXPECT_EQ(Global_Variables::DisplayColor(100), (Global_Variables::Rgb{255, 255, 255}));
 }

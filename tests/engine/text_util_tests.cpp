@@ -64,8 +64,13 @@ TEST(TextUtilTest, ValRejectsNonFiniteTokensAndClampsTheRange) {
         EXPECT_EQ(v, c.expected);
     }
     EXPECT_TRUE(std::signbit(Util::val("-1e-400")));
-    // A mantissa of 400 digits overflows without any exponent.
+    // Out of range without an exponent, or against its sign: the magnitude decides, not the exponent's sign.
     EXPECT_EQ(Util::val("1" + std::string(400, '0')), DBL_MAX);
+    EXPECT_EQ(Util::val("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(Util::val("-0." + std::string(400, '0') + "1E+5"), 0.0);
+    EXPECT_EQ(Util::val("0.001E+400"), DBL_MAX);
+    EXPECT_EQ(Util::val("1" + std::string(400, '0') + "E-5"), DBL_MAX);
+    EXPECT_EQ(Util::val(std::string(400, '0') + "1E-400"), 0.0);
 }
 
 TEST(TextUtilTest, TruncSatSaturatesAndMapsNaNToZero) {

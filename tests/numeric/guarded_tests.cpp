@@ -170,6 +170,11 @@ TEST_F(GuardedTest, RoundToKeepsSignAndCapsDecimals) {
         {1E20, 12, 1E20},
         {-DBL_MAX, 12, -DBL_MAX},
         {7, 4, 7},
+        // Exact halves round away from zero, as the display does; a double just below a half rounds down.
+        {2.5, 0, 3},
+        {-2.5, 0, -3},
+        {0.125, 2, 0.13},
+        {2.675, 2, 2.67}, // 2.67499999999999982236431605997495353221893310546875
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " to " << c.n);
