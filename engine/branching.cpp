@@ -6,6 +6,7 @@
 #include "engine/program.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
 
@@ -111,7 +112,7 @@ Target branchTarget(const char* title) {
 }
 
 void printJump(const char* key, const std::string& text, int64_t line) {
-    if (GV::bPrint)
+    if (Global_Variables::bPrint)
         TapeContainer::PrintKey(std::string(key) + " [ " + text + " ]\u2192", "Line: " + Util::fmt000(line));
 }
 
@@ -147,7 +148,7 @@ void GotoLine() {
     }
     prgLine = n;
     EndOfEditNeutral();
-    if (GV::bPrint) TapeContainer::PrintKey("[ GTO ] Line", Util::fmt000(n));
+    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ GTO ] Line", Util::fmt000(n));
 }
 
 void Key42() {
@@ -165,7 +166,7 @@ void Key42() {
         GV::bError = false;
     }
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey("RUN Label [ " + letter + " ]", Global_Methods::DspReg(Stk[kX]));
+    PrintX("RUN Label [ " + letter + " ]");
 }
 
 } // namespace Calculator

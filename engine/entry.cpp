@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "functions/g/clear_x.h"
 #include "numeric/complex_fns.h"
@@ -154,7 +155,7 @@ void Key16() {
     namespace GV = Global_Variables;
     if (Stk[kX].isMatrix()) {
         Stk[kX] = Matrix_Fns::mChs(Stk[kX]);
-        if (GV::bPrint) TapeContainer::PrintKey(kChsLabel, Global_Methods::DspReg(Stk[kX]));
+        PrintX(kChsLabel);
         EndOfEditing();
         return;
     }
@@ -176,7 +177,7 @@ void Key16() {
     }
     Stk[kX] = Complex_Fns::cChs(Stk[kX]);
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey(kChsLabel, Global_Methods::DspReg(Stk[kX]));
+    PrintX(kChsLabel);
 }
 
 void DelDigit() {

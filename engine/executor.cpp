@@ -7,6 +7,7 @@
 #include "engine/stack.h"
 #include "engine/state.h"
 #include "engine/step_tables.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "functions/g/rtn.h"
 
@@ -168,7 +169,7 @@ void Key31() {
     EchoEntry();
     EndOfEditNeutral();
     bPrgRun = false;
-    if (GV::bPrint) TapeContainer::PrintKey("[R/S]", "");
+    PrintRow("[R/S]", "");
 }
 
 } // namespace Calculator

@@ -6,6 +6,7 @@
 #include "engine/ports.h"
 #include "engine/settings.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 #include <algorithm>
 #include <limits>
@@ -101,7 +102,7 @@ void PrgCodeEntry(std::string_view code) {
     if (Settings_Vars::bPrgIns) std::move_backward(PrgLst.begin() + line, PrgLst.end() - 1, PrgLst.end());
     PrgLst[line] = std::string(code);
     DisplayPrg();
-    if (GV::bPrint) TapeContainer::PrintKey(PrgToKeySeq(code), dspLine);
+    if (Global_Variables::bPrint) TapeContainer::PrintKey(PrgToKeySeq(code), dspLine);
 }
 
 int64_t FetchLabel(std::string_view label) {

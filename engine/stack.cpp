@@ -4,6 +4,7 @@
 #include "engine/globals.h"
 #include "engine/ports.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 namespace Calculator {
 
@@ -13,10 +14,6 @@ constexpr const char* kEnterMarker = "36";
 constexpr const char* kEnterLabel = "[ENTER]";
 constexpr const char* kRollDownLabel = "[ R\u2193] ";
 constexpr const char* kExchangeLabel = "[X\u21C4Y]";
-
-void printX(const char* label) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(label, Global_Methods::DspReg(Stk[kX]));
-}
 
 // The steps shared by both ends of entry; stack lift is the caller's.
 void endEntry() {
@@ -62,7 +59,7 @@ void Key36() {
     EndOfEditing();
     bLift = false;
     LastFn = kEnterMarker;
-    printX(kEnterLabel);
+    PrintX(kEnterLabel);
 }
 
 void Key33() {
@@ -73,7 +70,7 @@ void Key33() {
     Stk[kZ] = Stk[kT];
     Stk[kT] = oldX;
     EndOfEditing();
-    printX(kRollDownLabel);
+    PrintX(kRollDownLabel);
 }
 
 void Key34() {
@@ -82,7 +79,7 @@ void Key34() {
     Stk[kX] = Stk[kY];
     Stk[kY] = oldX;
     EndOfEditing();
-    printX(kExchangeLabel);
+    PrintX(kExchangeLabel);
 }
 
 } // namespace Calculator

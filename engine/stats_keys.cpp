@@ -6,6 +6,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 #include <array>
 #include <cmath>
@@ -73,7 +74,7 @@ void Key49() {
     EndOfEditing();
     bLift = false;
     LastFn = std::string(kSumMarker);
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(kLabel, Global_Methods::DspReg(Stk[kX]));
+    PrintX(kLabel);
 }
 
 } // namespace Calculator

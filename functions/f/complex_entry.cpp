@@ -6,6 +6,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 #include <string>
 #include <utility>
@@ -15,10 +16,6 @@ namespace Calculator {
 namespace {
 
 constexpr int kComplexFlag = 8;
-
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
 
 // Complex mode comes on with a clean imaginary stack; once on, the imaginary parts are the user's.
 void switchComplexOn() {
@@ -38,7 +35,7 @@ void Key4224() {
     else
         Global_Variables::SetError("ERROR: [( i )] operation",
                                    "Inmaginary Stack not exist. Set Complex mode to create it.");
-    printRow("[ ( i ) ] -> Img", Global_Methods::Display(Stk[kX].im));
+    PrintRow("[ ( i ) ] -> Img", Global_Methods::Display(Stk[kX].im));
 }
 
 void Key4225() {
@@ -54,7 +51,7 @@ void Key4225() {
     y.Ty = y.im != 0.0 ? "c" : "r";
     DropStack();
     EndOfEditing();
-    printRow("[ I ]→", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[ I ]→");
 }
 
 void Key4230() {
@@ -67,7 +64,7 @@ void Key4230() {
     switchComplexOn();
     std::swap(Stk[kX].re, Stk[kX].im);
     EndOfEditing();
-    printRow("Im→", Global_Methods::DspReg(Stk[kX]));
+    PrintX("Im→");
 }
 
 } // namespace Calculator

@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
 
@@ -43,8 +44,7 @@ void selectFormat(const FormatTexts& t) {
     }
     Settings_Vars::nDecs = std::clamp(n, kMinDecs, kMaxDecs);
     Settings_Vars::fixMode = t.mode;
-    if (Global_Variables::bPrint)
-        TapeContainer::PrintKey(std::string(t.label) + argText + " ] →", Global_Methods::DspReg(Stk[kX]));
+    PrintX(std::string(t.label) + argText + " ] →");
     EndOfEditNeutral();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/angle.h"
 #include "numeric/complex_fns.h"
@@ -25,13 +26,9 @@ constexpr const char* kErrorDisplay = "Error";
 constexpr double kFactorialLimit = 70.0;          // from here on x! shows the capped value
 constexpr double kFactorialCap = 9.999999999E+99; // the largest value the display shows without overflow
 
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
-
 void failedComputation(const std::string& label) {
     EndOfEditing();
-    printRow(label, kErrorDisplay);
+    PrintRow(label, kErrorDisplay);
 }
 
 // x!, →H.MS and →RAD: a refusal leaves number entry as it was; the new value replaces re alone.
@@ -44,7 +41,7 @@ void replaceRe(double re, const char* title, const char* label) {
     Stk[kLastX] = Stk[kX];
     Stk[kX].re = re;
     EndOfEditing();
-    printRow(label, Global_Methods::DspReg(Stk[kX]));
+    PrintX(label);
 }
 
 bool refuseDescriptor(const char* title) {
@@ -129,7 +126,7 @@ void Key4222() {
     Stk[kLastX] = Stk[kX];
     Stk[kX] = r;
     EndOfEditing();
-    printRow(label, Global_Methods::DspReg(Stk[kX]));
+    PrintX(label);
 }
 
 void Key4244() {
@@ -149,7 +146,7 @@ void Key4244() {
     Stk[kLastX] = Stk[kX];
     Stk[kX] = r;
     EndOfEditing();
-    printRow(kLabel, Global_Methods::DspReg(Stk[kX]));
+    PrintX(kLabel);
 }
 
 } // namespace Calculator

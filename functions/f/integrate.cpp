@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "functions/f/eval.h"
 
 #include <algorithm>
@@ -23,8 +24,7 @@ constexpr int64_t kMaxNewPoints = 9000; // no level starts once the next one wou
 constexpr double kHalf = 0.5;
 
 void printRow(const FnEval::Session& s) {
-    if (GV::bPrint)
-        TapeContainer::PrintKey("[\u222By,x] " + s.label() + " \u2192", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[\u222By,x] " + s.label() + " \u2192");
 }
 
 // Half a unit of the given decimal of the best value's mantissa.

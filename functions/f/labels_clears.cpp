@@ -7,6 +7,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 
 #include <algorithm>
@@ -21,9 +22,6 @@ constexpr int64_t kLastLetterLabel = 15;  // E
 constexpr const char* kLetters = "ABCDE";
 constexpr int64_t kMaxMantissaDigits = 17; // the zeros the mantissa display falls back to
 
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
 } // namespace
 
 void Key4221() {
@@ -33,14 +31,14 @@ void Key4221() {
     if (n >= kFirstLetterLabel && n <= kLastLetterLabel)
         label = std::string("[ ") + kLetters[n - kFirstLetterLabel] + " ]";
     EndOfEditing();
-    printRow("[ LBL ] " + label, "");
+    PrintRow("[ LBL ] " + label, "");
 }
 
 void Key4231() {
     if (bPrgRun) {
         bPause = true;
         EndOfEditNeutral();
-        printRow("[PSE] \u2192", Global_Methods::DspReg(Stk[kX]));
+        PrintX("[PSE] \u2192");
     } else {
         EndOfEditing();
     }
@@ -53,7 +51,7 @@ void Key4233() {
             line.clear();
     prgLine = 0;
     EndOfEditing();
-    printRow("Clear [PRGM]", "");
+    PrintRow("Clear [PRGM]", "");
 }
 
 void Key4234() {
@@ -62,7 +60,7 @@ void Key4234() {
         r = Real(0.0);
     IdxReg = Real(0.0);
     EndOfEditNeutral();
-    printRow("Clear [ REG ]", Global_Methods::DspReg(Stk[kX]));
+    PrintX("Clear [ REG ]");
 }
 
 void Key4235() {
@@ -76,7 +74,7 @@ void Key4235() {
     else
         mantissa = std::string(static_cast<size_t>(digits), '0');
     dspLine = "+" + mantissa;
-    printRow("[ PREFIX ]", dspLine);
+    PrintRow("[ PREFIX ]", dspLine);
 }
 
 } // namespace Calculator

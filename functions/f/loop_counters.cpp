@@ -6,6 +6,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
@@ -124,7 +125,7 @@ void stepCounter(bool decrement) {
     const double limit = static_cast<double>(final);
     if (decrement ? next <= limit : next > limit) ++prgLine;
     EndOfEditing();
-    if (GV::bPrint)
+    if (Global_Variables::bPrint)
         TapeContainer::PrintKey((decrement ? "[DSE] " : "[ISG] ") + label + " →", counterText(stored));
     if (target.kind == Target::Element)
         Matrix_Fns::STOItem(Real(stored), "", std::string(1, target.letter), row, col);
@@ -187,7 +188,7 @@ void Key4204() {
         std::swap(Stk[kX], Regs[static_cast<size_t>(reg)]);
     }
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey("[ X⇄ ] " + label + " =", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[ X⇄ ] " + label + " =");
 }
 
 } // namespace Calculator

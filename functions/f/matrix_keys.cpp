@@ -6,6 +6,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_fns.h"
@@ -26,10 +27,6 @@ constexpr int64_t kFirstLetterCode = 11; // A to E are the key codes 11 to 15
 constexpr int64_t kLastLetterCode = 15;
 constexpr const char* kLetters = "ABCDE";
 constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
-
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
 
 // The matrix letter of a key code "11" to "15", or '\0'.
 char letterOfCode(const std::string& arg) {
@@ -96,7 +93,7 @@ void Key4216() {
         Global_Variables::bError = true;
         Global_Variables::errMsg = "Invalid argument.";
     }
-    printRow("[MATRIX] [" + arg + "] →", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[MATRIX] [" + arg + "] →");
     EndOfEditing();
 }
 
@@ -135,7 +132,7 @@ void Key4223() {
     const auto found = Matrix.find(letter);
     Mtx current = found == Matrix.end() ? Mtx() : found->second;
     Matrix[letter] = Matrix_Fns::mDim(std::move(current), rows, cols);
-    printRow("[DIM] → ",
+    PrintRow("[DIM] → ",
              std::string(1, letter) + "(" + Util::intText(rows) + "," + Util::intText(cols) + ")");
     EndOfEditing();
 }
@@ -146,7 +143,7 @@ void Key4226() {
     const bool isLetterCode = arg.size() == 2 && arg[0] == '1' && arg[1] >= '1' && arg[1] <= '5';
     const std::string letter(1, isLetterCode ? letterOfCode(arg) : 'A');
     resultMtx = letter;
-    printRow("[RESULT]→", "[ " + letter + " ]");
+    PrintRow("[RESULT]→", "[ " + letter + " ]");
     EndOfEditing();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "functions/g/stats.h"
 
 #include <cmath>
@@ -18,10 +19,6 @@ namespace Calculator {
 namespace {
 
 constexpr int kRegN = 2, kRegSx = 3, kRegSx2 = 4, kRegSy = 5, kRegSy2 = 6, kRegSxy = 7;
-
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
 
 // Every listed value that holds a matrix descriptor raises the pending error; true when one is pending.
 bool anyDescriptor(std::initializer_list<const RegStruct*> values) {
@@ -51,7 +48,7 @@ void Key4232() {
     for (int i = kX; i <= kT; ++i)
         Stk[static_cast<size_t>(i)] = Real(0.0);
     EndOfEditNeutral();
-    printRow("Clear [ ∑ ]", Global_Methods::DspReg(Stk[kX]));
+    PrintX("Clear [ ∑ ]");
 }
 
 void Key4248() {
@@ -82,9 +79,9 @@ void Key4248() {
         }
     }
     EndOfEditing();
-    printRow("[ Ŷ,r ]→", "");
-    printRow("R² =", Global_Methods::Display(Stk[kY].re));
-    printRow("Ŷ =", Global_Methods::Display(Stk[kX].re));
+    PrintRow("[ Ŷ,r ]→", "");
+    PrintRow("R² =", Global_Methods::Display(Stk[kY].re));
+    PrintRow("Ŷ =", Global_Methods::Display(Stk[kX].re));
 }
 
 void Key4249() {
@@ -109,9 +106,9 @@ void Key4249() {
     if (stored) PushStatsPair(slope, intercept);
     EndOfEditing();
     if (!stored) return;
-    printRow("[ L.R. ] →", "");
-    printRow("Slope =", Global_Methods::Display(Stk[kY].re));
-    printRow("Y-intercept =", Global_Methods::Display(Stk[kX].re));
+    PrintRow("[ L.R. ] →", "");
+    PrintRow("Slope =", Global_Methods::Display(Stk[kY].re));
+    PrintRow("Y-intercept =", Global_Methods::Display(Stk[kX].re));
 }
 
 } // namespace Calculator

@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "functions/f/eval.h"
 
@@ -149,8 +150,7 @@ void Key4210() {
     Stk[kZ].re = FnEval::capped(fx);
     s.restoreContext();
     EndOfEditing();
-    if (GV::bPrint)
-        TapeContainer::PrintKey("[SOLVE] " + s.label() + "  \u2192", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[SOLVE] " + s.label() + "  \u2192");
 }
 
 } // namespace Calculator

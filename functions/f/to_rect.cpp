@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "numeric/angle.h"
 #include "numeric/complex_fns.h"
 
@@ -28,7 +29,7 @@ void Key4201() {
         Stk[kY].re = r * angle.angleSIN();
     }
     EndOfEditing();
-    if (Global_Variables::bPrint) TapeContainer::PrintKey("[→R]→", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[→R]→");
 }
 
 } // namespace Calculator

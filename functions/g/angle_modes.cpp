@@ -6,6 +6,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "numeric/angle.h"
 #include "numeric/complex_fns.h"
 
@@ -19,7 +20,7 @@ void setAngleMode(const char* mode, const char* label) {
     EchoEntry();
     Global_Variables::angMode = mode;
     EndOfEditNeutral();
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(label, "");
+    PrintRow(label, "");
 }
 
 } // namespace
@@ -61,7 +62,7 @@ void Key4301() {
         Stk[kX].re = r;
     }
     EndOfEditing();
-    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ →P ]→", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[ →P ]→");
 }
 
 } // namespace Calculator

@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 namespace Calculator {
 
@@ -17,7 +18,7 @@ void Key4335() {
     }
     EndOfEditing();
     bLift = false;
-    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ CLX ] =", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[ CLX ] =");
 }
 
 } // namespace Calculator

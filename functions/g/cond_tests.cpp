@@ -4,6 +4,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 
 #include <array>
@@ -26,7 +27,7 @@ constexpr int64_t kNotZero = 0, kGreaterZero = 1, kLessZero = 2, kAtLeastZero = 
 
 // Prints the outcome row and skips the next line when the test is false.
 void outcome(const std::string& keys, bool result) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, result ? kYes : kNo);
+    PrintRow(keys, result ? kYes : kNo);
     if (!result) ++prgLine;
 }
 

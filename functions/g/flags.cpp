@@ -4,6 +4,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
 
@@ -87,7 +88,7 @@ void flagOperation(FlagOp op) {
     if (!flag.fits || flag.n < 0 || flag.n > kLastFlag) {
         Global_Variables::SetError(t.rangeTitle, "Non-existent Flag(" + flag.text + t.rangeMsgEnd);
         EndOfEditing();
-        if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, t.rangeDisplay);
+        PrintRow(keys, t.rangeDisplay);
         return;
     }
     const auto n = static_cast<size_t>(flag.n);
@@ -110,7 +111,7 @@ void flagOperation(FlagOp op) {
         break;
     }
     EndOfEditing();
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
+    PrintRow(keys, display);
 }
 
 } // namespace

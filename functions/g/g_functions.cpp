@@ -8,6 +8,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/angle.h"
 #include "numeric/complex_fns.h"
@@ -24,22 +25,18 @@ constexpr const char* kErrorDisplay = "Error";
 
 using Routine = RegStruct (*)(const RegStruct&);
 
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
-
 // LAST X = X, X = r, end of entry and the label row; a result that is not a number fails instead, with
 // the "Error" row of a failed computation.
 void storeResult(RegStruct r, const std::string& title, const std::string& label) {
     if (!GuardResult(r, title)) {
         EndOfEditing();
-        printRow(label, kErrorDisplay);
+        PrintRow(label, kErrorDisplay);
         return;
     }
     Stk[kLastX] = Stk[kX];
     Stk[kX] = r;
     EndOfEditing();
-    printRow(label, Global_Methods::DspReg(Stk[kX]));
+    PrintX(label);
 }
 
 // The inverse functions: a refused descriptor ends entry; a failed computation prints "Error".
@@ -53,7 +50,7 @@ void inverseFunction(Routine fn, const std::string& title, const std::string& la
     const RegStruct r = fn(Stk[kX]);
     if (Global_Variables::bError) {
         EndOfEditing();
-        printRow(label, kErrorDisplay);
+        PrintRow(label, kErrorDisplay);
         return;
     }
     storeResult(r, title, label);
@@ -153,7 +150,7 @@ void Key4322() {
     const RegStruct r = fn ? fn(Stk[kX]) : RegStruct{};
     if (Global_Variables::bError) {
         EndOfEditing();
-        printRow(label, kErrorDisplay);
+        PrintRow(label, kErrorDisplay);
         return;
     }
     storeResult(r, title, label);

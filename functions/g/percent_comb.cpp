@@ -6,6 +6,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "numeric/gamma.h"
 #include "numeric/matrix_complex.h"
 
@@ -19,14 +20,11 @@ namespace {
 // ln(10^100): a count above it cannot be shown.
 const double kLogLimit = std::log(1e100);
 constexpr double kCombinationCap = 1e100;
+// The largest value the display shows: ten significant nines.
+constexpr double kPermutationCap = 9.999999999e99;
 
-void printX(const char* label) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(label, Global_Methods::DspReg(Stk[kX]));
-}
-
-} // namespace
-
-bool CheckCountArguments(std::string_view title) {
+// The six argument checks in their order, each failing one overwriting the message; true when all pass.
+bool checkCountArguments(std::string_view title) {
     namespace GV = Global_Variables;
     GV::errTitle = std::string(title);
     const double x = Stk[kX].re;
@@ -46,13 +44,51 @@ bool CheckCountArguments(std::string_view title) {
     return ok;
 }
 
-double CountFromLog(double logValue, double capped) {
+// e^L rounded, or the cap with the overflow error when L exceeds ln(10^100). An L that is no number gives
+// NaN, for the result guard.
+double countFromLog(double logValue, double capped) {
     if (logValue > kLogLimit) {
         Global_Variables::bError = true;
         Global_Variables::errMsg = "Overflow → result > 10^100";
         return capped;
     }
     return std::round(std::exp(logValue));
+}
+
+} // namespace
+
+void RunCountKey(const CountKey& key) {
+    EchoEntry();
+    if (Stk[kX].isMatrix()) {
+        RegStruct d = key.transform(Stk[kX]);
+        if (!Global_Variables::bError) Stk[kX] = d;
+        PrintX(key.matrixLabel);
+        EndOfEditing();
+        return;
+    }
+    if (!checkCountArguments(key.title)) {
+        EndOfEditing();
+        PrintX(key.label);
+        return;
+    }
+    const double x = Stk[kX].re;
+    const double y = Stk[kY].re;
+    double logValue = Gamma::GammaLN(y + 1) - Gamma::GammaLN(y - x + 1);
+    if (key.combinations) logValue = logValue - Gamma::GammaLN(x + 1);
+    double value = countFromLog(logValue, key.combinations ? kCombinationCap : kPermutationCap);
+    if (!GuardValue(value, key.title)) {
+        EndOfEditing();
+        PrintX(key.label);
+        return;
+    }
+    Stk[kLastX] = Stk[kX];
+    if (key.combinations)
+        Stk[kY] = Real(value);
+    else
+        Stk[kY].re = value; // Y keeps its tag and imaginary part
+    DropStack();
+    EndOfEditing();
+    PrintX(key.label);
 }
 
 void Key4314() {
@@ -67,7 +103,7 @@ void Key4314() {
         Stk[kX] = r;
     }
     EndOfEditing();
-    printX("[ % ] =");
+    PrintX("[ % ] =");
 }
 
 void Key4315() {
@@ -80,7 +116,7 @@ void Key4315() {
     if (Stk[kY].re == 0.0) {
         Global_Variables::SetError(kTitle, "Division by 0. Y-stack = 0.0");
         EndOfEditing();
-        printX("[ ∆% ] =");
+        PrintX("[ ∆% ] =");
         return;
     }
     RegStruct r = Real(100.0 * (Stk[kX].re - Stk[kY].re) / Stk[kY].re);
@@ -89,39 +125,11 @@ void Key4315() {
         Stk[kX] = r;
     }
     EndOfEditing();
-    printX("[ ∆% ] =");
+    PrintX("[ ∆% ] =");
 }
 
 void Key4340() {
-    constexpr const char* kTitle = "ERROR: [Cy,x] function.";
-    constexpr const char* kLabel = "[ Cy,x ] =";
-    EchoEntry();
-    if (Stk[kX].isMatrix()) {
-        RegStruct d = Matrix_Fns::mZpToZc(Stk[kX]);
-        if (!Global_Variables::bError) Stk[kX] = d;
-        printX("[Cy,x]: Zp→Zc");
-        EndOfEditing();
-        return;
-    }
-    if (!CheckCountArguments(kTitle)) {
-        EndOfEditing();
-        printX(kLabel);
-        return;
-    }
-    const double x = Stk[kX].re;
-    const double y = Stk[kY].re;
-    const double logValue = Gamma::GammaLN(y + 1) - Gamma::GammaLN(y - x + 1) - Gamma::GammaLN(x + 1);
-    double value = CountFromLog(logValue, kCombinationCap);
-    if (!GuardValue(value, kTitle)) {
-        EndOfEditing();
-        printX(kLabel);
-        return;
-    }
-    Stk[kLastX] = Stk[kX];
-    Stk[kY] = Real(value);
-    DropStack();
-    EndOfEditing();
-    printX(kLabel);
+    RunCountKey({"ERROR: [Cy,x] function.", "[ Cy,x ] =", "[Cy,x]: Zp→Zc", Matrix_Fns::mZpToZc, true});
 }
 
 } // namespace Calculator

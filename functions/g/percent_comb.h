@@ -1,7 +1,7 @@
 #pragma once
 // Percentages and combinations; the combination and permutation keys share their argument rules.
 
-#include <string_view>
+#include "engine/state.h"
 
 namespace Calculator {
 
@@ -12,13 +12,19 @@ void Key4315();
 /// Cy,x (step "43|40"): combinations of Y items taken X at a time, or Zp -> Zc of the matrix in X.
 void Key4340();
 
-/// The six argument checks of Cy,x and Py,x in their order, each failing one overwriting the message under
-/// `title`; true when all pass. Reads X and Y.
-bool CheckCountArguments(std::string_view title);
+/// Cy,x and Py,x differ only in these.
+struct CountKey {
+    const char* title;                        ///< the error title of the number form
+    const char* label;                        ///< the tape label of the number form
+    const char* matrixLabel;                  ///< the tape label of the matrix form
+    RegStruct (*transform)(const RegStruct&); ///< the matrix form's conversion of the matrix in X
+    bool combinations; ///< C(y, x): divides by x!, caps at 1E100 and stores a new real; else P(y, x)
+                       ///< caps at 9.999999999E+99 and keeps Y's tag and imaginary part
+};
 
-/// The result of Cy,x or Py,x from its log-value L: e^L rounded, or `capped` with the overflow error under
-/// the title already written when L exceeds ln(10^100). An L that is no number gives NaN (for the caller's
-/// result guard).
-double CountFromLog(double logValue, double capped);
+/// Runs Cy,x or Py,x: the matrix form with a descriptor in X, else the six argument checks (the last
+/// failing one's message shown), the count from the log-gamma functions, LAST X, the result into Y and the
+/// drop, an overflow storing the cap with its error.
+void RunCountKey(const CountKey& key);
 
 } // namespace Calculator

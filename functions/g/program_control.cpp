@@ -6,17 +6,12 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 
 #include <string>
 
 namespace Calculator {
-
-namespace {
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
-} // namespace
 
 void Key4321() {
     EchoEntry();
@@ -32,18 +27,18 @@ void Key4321() {
     }
     EndOfEditing();
     DisplayPrg();
-    printRow("[ BST ] ", "");
+    PrintRow("[ BST ] ", "");
 }
 
 void Key4331() {
     if (bPrgMode) {
         bPrgMode = false;
         prgLine = 0;
-        printRow("[ P/R ] -> OFF", Global_Methods::DspReg(Stk[kX]));
+        PrintX("[ P/R ] -> OFF");
         EndOfEditNeutral();
     } else {
         bPrgMode = true;
-        printRow("[ P/R ] -> ON", "");
+        PrintRow("[ P/R ] -> ON", "");
         DisplayPrg();
         LastFn.clear();
         EndOfEditNeutral();
@@ -59,7 +54,7 @@ void Key4345() {
     const std::string count = Util::fmt000(freeLines);
     dspLine = " P-" + count + " r-99";
     if (Settings_Vars::bSpeak) Ports::host().speak(count + " Free program lines, 100 storage registers");
-    printRow("[ MEM ] ", dspLine);
+    PrintRow("[ MEM ] ", dspLine);
 }
 
 } // namespace Calculator

@@ -4,6 +4,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 
 namespace Calculator {

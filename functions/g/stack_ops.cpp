@@ -5,15 +5,13 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 namespace Calculator {
 
 namespace {
 constexpr double kPi = 3.141592653589793;
 
-void printX(const char* label) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(label, Global_Methods::DspReg(Stk[kX]));
-}
 } // namespace
 
 void Key4326() {
@@ -21,7 +19,7 @@ void Key4326() {
     if (bLift) LiftStack();
     Stk[kX] = Real(kPi);
     EndOfEditing();
-    printX("[ π ]→");
+    PrintX("[ π ]→");
 }
 
 void Key4333() {
@@ -32,7 +30,7 @@ void Key4333() {
     Stk[kY] = Stk[kX];
     Stk[kX] = t;
     EndOfEditing();
-    printX("[ R↑ ] ");
+    PrintX("[ R↑ ] ");
 }
 
 void Key4336() {
@@ -40,7 +38,7 @@ void Key4336() {
     if (bLift) LiftStack();
     Stk[kX] = Stk[kLastX];
     EndOfEditing();
-    printX("[ LSTX ]→");
+    PrintX("[ LSTX ]→");
 }
 
 } // namespace Calculator

@@ -7,6 +7,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,6 @@ constexpr const char* kStatsMarker = "49";
 constexpr const char* kSigmaMinusMarker = "43|49";
 // A negative radicand of s this small against its two terms is rounding noise of equal data.
 constexpr double kRadicandNoise = 1E-10;
-
-void printRow(const std::string& keys, const std::string& display) {
-    if (Global_Variables::bPrint) TapeContainer::PrintKey(keys, display);
-}
 
 // Every listed value that holds a matrix descriptor raises the pending error; true when one is pending.
 bool anyDescriptor(std::initializer_list<const RegStruct*> values) {
@@ -75,9 +72,9 @@ void Key4300() {
     if (GuardValue(meanY, kTitle) && GuardValue(meanX, kTitle)) PushStatsPair(meanY, meanX);
     EndOfEditing();
     if (Global_Variables::bError) return;
-    printRow("[ ẍ ]→", "Mean");
-    printRow("Y-mean =", Global_Methods::Display(Stk[kY].re));
-    printRow("X-mean =", Global_Methods::Display(Stk[kX].re));
+    PrintRow("[ ẍ ]→", "Mean");
+    PrintRow("Y-mean =", Global_Methods::Display(Stk[kY].re));
+    PrintRow("X-mean =", Global_Methods::Display(Stk[kX].re));
 }
 
 void Key4348() {
@@ -103,9 +100,9 @@ void Key4348() {
         if (GuardValue(sy, kTitle) && GuardValue(sx, kTitle)) PushStatsPair(sy, sx);
     }
     EndOfEditing();
-    printRow("[ s ]→", "");
-    printRow("Sy =", Global_Methods::Display(Stk[kY].re));
-    printRow("Sx =", Global_Methods::Display(Stk[kX].re));
+    PrintRow("[ s ]→", "");
+    PrintRow("Sy =", Global_Methods::Display(Stk[kY].re));
+    PrintRow("Sx =", Global_Methods::Display(Stk[kX].re));
 }
 
 void Key4349() {
@@ -137,7 +134,7 @@ void Key4349() {
     EndOfEditing();
     LastFn = kSigmaMinusMarker;
     bLift = false;
-    printRow("[ ∑- ] =", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[ ∑- ] =");
 }
 
 } // namespace Calculator

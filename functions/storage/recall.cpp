@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
@@ -37,7 +38,7 @@ void Key45() {
     // and a descriptor its column count, whatever marker the previous step left.
     Stk[kX] = value;
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey(kRclTape + t.tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+    PrintX(kRclTape + t.tapeArg + " ");
 }
 
 } // namespace Calculator

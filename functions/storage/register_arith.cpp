@@ -6,6 +6,7 @@
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_store.h"
@@ -102,7 +103,7 @@ void storeArith(const Op& op) {
         return raise(RegArgs::kNonExistentOperation);
     }
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey(prefix + tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+    PrintX(prefix + tapeArg + " ");
 }
 
 void recallArith(const Op& op) {
@@ -146,7 +147,7 @@ void recallArith(const Op& op) {
     if (GV::bError || !GuardResult(r, title)) return;
     Stk[kX] = r;
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey(prefix + tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+    PrintX(prefix + tapeArg + " ");
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "functions/storage/matrix_address.h"
 #include "numeric/matrix_store.h"
 
@@ -15,9 +16,6 @@ namespace Calculator {
 namespace {
 namespace GV = Global_Variables;
 
-void printX(const char* keys) {
-    if (GV::bPrint) TapeContainer::PrintKey(keys, Global_Methods::DspReg(Stk[kX]));
-}
 } // namespace
 
 void Key4426() {
@@ -28,7 +26,7 @@ void Key4426() {
     else
         GV::SetError("ERROR: [STO][RESULT] operation.", "Not a matrix in Stack-X.");
     EndOfEditing();
-    printX("[ STO ][RESULT] ");
+    PrintX("[ STO ][RESULT] ");
 }
 
 void Key4526() {
@@ -38,7 +36,7 @@ void Key4526() {
     const Storage::Dims d = Storage::dimsOf(letter);
     Stk[kX] = RegStruct{std::string("m") + letter, static_cast<double>(d.rows), static_cast<double>(d.cols)};
     EndOfEditing();
-    printX("[RCL][RESULT] ");
+    PrintX("[RCL][RESULT] ");
 }
 
 void Key4536() {
@@ -46,7 +44,7 @@ void Key4536() {
     if (bLift) LiftStack();
     Stk[kX] = Real(randNum.seed());
     EndOfEditing();
-    printX("[ RCL ][ RAN# ] =");
+    PrintX("[ RCL ][ RAN# ] =");
 }
 
 } // namespace Calculator

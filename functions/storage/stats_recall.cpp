@@ -6,6 +6,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 
 namespace Calculator {
 
@@ -37,7 +38,7 @@ void Key4436() {
     else
         randNum.setSeed(Stk[kX].re);
     EndOfEditing();
-    if (Global_Variables::bPrint) TapeContainer::PrintKey("[STO] [RAN#]", Global_Methods::DspReg(Stk[kX]));
+    PrintX("[STO] [RAN#]");
 }
 
 } // namespace Calculator

@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
@@ -38,7 +39,7 @@ void Key44() {
     }
     }
     EndOfEditing();
-    if (GV::bPrint) TapeContainer::PrintKey(kTapePrefix + t.tapeArg + " ", Global_Methods::DspReg(Stk[kX]));
+    PrintX(kTapePrefix + t.tapeArg + " ");
 }
 
 } // namespace Calculator

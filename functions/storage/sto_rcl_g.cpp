@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "functions/storage/matrix_address.h"
 #include "functions/storage/reg_args.h"
@@ -65,10 +66,6 @@ Address resolve(const char* title) {
     return {true, letter, row, col};
 }
 
-void printX(const std::string& keys) {
-    if (GV::bPrint) TapeContainer::PrintKey(keys, Global_Methods::DspReg(Stk[kX]));
-}
-
 std::string label(const Address& a) {
     return std::string(1, a.letter) + "(" + Util::intText(a.row) + "," + Util::intText(a.col) + ") = ";
 }
@@ -80,7 +77,7 @@ void Key4443() {
     Matrix[a.letter].at(a.row - 1, a.col - 1) = Stk[kZ].re;
     DropStack();
     DropStack();
-    printX("[STO ][ g ] " + label(a));
+    PrintX("[STO ][ g ] " + label(a));
     EndOfEditing();
 }
 
@@ -90,7 +87,7 @@ void Key4543() {
     const double element = Matrix[a.letter].at(a.row - 1, a.col - 1);
     DropStack();
     Stk[kX] = Real(element);
-    printX("[RCL][ g ] " + label(a));
+    PrintX("[RCL][ g ] " + label(a));
     EndOfEditing();
 }
 

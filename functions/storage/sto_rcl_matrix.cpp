@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "functions/storage/matrix_address.h"
 #include "functions/storage/reg_args.h"
@@ -25,10 +26,6 @@ constexpr const char* kNonExistentOperation = "Non-Existent Operation.";
 constexpr const char* kDimTitle = "ERROR: [RCL][DIM]  function.";
 constexpr const char* kIllegalMatrix = "Illegal Matrix  ";
 constexpr const char* kIndirectLabel = "[ ( i ) ]";
-
-void printX(const std::string& keys) {
-    if (GV::bPrint) TapeContainer::PrintKey(keys, Global_Methods::DspReg(Stk[kX]));
-}
 
 // The letter that the argument names; an argument other than A to E sets the pending error under title
 // and ends entry.
@@ -54,7 +51,7 @@ void Key4416() {
         std::fill(m.v.begin(), m.v.end(), x.re);
     }
     EndOfEditing();
-    printX(std::string("[ STO ][MATRIX] ") + target + " ");
+    PrintX(std::string("[ STO ][MATRIX] ") + target + " ");
 }
 
 void Key4516() {
@@ -65,7 +62,7 @@ void Key4516() {
     const Dims d = dimsOf(letter);
     Stk[kX] = RegStruct{std::string("m") + letter, static_cast<double>(d.rows), static_cast<double>(d.cols)};
     EndOfEditing();
-    printX("[ RCL ][MATRIX]");
+    PrintX("[ RCL ][MATRIX]");
 }
 
 void Key4523() {
@@ -93,7 +90,7 @@ void Key4523() {
     Stk[kY] = Real(static_cast<double>(d.rows));
     Stk[kX] = Real(static_cast<double>(d.cols));
     EndOfEditing();
-    printX("[ RCL ][ DIM ] " + label);
+    PrintX("[ RCL ][ DIM ] " + label);
 }
 
 } // namespace Calculator

@@ -5,6 +5,7 @@
 #include "engine/ports.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "functions/storage/matrix_address.h"
 #include "functions/storage/reg_args.h"
@@ -35,10 +36,6 @@ constexpr Form kSto{true, "ERROR: [ STO ] Matrix element operation.", "[STO ] ",
 constexpr Form kRcl{false, "ERROR: [RCL] Matrix element operation.", "[RCL] ", "[RCL] [( i )] ",
                     "[RCL][( i )] "};
 
-void printX(const std::string& keys) {
-    if (GV::bPrint) TapeContainer::PrintKey(keys, Global_Methods::DspReg(Stk[kX]));
-}
-
 void fail(const char* msg) {
     GV::bError = true;
     GV::errMsg = msg;
@@ -53,7 +50,7 @@ void registerAccess(const Form& f) {
         GV::bError = true;
         GV::errMsg = RegArgs::nonExistentRegister(n);
         EndOfEditing();
-        printX(f.registerError);
+        PrintX(f.registerError);
         return;
     }
     RegStruct& reg = Regs[static_cast<size_t>(n)];
@@ -64,7 +61,7 @@ void registerAccess(const Form& f) {
         Stk[kX] = reg;
     }
     EndOfEditing();
-    printX(f.registerTape);
+    PrintX(f.registerTape);
 }
 
 void elementAccess(const Form& f) {
@@ -104,7 +101,7 @@ void elementAccess(const Form& f) {
 
     const std::string keyText =
         std::string(1, letter) + "(" + Util::intText(row) + "," + Util::intText(col) + ")";
-    if (f.store) printX(f.elementTape + keyText + " = ");
+    if (f.store) PrintX(f.elementTape + keyText + " = ");
 
     // Row by row; past the last element back to (1, 1), skipping the next program line.
     int64_t nextRow = row;
@@ -124,7 +121,7 @@ void elementAccess(const Form& f) {
     if (!f.store) {
         if (bLift) LiftStack();
         Stk[kX] = Real(recalled);
-        printX(f.elementTape + keyText + " = ");
+        PrintX(f.elementTape + keyText + " = ");
     }
     EndOfEditing();
 }
