@@ -28,12 +28,6 @@ class RegressionTest : public TestSupport::EngineTest {
         for (size_t i = 0; i < s.size(); ++i)
             Regs[2 + i] = Real(s[i]);
     }
-    static void setStack(double x, double y, double z, double t) {
-        Stk[kX] = Real(x);
-        Stk[kY] = Real(y);
-        Stk[kZ] = Real(z);
-        Stk[kT] = Real(t);
-    }
 };
 
 } // namespace
@@ -79,7 +73,7 @@ TEST_F(RegressionTest, RegressionPushesByStackLiftEstimateLiftsOnce) {
     for (bool lift : {true, false}) {
         SCOPED_TRACE(lift ? "lift on" : "lift off");
         setSums({3, 6, 14, 15, 83, 34}); // y = 2x + 1 at x = 1, 2, 3
-        setStack(1, 2, 3, 4);
+        TestSupport::SetStack(1, 2, 3, 4);
         Stk[kLastX] = Real(-1);
         bLift = lift;
         Key4249();
@@ -87,7 +81,7 @@ TEST_F(RegressionTest, RegressionPushesByStackLiftEstimateLiftsOnce) {
         EXPECT_EQ(Stk[kT], lift ? Real(2) : Real(3));
         EXPECT_EQ(Stk[kLastX], Real(-1));
 
-        setStack(4, 2, 3, 5);
+        TestSupport::SetStack(4, 2, 3, 5);
         bLift = lift;
         Key4248();
         EXPECT_EQ(Stk[kX].re, 9);
@@ -130,7 +124,7 @@ TEST_F(RegressionTest, EstimateTestsReportTheLastFailure) {
         GV::bError = false;
         host.rows.clear();
         setSums(c.sums);
-        setStack(4, 6, 7, 8);
+        TestSupport::SetStack(4, 6, 7, 8);
         Stk[kLastX] = Real(-1);
         const auto before = Stk;
         bLift = false;
@@ -172,7 +166,7 @@ TEST_F(RegressionTest, MatrixDescriptorsAreRefused) {
         GV::bError = false;
         host.rows.clear();
         setSums({3, 6, 14, 15, 83, 34});
-        setStack(4, 6, 7, 8);
+        TestSupport::SetStack(4, 6, 7, 8);
         if (c.inX)
             Stk[kX] = RegStruct{"mA", 1, 1};
         else
@@ -196,7 +190,7 @@ TEST_F(RegressionTest, ClearSigmaClearsSumsIndexAndStack) {
     Regs[1] = Real(3);
     Regs[8] = Real(9);
     IdxReg = RegStruct{"mB", 1, 1};
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     Stk[kLastX] = Real(5);
     bEdit = true; // a live entry is dropped, not echoed
     bLift = false;

@@ -7,24 +7,15 @@ using namespace Calculator;
 using TestSupport::EngineTest;
 using TestSupport::TapeRow;
 
-namespace {
-void setStack(double x, double y, double z, double t) {
-    Stk[kX] = Real(x);
-    Stk[kY] = Real(y);
-    Stk[kZ] = Real(z);
-    Stk[kT] = Real(t);
-}
-} // namespace
-
 TEST_F(EngineTest, PiLiftsOnlyWhenLiftIsEnabled) {
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     bLift = false; // as after ENTER
     Key4326();
     EXPECT_EQ(Stk[kX], Real(3.141592653589793));
     EXPECT_EQ(Stk[kY], Real(2));
     EXPECT_TRUE(bLift);
 
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     Stk[kX] = RegStruct{"mA", 2, 2}; // a descriptor is replaced without a check
     Key4326();
     EXPECT_EQ(Stk[kX], Real(3.141592653589793));
@@ -33,7 +24,7 @@ TEST_F(EngineTest, PiLiftsOnlyWhenLiftIsEnabled) {
 }
 
 TEST_F(EngineTest, RollUpRotatesAndKeepsLastX) {
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     Stk[kLastX] = Real(9);
     Key4333();
     EXPECT_EQ(Stk[kX], Real(4));
@@ -44,7 +35,7 @@ TEST_F(EngineTest, RollUpRotatesAndKeepsLastX) {
 }
 
 TEST_F(EngineTest, LastXTwiceFillsXAndY) {
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     Stk[kLastX] = RegStruct{"c", 5, 6};
     Key4336();
     Key4336();
@@ -55,7 +46,7 @@ TEST_F(EngineTest, LastXTwiceFillsXAndY) {
 
 TEST_F(EngineTest, StackOperationsPrintEchoThenTheirLabel) {
     Global_Variables::bPrint = true;
-    setStack(12, 0, 0, 0);
+    TestSupport::SetStack(12, 0, 0, 0);
     bEdit = true; // 12 is being keyed
     Key4326();
     ASSERT_EQ(host.rows.size(), 2u);

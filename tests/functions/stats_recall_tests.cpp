@@ -8,19 +8,10 @@ using TestSupport::EngineTest;
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
-namespace {
-void setStack(double x, double y, double z, double t) {
-    Stk[kX] = Real(x);
-    Stk[kY] = Real(y);
-    Stk[kZ] = Real(z);
-    Stk[kT] = Real(t);
-}
-} // namespace
-
 TEST_F(EngineTest, RecallSumsLiftsTwiceWithLiftOnceWithout) {
     Regs[3] = Real(10);
     Regs[5] = Real(20);
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     bLift = true;
     Key4549();
     EXPECT_EQ(Stk[kX], Real(10));
@@ -30,7 +21,7 @@ TEST_F(EngineTest, RecallSumsLiftsTwiceWithLiftOnceWithout) {
     EXPECT_EQ(LastFn, "49");
     EXPECT_TRUE(bLift);
 
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     bLift = false;
     Key4549();
     EXPECT_EQ(Stk[kZ], Real(2));
@@ -51,7 +42,7 @@ TEST_F(EngineTest, RecallSumsPrintsRealPartsOnly) {
 }
 
 TEST_F(EngineTest, StoreSeedTakesTheRealPartAndLeavesTheStack) {
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     Stk[kX] = RegStruct{"c", 0.5, 2};
     bLift = false;
     Key4436();

@@ -36,12 +36,6 @@ class StatsTest : public TestSupport::EngineTest {
         for (int i = 0; i < 6; ++i)
             Regs[static_cast<size_t>(2 + i)] = Real(sums[i]);
     }
-    static void setStack(double x, double y, double z, double t) {
-        Stk[kX] = Real(x);
-        Stk[kY] = Real(y);
-        Stk[kZ] = Real(z);
-        Stk[kT] = Real(t);
-    }
 };
 
 } // namespace
@@ -73,7 +67,7 @@ TEST_F(StatsTest, TwoResultsArePushedByTheStackLiftRule) {
             SCOPED_TRACE(std::string(op == Key4300 ? "mean" : "deviation") +
                          (lift ? ", lift on" : ", lift off"));
             setSums(2, 4, 10, 6, 26, 0); // x = 1, 3; y = 1, 5
-            setStack(1, 2, 3, 4);
+            TestSupport::SetStack(1, 2, 3, 4);
             Stk[kX] = RegStruct{"c", 1, 9};
             Stk[kLastX] = Real(-1);
             bFlag[8] = true;
@@ -104,7 +98,7 @@ TEST_F(StatsTest, ResultsPushedOverAMatrixDescriptorAreReal) {
 
 TEST_F(StatsTest, MeanOfNoDataIsADivisionByZero) {
     GV::bPrint = true;
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     const auto before = Stk;
     bEdit = true;
     Key4300();
@@ -142,7 +136,7 @@ TEST_F(StatsTest, DeviationTestsReportTheLastFailure) {
         host.rows.clear();
         const auto& s = c.sums;
         setSums(s[0], s[1], s[2], s[3], s[4], s[5]);
-        setStack(5, 6, 7, 8);
+        TestSupport::SetStack(5, 6, 7, 8);
         const auto before = Stk;
         bLift = false;
         Key4348();
@@ -207,7 +201,7 @@ TEST_F(StatsTest, MatrixDescriptorsInTheSumsAreRefused) {
         setSums(3, 6, 14, 3, 5, 7);
         Regs[c.reg] = RegStruct{"mA", 1, 1};
         const auto regs = Regs;
-        setStack(1, 2, 3, 4);
+        TestSupport::SetStack(1, 2, 3, 4);
         const auto before = Stk;
         LastFn = "43";
         bLift = false;

@@ -6,6 +6,14 @@
 
 namespace TestSupport {
 
+void SetStack(double x, double y, double z, double t) {
+    using namespace Calculator;
+    Stk[kX] = Real(x);
+    Stk[kY] = Real(y);
+    Stk[kZ] = Real(z);
+    Stk[kT] = Real(t);
+}
+
 void ResetEngine() {
     namespace GV = Global_Variables;
     Settings_Vars::InitSettings();

@@ -16,10 +16,12 @@ struct TapeRow {
     bool operator==(const TapeRow&) const = default;
 };
 
-inline void PrintTo(const TapeRow& r, std::ostream* os) { *os << "{\"" << r.keys << "\", \"" << r.display << "\"}"; }
+inline void PrintTo(const TapeRow& r, std::ostream* os) {
+    *os << "{\"" << r.keys << "\", \"" << r.display << "\"}";
+}
 
 class RecorderHost : public Ports::Host {
-public:
+  public:
     std::vector<TapeRow> rows;
     std::vector<std::pair<int64_t, int64_t>> sounds; // (number, volume)
     std::vector<std::string> spoken;
@@ -27,8 +29,8 @@ public:
     std::vector<std::string> messages;
     int processEventsCalls = 0;
     bool abort = false;
-    int64_t clockMs = 0;        // the injected clock
-    int64_t clockStepMs = 0;    // added to the clock at every read, to simulate elapsed time
+    int64_t clockMs = 0;     // the injected clock
+    int64_t clockStepMs = 0; // added to the clock at every read, to simulate elapsed time
     bool runTimerOn = false;
     int pauseTimerStarts = 0;
     int refreshes = 0;
@@ -54,6 +56,9 @@ public:
     bool displayVisible() override { return visible; }
     void setDisplayVisible(bool v) override { visible = v; }
 };
+
+/// Puts real numbers into X, Y, Z and T.
+void SetStack(double x, double y, double z, double t);
 
 /// Restores every engine module to its state after the application's start-up (factory settings, reset
 /// memory, no pending error, tape printing off, run mode) and clears the display string.

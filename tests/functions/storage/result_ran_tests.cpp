@@ -46,7 +46,7 @@ TEST_F(ResultRanTest, StoreResultOfANumberFailsButStillPrints) {
 
 TEST_F(ResultRanTest, RecallResultGivesTheResultDescriptorWithCurrentCounts) {
     GV::bPrint = true;
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     bLift = true;
     Key4526();
     EXPECT_EQ(Stk[kX], (RegStruct{"mA", 0, 0})); // after a reset

@@ -34,7 +34,7 @@ class StoRclGTest : public StorageFixture {
 
 TEST_F(StoRclGTest, StoreTakesZIntoElementYXAndDropsTwice) {
     GV::bPrint = true;
-    setStack(3, 2, 7, 9);
+    TestSupport::SetStack(3, 2, 7, 9);
     Snapshot before;
     stoG("12");
     EXPECT_FALSE(GV::bError);
@@ -52,7 +52,7 @@ TEST_F(StoRclGTest, StoreTakesZIntoElementYXAndDropsTwice) {
 TEST_F(StoRclGTest, RecallDropsOnceAndPutsTheElementIntoX) {
     GV::bPrint = true;
     bFlag[8] = true;
-    setStack(3, 2, 5, 9);
+    TestSupport::SetStack(3, 2, 5, 9);
     Stk[kZ] = RegStruct{"c", 5, 1};
     rclG("12");
     EXPECT_FALSE(GV::bError);
@@ -74,7 +74,7 @@ TEST_F(StoRclGTest, RowAndColumnAreIntegerPartsOfYAndX) {
     const Case cases[] = {{2.7, 1.2, 4}, {2.99999999999, 1, 7}, {1, 3.5, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Y = " + std::to_string(c.y) + ", X = " + std::to_string(c.x));
-        setStack(c.x, c.y, 0, 0);
+        TestSupport::SetStack(c.x, c.y, 0, 0);
         rclG("11");
         EXPECT_FALSE(GV::bError);
         EXPECT_EQ(Stk[kX], Real(c.element));
@@ -85,7 +85,7 @@ TEST_F(StoRclGTest, IndirectNamesTheMatrixOfTheDescriptorInI) {
     Matrix['C'] = counting(2, 2);
     IdxReg = RegStruct{"mC", 0, 0}; // only the letter counts
     GV::bPrint = true;
-    setStack(2, 1, 8, 0);
+    TestSupport::SetStack(2, 1, 8, 0);
     stoG("24");
     EXPECT_EQ(Matrix['C'].at(0, 1), 8);
     ASSERT_EQ(host.rows.size(), 1u);
@@ -94,13 +94,13 @@ TEST_F(StoRclGTest, IndirectNamesTheMatrixOfTheDescriptorInI) {
 
 TEST_F(StoRclGTest, StoreTakesOnlyTheRealPartOfZ) {
     bFlag[8] = true;
-    setStack(1, 1, 0, 0);
+    TestSupport::SetStack(1, 1, 0, 0);
     Stk[kZ] = RegStruct{"c", 4, 5};
     stoG("12");
     EXPECT_EQ(Matrix['B'].at(0, 0), 4);
     EXPECT_EQ(Stk[kX], (RegStruct{"c", 4, 5}));
 
-    setStack(1, 1, 0, 0);
+    TestSupport::SetStack(1, 1, 0, 0);
     Stk[kZ] = RegStruct{"mB", 2, 3};
     stoG("12");
     EXPECT_FALSE(GV::bError);

@@ -92,7 +92,7 @@ TEST_F(MatrixStorageTest, RecallMatrixGivesTheDescriptorWithTheStoredCounts) {
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = counting(2, 3);
-        setStack(7, 8, 9, 10);
+        TestSupport::SetStack(7, 8, 9, 10);
         Stk[kLastX] = Real(-1);
         bLift = c.lift;
         rclMatrix(c.arg);
@@ -133,7 +133,7 @@ TEST_F(MatrixStorageTest, RecallDimensionPutsRowsIntoYAndColumnsIntoX) {
         Matrix['A'] = counting(2, 3);
         Matrix['B'] = counting(4, 1);
         IdxReg = Real(c.i);
-        setStack(7, 8, 9, 10);
+        TestSupport::SetStack(7, 8, 9, 10);
         Stk[kLastX] = Real(-1);
         bLift = c.lift;
         rclDim(c.arg);
@@ -190,7 +190,7 @@ TEST_F(MatrixStorageTest, RecallDimensionRefusesAnythingButAToE) {
 
 TEST_F(MatrixStorageTest, RecallsEchoAKeyedNumberAndLiftIt) {
     GV::bPrint = true;
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     keyIn(5);
     rclMatrix("11");
     ASSERT_EQ(host.rows.size(), 2u);
@@ -224,7 +224,7 @@ TEST_F(MatrixStorageTest, UnknownArgumentsOfStoreAndRecallMatrixAreRefused) {
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = counting(2, 3);
-        setStack(1, 2, 3, 4);
+        TestSupport::SetStack(1, 2, 3, 4);
         Snapshot before;
         c.store ? stoMatrix(c.arg) : rclMatrix(c.arg);
         expectError(c.store ? "ERROR: [STO][MATRIX] operation." : "ERROR: [RCL][MATRIX] operation.",

@@ -214,7 +214,7 @@ TEST_F(StoTest, AnIndexTooLargeForAnIntegerIsANonExistentRegister) {
 }
 
 TEST_F(StoTest, StoreDuringEntryKeepsTheNumberAndEndsTheEntry) {
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     keyIn(12);
     LastFn = "49";
     store("3");

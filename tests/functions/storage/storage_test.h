@@ -66,12 +66,6 @@ class StorageFixture : public TestSupport::EngineTest {
         prgLine = 0;
     }
     /// X, Y, Z and T as real numbers.
-    static void setStack(double x, double y, double z, double t) {
-        Stk[kX] = Real(x);
-        Stk[kY] = Real(y);
-        Stk[kZ] = Real(z);
-        Stk[kT] = Real(t);
-    }
     /// The pending error as it stands.
     static void expectError(const std::string& title, const std::string& msg) {
         EXPECT_TRUE(GV::bError);

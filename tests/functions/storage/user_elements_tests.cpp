@@ -237,7 +237,7 @@ TEST_F(UserElementTest, IndirectRegisterBeyondTheLastPrintsItsRow) {
 
 TEST_F(UserElementTest, RecallOverwritesAfterEnterAndLiftsAKeyedNumber) {
     Matrix['A'] = counting(2, 2, 5);
-    setStack(1, 2, 3, 4);
+    TestSupport::SetStack(1, 2, 3, 4);
     bLift = false; // as ENTER leaves it
     rcl("11");
     EXPECT_EQ(Stk[kX], Real(5));
