@@ -339,7 +339,8 @@ RegStruct cHACos(const RegStruct& z) {
 }
 
 RegStruct cHATan(const RegStruct& z) {
-    if ((z.re == 1.0 || z.re == -1.0) && z.im == 0.0) {
+    // Real mode looks at the real part alone: an imaginary part left over from complex mode plays no part.
+    if ((z.re == 1.0 || z.re == -1.0) && (z.im == 0.0 || !complexMode())) {
         Calculator::bFlag[kOverflowFlag] = true;
         return RegStruct{"", Util::sgn(z.re) * kAtanhPole, 0.0};
     }

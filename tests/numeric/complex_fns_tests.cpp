@@ -316,6 +316,10 @@ TEST_F(ComplexFnsTest, InverseHyperbolicTangentAtPlusMinusOne) {
             EXPECT_FALSE(GV::bError);
         }
     }
+    // In real mode an imaginary part left over from complex mode does not hide the pole.
+    complexMode(false);
+    EXPECT_EQ(cHATan(c(1, 3, "c")), c(1E+100, 0, ""));
+    EXPECT_FALSE(GV::bError);
     complexMode(true);
     const RegStruct w = cHATan(c(1.5, 0));
     EXPECT_FALSE(GV::bError);
