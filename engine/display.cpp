@@ -19,9 +19,16 @@ namespace {
 
 constexpr int kFieldLength2 = 2; // a two-character key code or argument
 constexpr const char* kUnknownStep = "-      ";
+constexpr char kFirstPrintable = ' ';
+constexpr char kLastPrintable = '~';
 
 bool contains(std::string_view s, char c) {
     return s.find(c) != std::string_view::npos;
+}
+
+bool isCodeText(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char ch) { return ch >= kFirstPrintable && ch <= kLastPrintable; });
 }
 
 // The seven cells of a step's key codes, right-aligned ("." and "," take no cell).
@@ -35,21 +42,26 @@ std::string stepCells(std::string_view step) {
     } else if (f.size() == 1) {
         c = f[0];
     }
+    // Only key codes and register names reach the display: a hand-edited line with other bytes (no valid
+    // text, perhaps) is no step.
+    if (!isCodeText(a) || !isCodeText(b) || !isCodeText(c)) return kUnknownStep;
     const size_t la = a.size(), lb = b.size(), lc = c.size();
+    // A register ".n": a longer field with a point would overflow the seven cells.
+    const bool dotted = contains(c, '.') && lc <= kFieldLength2;
     const std::string A(a), B(b), C(c);
     constexpr size_t two = kFieldLength2;
     if (la == 0 && lb == 0 && lc == 1) return "-     " + C;
     if (la == 0 && lb == 0 && lc == two) return "-    " + C;
     if (la == 0 && lb == two && lc == 1) return "-  " + B + " " + C;
-    if (la == 0 && lb == two && contains(c, '.')) return "-  " + B + " " + C;
+    if (la == 0 && lb == two && dotted) return "-  " + B + " " + C;
     if (la == 0 && lb == two && lc == two) return "- " + B + " " + C;
     if (A == "U" && lb == two && lc == two) return "U " + B + " " + C;
     if (la == two && lb == 1 && lc == 1) return "-" + A + ", " + B + ", " + C;
     // A register ".n" after a one-digit key takes the blank too, so that the step still fills seven cells.
-    if (la == two && lb == 1 && contains(c, '.')) return "-" + A + ", " + B + ", " + C;
+    if (la == two && lb == 1 && dotted) return "-" + A + ", " + B + ", " + C;
     if (la == two && lb == 1 && lc == two) return "-" + A + ", " + B + "," + C;
     if (la == two && lb == two && lc == 1) return "-" + A + "," + B + ", " + C;
-    if (la == two && lb == two && contains(c, '.')) return "-" + A + "," + B + ", " + C;
+    if (la == two && lb == two && dotted) return "-" + A + "," + B + ", " + C;
     if (la == two && lb == two && lc == two) return "-" + A + "," + B + "," + C;
     return kUnknownStep;
 }

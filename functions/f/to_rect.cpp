@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
+#include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/state.h"
 #include "engine/tape.h"
@@ -12,21 +13,36 @@
 namespace Calculator {
 
 void Key4201() {
+    constexpr const char* kTitle = "ERROR: [→R] function.";
     EchoEntry();
     const bool complexMode = bFlag[8];
     if (Stk[kX].isMatrix() || (!complexMode && Stk[kY].isMatrix())) {
         // Refused before anything changes: entry goes on and no row is printed.
-        Global_Variables::SetError("ERROR: [→R] function.", "Stack-X is a Matrix Descriptor.");
+        Global_Variables::SetError(kTitle, "Stack-X is a Matrix Descriptor.");
         return;
     }
-    Stk[kLastX] = Stk[kX];
+    // An infinite radius or angle gives no number (infinity times zero, the cosine of infinity): nothing
+    // is stored then; an infinite coordinate is stored as the largest number.
     if (complexMode) {
-        Stk[kX] = Complex_Fns::cToRect(Stk[kX]);
+        RegStruct z = Complex_Fns::cToRect(Stk[kX]);
+        if (!GuardResult(z, kTitle)) {
+            EndOfEditing();
+            return;
+        }
+        Stk[kLastX] = Stk[kX];
+        Stk[kX] = z;
     } else {
         const double r = Stk[kX].re;
         AngleBrain angle(Stk[kY].re, Global_Variables::angMode);
-        Stk[kX].re = r * angle.angleCOS();
-        Stk[kY].re = r * angle.angleSIN();
+        double x = r * angle.angleCOS();
+        double y = r * angle.angleSIN();
+        if (!GuardValue(x, kTitle) || !GuardValue(y, kTitle)) {
+            EndOfEditing();
+            return;
+        }
+        Stk[kLastX] = Stk[kX];
+        Stk[kX].re = x;
+        Stk[kY].re = y;
     }
     EndOfEditing();
     PrintX("[→R]→");

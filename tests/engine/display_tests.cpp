@@ -110,6 +110,10 @@ TEST_F(EngineTest, DisplayPrgShowsLineAndKeyCodes) {
         {"4|2", " 005-      "},
         {"U|44|1", " 005-      "},
         {"abc|defg|h", " 005-      "},
+        {"44|.12345678901234567890", " 005-      "}, // a point in a long field no longer fills the line
+        {"42|4|..1", " 005-      "},
+        {"22|\xff", " 005-      "}, // bytes that are no text never reach the display
+        {"22|\xc3\xa9", " 005-      "},
     };
     prgLine = 5;
     for (const auto& c : cases) {

@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <string>
 
 using namespace Calculator;
 using TestSupport::EngineTest;
@@ -72,6 +74,33 @@ TEST_F(EngineTest, ToRectangularGivesExactValuesAtRightAngles) {
     Key4201();
     EXPECT_EQ(Stk[kY].re, 1.0);
     EXPECT_EQ(Stk[kX].re, 0.0); // the angle class gives exact values at odd multiples of a right angle
+}
+
+TEST_F(EngineTest, ToRectangularWithAnInfiniteInputStoresNoNaN) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        bool complexMode;
+        RegStruct x, y;
+    };
+    const Case cases[] = {
+        {false, Real(0), Real(inf)},  // zero times the cosine of infinity
+        {false, Real(inf), Real(90)}, // infinity times the exact zero cosine of a right angle
+        {true, RegStruct{"c", inf, 90}, Real(7)},
+        {true, RegStruct{"c", 1, inf}, Real(7)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        GV::bError = false;
+        bFlag[8] = cases[i].complexMode;
+        Stk[kX] = cases[i].x;
+        Stk[kY] = cases[i].y;
+        Key4201();
+        EXPECT_TRUE(GV::bError);
+        EXPECT_EQ(GV::errTitle, "ERROR: [→R] function.");
+        EXPECT_EQ(GV::errMsg, "Result is not a number.");
+        EXPECT_EQ(Stk[kX], cases[i].x); // nothing stored
+        EXPECT_EQ(Stk[kY], cases[i].y);
+    }
 }
 
 TEST_F(EngineTest, PolarConversionsRefuseDescriptors) {
