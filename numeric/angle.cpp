@@ -102,44 +102,45 @@ double AngleBrain::ValueInUnit(const std::string& unit) const {
     return value;
 }
 
-// p = 0: a whole multiple of π; p ≠ 0 and q = 0: an odd multiple of π/2. Both are exact tests.
+namespace {
+
+// Where an angle lies among the multiples of a right angle: p = 0 means a whole multiple of π, p ≠ 0 and
+// q = 0 an odd multiple of π/2. Both are exact tests of the parts fracPart gives.
+enum class RightAngle { WholePi, OddHalfPi, Other };
+
+RightAngle rightAngleOf(double value) {
+    if (Global_Methods::fracPart(value / kPi) == 0.0) return RightAngle::WholePi;
+    if (Global_Methods::fracPart(2.0 * (value / kPi)) == 0.0) return RightAngle::OddHalfPi;
+    return RightAngle::Other;
+}
+
+} // namespace
+
 double AngleBrain::angleSIN() const {
-    const double p = Global_Methods::fracPart(value / kPi);
-    const double q = Global_Methods::fracPart(2.0 * (value / kPi));
-    double r;
-    if (p == 0.0)
-        r = 0.0;
-    else if (q == 0.0)
-        r = Util::sgn(std::sin(value));
-    else
-        r = std::sin(value);
-    return roundTrig(r);
+    switch (rightAngleOf(value)) {
+    case RightAngle::WholePi: return roundTrig(0.0);
+    case RightAngle::OddHalfPi: return roundTrig(Util::sgn(std::sin(value)));
+    case RightAngle::Other: break;
+    }
+    return roundTrig(std::sin(value));
 }
 
 double AngleBrain::angleCOS() const {
-    const double p = Global_Methods::fracPart(value / kPi);
-    const double q = Global_Methods::fracPart(2.0 * (value / kPi));
-    double r;
-    if (p == 0.0)
-        r = Util::sgn(std::cos(value));
-    else if (q == 0.0)
-        r = 0.0;
-    else
-        r = std::cos(value);
-    return roundTrig(r);
+    switch (rightAngleOf(value)) {
+    case RightAngle::WholePi: return roundTrig(Util::sgn(std::cos(value)));
+    case RightAngle::OddHalfPi: return roundTrig(0.0);
+    case RightAngle::Other: break;
+    }
+    return roundTrig(std::cos(value));
 }
 
 double AngleBrain::angleTAN() const {
-    const double p = Global_Methods::fracPart(value / kPi);
-    const double q = Global_Methods::fracPart(2.0 * (value / kPi));
-    double r;
-    if (p == 0.0)
-        r = 0.0;
-    else if (q == 0.0)
-        r = kTanPole * Util::sgn(std::tan(value));
-    else
-        r = std::tan(value);
-    return roundTrig(r);
+    switch (rightAngleOf(value)) {
+    case RightAngle::WholePi: return roundTrig(0.0);
+    case RightAngle::OddHalfPi: return roundTrig(kTanPole * Util::sgn(std::tan(value)));
+    case RightAngle::Other: break;
+    }
+    return roundTrig(std::tan(value));
 }
 
 double AngleBrain::angleASIN(double x) {
