@@ -57,6 +57,7 @@ TEST_F(MatrixKeysTest, MatrixOneResetsTheIndexRegistersToRealOne) {
 }
 
 TEST_F(MatrixKeysTest, TransposedProductGoesToTheResultMatrix) {
+    GV::bPrint = true;
     Matrix['A'] = Mtx(2, 2, 1.0);
     Matrix['B'] = Mtx(2, 1, 2.0);
     resultMtx = "C";
@@ -70,6 +71,7 @@ TEST_F(MatrixKeysTest, TransposedProductGoesToTheResultMatrix) {
     EXPECT_EQ(Stk[kY], (RegStruct{"mA", 2, 2}));
     ASSERT_EQ(Matrix.count('C'), 1u);
     EXPECT_EQ(Matrix['C'].v, (std::vector<double>{4, 4}));
+    EXPECT_EQ(host.rows, (std::vector<TapeRow>{{"[MATRIX] [5] →", "C 2, 1"}})); // the new X
 }
 
 TEST_F(MatrixKeysTest, RowNormOfANumberSkipsTheNextLine) {
@@ -231,17 +233,22 @@ TEST_F(MatrixKeysTest, DimensionArgumentsIAndIndirect) {
 }
 
 TEST_F(MatrixKeysTest, DimensionRefusesDescriptorsBeforeAnythingElse) {
+    GV::bPrint = true;
     for (bool inX : {true, false}) {
         SCOPED_TRACE(inX ? "descriptor in X" : "descriptor in Y");
         GV::bError = false;
         Stk[kX] = inX ? RegStruct{"mA", 1, 1} : Real(2);
         Stk[kY] = inX ? Real(2) : RegStruct{"mA", 1, 1};
         parVal = "24";
+        bLift = false;
         Key4223();
         EXPECT_TRUE(GV::bError);
+        EXPECT_EQ(GV::errTitle, "ERROR: [DIM]  function.");
         EXPECT_EQ(GV::errMsg, "Incompatible Matrix arguments.");
         EXPECT_TRUE(host.messages.empty()); // the error, not the message box
         EXPECT_TRUE(Matrix.empty());
+        EXPECT_TRUE(bLift);
+        EXPECT_TRUE(host.rows.empty());
     }
 }
 
