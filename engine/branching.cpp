@@ -9,6 +9,7 @@
 #include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
+#include "numeric/matrix_store.h"
 
 #include <cstdint>
 #include <limits>
@@ -20,9 +21,6 @@ namespace {
 
 namespace GV = Global_Variables;
 
-constexpr const char* kLetters = "ABCDE";
-constexpr int64_t kFirstLetterCode = 11; // labels A .. E are 11 .. 15
-constexpr int64_t kLastLetterCode = 15;
 constexpr const char* kIndexArgument = "25";
 constexpr const char* kIndexLabelText = "[ I ]";
 constexpr const char* kNoLabelMsg = "Non-Existent Program Label.";
@@ -35,20 +33,15 @@ constexpr int64_t kLetterToLabel = 54;
 constexpr int64_t kDotLabels = 10, kLetterLabels = 20, kIndexLabelLimit = 25;
 constexpr int64_t kLetterLabelOffset = 9;
 
-// parVal read as a number, truncated toward zero. Arguments are almost always one or two digits: those are
-// read directly, since a running program branches often.
+// parVal read as a number, truncated toward zero.
 int64_t argumentValue() {
-    const std::string& a = parVal;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (a.size() == 1 && digit(a[0])) return a[0] - '0';
-    if (a.size() == 2 && digit(a[0]) && digit(a[1])) return (a[0] - '0') * 10 + (a[1] - '0');
-    return Util::truncSat(Util::val(a));
+    return Util::codeValue(parVal);
 }
 
 // The label as messages and the tape name it: a letter for 11 to 15, else the argument itself.
 std::string labelText() {
     const int64_t v = argumentValue();
-    if (v >= kFirstLetterCode && v <= kLastLetterCode) return std::string(1, kLetters[v - kFirstLetterCode]);
+    if (const char letter = Matrix_Fns::letterOfKeyCode(v)) return std::string(1, letter);
     return parVal;
 }
 
@@ -153,11 +146,8 @@ void GotoLine() {
 
 void Key42() {
     const int64_t line = FetchLabel(parVal);
-    const int64_t v = argumentValue();
-    // A label key always carries 11 to 15; anything else names itself rather than index past "ABCDE".
-    const std::string letter = v >= kFirstLetterCode && v <= kLastLetterCode
-                                   ? std::string(1, kLetters[v - kFirstLetterCode])
-                                   : parVal;
+    // A label key always carries 11 to 15; anything else names itself.
+    const std::string letter = labelText();
     if (line < 0) {
         prgLine = 0;
         GV::SetError("ERROR: [ f ] [ " + letter + " ] function.", "Non-Existent program label.");

@@ -28,10 +28,6 @@ constexpr size_t kFractionPadding = 16;
 constexpr std::string_view kSumMarker = "49";
 constexpr std::string_view kChsLabel = "[ CHS ]";
 
-bool isDigitChar(char c) {
-    return c >= '0' && c <= '9';
-}
-
 size_t exponentPos() {
     return editNum.find('E');
 }
@@ -76,7 +72,7 @@ void startValue(double v) {
 } // namespace
 
 void Key0_9(std::string_view digit) {
-    if (digit.size() != 1 || !isDigitChar(digit[0])) {
+    if (digit.size() != 1 || !Util::isDigit(digit[0])) {
         Global_Methods::PlaySound(kRefusedSound);
         return;
     }
@@ -230,7 +226,7 @@ void DisplayEdit() {
 
     std::string intDigits;
     for (char c : intPart)
-        if (isDigitChar(c)) intDigits += c;
+        if (Util::isDigit(c)) intDigits += c;
 
     const int64_t width = S::nDigits - static_cast<int64_t>(intDigits.size()) -
                           (exponent.empty() ? 0 : static_cast<int64_t>(kExponentLength));

@@ -35,23 +35,11 @@ void unrecognisedStep() {
     GV::SetError(std::string(kBadStepTitle), std::string(kBadStepMsg));
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The number value of a one-field step: its leading number truncated toward zero. Stored steps are one or
-// two plain digits, read here without the general number reader.
-int64_t numberValue(std::string_view f) {
-    if (f.size() == 1 && isDigit(f[0])) return f[0] - '0';
-    if (f.size() == 2 && isDigit(f[0]) && isDigit(f[1])) return (f[0] - '0') * 10 + (f[1] - '0');
-    return Util::truncSat(Util::val(f));
-}
-
 const std::array<ST::Handler, kOneFieldLimit>& oneFieldByValue() {
     static const std::array<ST::Handler, kOneFieldLimit> byValue = [] {
         std::array<ST::Handler, kOneFieldLimit> a{};
         for (const auto& [code, handler] : ST::oneField()) {
-            const int64_t v = numberValue(code);
+            const int64_t v = Util::codeValue(code);
             if (v >= 0 && v < kOneFieldLimit) a[static_cast<size_t>(v)] = handler;
         }
         return a;
@@ -80,7 +68,7 @@ const ST::Table* threeFieldTable(std::string_view prefix) {
 }
 
 void runOneField(std::string_view field) {
-    const int64_t v = numberValue(field);
+    const int64_t v = Util::codeValue(field);
     if (v >= 0 && v <= 9) {
         // The digit's own text: a stored "07" or "7.5" must not reach number entry as typed.
         if (const ST::DigitHandler digit = ST::digit()) digit(kDigitTexts[v]);

@@ -152,7 +152,7 @@ constexpr NameTable kStoRclOps = makeStoRclOps();
 
 // A field read as a number: its leading numeric part truncated toward zero; no number reads as 0.
 int64_t fieldValue(std::string_view field) {
-    return Util::truncSat(Util::val(field));
+    return Util::codeValue(field);
 }
 
 // The name of v in a table, or nullptr when the table has none.

@@ -14,7 +14,11 @@ Host nullHost;
 Host* current = &nullHost;
 } // namespace
 
-Host& host() { return *current; }
-void setHost(Host* h) { current = h ? h : &nullHost; }
+Host& host() {
+    return *current;
+}
+void setHost(Host* h) {
+    current = h ? h : &nullHost;
+}
 
 } // namespace Ports

@@ -23,9 +23,6 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 namespace {
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The power of ten of the leading non-zero digit of a number text (digits, optional "." and digits,
 // optional exponent), saturated far beyond the double range; 0 for a text without a non-zero digit.
@@ -98,6 +95,12 @@ double val(std::string_view s) {
     }
     (void)ptr;
     return negative ? -value : value;
+}
+
+int64_t codeValue(std::string_view s) {
+    if (s.size() == 1 && isDigit(s[0])) return s[0] - '0';
+    if (s.size() == 2 && isDigit(s[0]) && isDigit(s[1])) return (s[0] - '0') * 10 + (s[1] - '0');
+    return truncSat(val(s));
 }
 
 int64_t truncSat(double x) {

@@ -16,11 +16,22 @@ std::vector<std::string_view> split(std::string_view s, char sep);
 /// A value beyond the double range reads as ±DBL_MAX, one below it as ±0.
 double val(std::string_view s);
 
+/// True for '0' to '9'.
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+/// val(s) truncated toward zero (saturating). Key codes and arguments of one or two plain digits, which a
+/// running program reads at every step, are read without the general reader.
+int64_t codeValue(std::string_view s);
+
 /// x truncated toward zero, saturated to the int64 range; NaN gives 0. Never undefined behaviour.
 int64_t truncSat(double x);
 
 /// −1, 0 or 1.
-inline double sgn(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+inline double sgn(double x) {
+    return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+}
 
 /// An integer as plain decimal text ("-12").
 std::string intText(int64_t n);

@@ -43,6 +43,12 @@ bool isStoreLetter(char letter) {
     return letter >= 'A' && letter <= 'E';
 }
 
+char letterOfKeyCode(int64_t code) {
+    constexpr int64_t kKeyA = 11, kKeyE = 15;
+    if (code < kKeyA || code > kKeyE) return '\0';
+    return static_cast<char>('A' + (code - kKeyA));
+}
+
 char resultLetter() {
     const std::string& r = Calculator::resultMtx;
     return r.size() == 1 && isStoreLetter(r[0]) ? r[0] : kDefaultResultLetter;

@@ -22,6 +22,9 @@ bool sizeFits(int64_t rows, int64_t cols);
 /// True for the store's letters 'A' to 'E'; nothing is ever stored under any other letter.
 bool isStoreLetter(char letter);
 
+/// The matrix letter of a key code: 'A' to 'E' for the keys 11 to 15, '\0' for any other number.
+char letterOfKeyCode(int64_t code);
+
 /// The letter results are stored under: Calculator::resultMtx when it names a store letter, else 'A'.
 char resultLetter();
 

@@ -18,7 +18,7 @@ constexpr char kCellSep = '\t';
 /// A head field read as a last index and turned into a count; any value beyond the store's limit stays
 /// beyond it, and no value overflows.
 int64_t countFromLastIndex(std::string_view field) {
-    const int64_t last = Util::truncSat(Util::val(field));
+    const int64_t last = Util::codeValue(field);
     if (last < 0) return 0;
     return last >= kMaxElements ? kMaxElements + 1 : last + 1;
 }

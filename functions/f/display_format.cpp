@@ -32,7 +32,7 @@ struct FormatTexts {
 
 void selectFormat(const FormatTexts& t) {
     EchoEntry();
-    int64_t n = Util::truncSat(Util::val(parVal));
+    int64_t n = Util::codeValue(parVal);
     std::string argText = parVal;
     if (n == kIndexArg) {
         if (IdxReg.isMatrix()) {

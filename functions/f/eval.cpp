@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/text_util.h"
+#include "numeric/matrix_store.h"
 
 #include <cmath>
 #include <string>
@@ -40,9 +41,6 @@ constexpr std::string_view kRunning = "  RUNNIN9  ";
 constexpr std::string_view kGsbHead = "32|";
 constexpr std::string_view kGtoHead = "22|";
 constexpr std::string_view kRtnStep = "43|32";
-constexpr int64_t kFirstLetterLabel = 11;
-constexpr int64_t kLastLetterLabel = 15;
-constexpr const char* kLetters = "ABCDE";
 
 bool startsWith(std::string_view s, std::string_view head) {
     return s.substr(0, head.size()) == head;
@@ -85,8 +83,8 @@ double capped(double v) {
 std::string labelText(std::string_view code) {
     const double v = Util::val(code);
     const int64_t n = Util::truncSat(v);
-    if (static_cast<double>(n) == v && n >= kFirstLetterLabel && n <= kLastLetterLabel)
-        return std::string(1, kLetters[n - kFirstLetterLabel]);
+    if (const char letter = Matrix_Fns::letterOfKeyCode(n); letter && static_cast<double>(n) == v)
+        return std::string(1, letter);
     return std::string(code);
 }
 

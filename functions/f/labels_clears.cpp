@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "engine/tape.h"
 #include "engine/text_util.h"
+#include "numeric/matrix_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +18,14 @@
 namespace Calculator {
 
 namespace {
-constexpr int64_t kFirstLetterLabel = 11; // A
-constexpr int64_t kLastLetterLabel = 15;  // E
-constexpr const char* kLetters = "ABCDE";
 constexpr int64_t kMaxMantissaDigits = 17; // the zeros the mantissa display falls back to
-
 } // namespace
 
 void Key4221() {
     EchoEntry();
-    const int64_t n = Util::truncSat(Util::val(parVal));
+    const int64_t n = Util::codeValue(parVal);
     std::string label = parVal;
-    if (n >= kFirstLetterLabel && n <= kLastLetterLabel)
-        label = std::string("[ ") + kLetters[n - kFirstLetterLabel] + " ]";
+    if (const char letter = Matrix_Fns::letterOfKeyCode(n)) label = std::string("[ ") + letter + " ]";
     EndOfEditing();
     PrintRow("[ LBL ] " + label, "");
 }

@@ -30,7 +30,7 @@ constexpr int64_t kLetterCodeOffset = 54; // 'A' (65) - 54 = 11, the key code of
 int64_t plainRegister(const std::string& arg) {
     std::string text = arg;
     if (auto dot = text.find('.'); dot != std::string::npos) text[dot] = '1';
-    return Util::truncSat(Util::val(text));
+    return Util::codeValue(text);
 }
 
 int64_t indexOf(double v) {
@@ -60,7 +60,7 @@ std::string counterText(double v) {
 void stepCounter(bool decrement) {
     EchoEntry();
     GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
-    const int64_t n = Util::truncSat(Util::val(parVal));
+    const int64_t n = Util::codeValue(parVal);
     Target target;
     std::string label = parVal;
     if (n >= kFirstLetter && n <= kLastLetter) {
@@ -145,7 +145,7 @@ void Key4206() {
 void Key4204() {
     EchoEntry();
     GV::errTitle = "ERROR: [X⇄] operation";
-    int64_t n = Util::truncSat(Util::val(parVal));
+    int64_t n = Util::codeValue(parVal);
     std::string label = parVal;
     if (n == kIndirect && IdxReg.isMatrix()) {
         n = static_cast<unsigned char>(IdxReg.letter()) - kLetterCodeOffset;

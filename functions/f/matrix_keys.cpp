@@ -23,16 +23,11 @@ constexpr const char* kDimTitle = "ERROR: [DIM]  function.";
 constexpr const char* kDimNotRequired =
     "This function is not requiered. The calculator always has 100 storage registers and 1000 program steps.";
 constexpr int64_t kMaxDimElements = 100;
-constexpr int64_t kFirstLetterCode = 11; // A to E are the key codes 11 to 15
-constexpr int64_t kLastLetterCode = 15;
-constexpr const char* kLetters = "ABCDE";
 constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
 
 // The matrix letter of a key code "11" to "15", or '\0'.
 char letterOfCode(const std::string& arg) {
-    const int64_t v = Util::truncSat(Util::val(arg));
-    if (v < kFirstLetterCode || v > kLastLetterCode) return '\0';
-    return kLetters[v - kFirstLetterCode];
+    return Matrix_Fns::letterOfKeyCode(Util::codeValue(arg));
 }
 
 // Runs one MATRIX utility; the caller prints the row and ends entry.

@@ -61,7 +61,7 @@ void Key4320() {
 void Key4330() {
     EchoEntry();
     const std::string arg = parVal;
-    const int64_t n = Util::truncSat(Util::val(arg));
+    const int64_t n = Util::codeValue(arg);
     const bool known = n >= 0 && n < static_cast<int64_t>(kConditionText.size());
     const std::string keys =
         "[TEST][" + arg + "]\u2192" + (known ? kConditionText[static_cast<size_t>(n)] : "");

@@ -71,7 +71,7 @@ void retagStack(const char* tag) {
 void flagOperation(FlagOp op) {
     const FlagOpTexts& t = textsOf(op);
     EchoEntry();
-    const int64_t arg = Util::truncSat(Util::val(parVal));
+    const int64_t arg = Util::codeValue(parVal);
     FlagNumber flag{arg, true, Util::intText(arg)};
     std::string flagText = flag.text;
     if (arg == kIndexArgument) {

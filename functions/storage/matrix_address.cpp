@@ -8,12 +8,10 @@ namespace Calculator::Storage {
 
 namespace {
 constexpr double kTwoPow63 = 9223372036854775808.0; // the first whole number an int64 cannot hold
-constexpr const char* kMatrixLetters = "ABCDE";
 } // namespace
 
 char matrixLetter(int64_t code) {
-    if (code < kFirstMatrixCode || code > kLastMatrixCode) return '\0';
-    return kMatrixLetters[code - kFirstMatrixCode];
+    return Matrix_Fns::letterOfKeyCode(code);
 }
 
 char descriptorLetter(const RegStruct& v) {

@@ -3,6 +3,7 @@
 #include "engine/state.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
+#include "numeric/matrix_store.h"
 
 #include <cmath>
 
@@ -15,19 +16,13 @@ constexpr int64_t kDirectLimit = 10;     // direct register arguments are below 
 constexpr int64_t kIndirectNumber = 24;
 constexpr int64_t kIndexNumber = 25;
 constexpr int64_t kLastRegister = kRegCount - 1;
-constexpr const char* kLetters = "ABCDE";
-
-bool isStoreLetter(char c) {
-    return c >= 'A' && c <= 'E';
-}
-
 int64_t indexPart(const RegStruct& r) {
     return Util::truncSat(Global_Methods::intPart(r.re));
 }
 } // namespace
 
 int64_t argNumber(std::string_view arg) {
-    return Util::truncSat(Util::val(arg));
+    return Util::codeValue(arg);
 }
 
 int64_t directRegister(std::string_view arg) {
@@ -51,10 +46,6 @@ int64_t elementRow() {
 }
 int64_t elementCol() {
     return indexPart(Regs[1]);
-}
-
-char letterOfCode(int64_t code) {
-    return kLetters[code - kFirstMatrixCode];
 }
 
 std::string elementIndexText(int64_t row, int64_t col) {
@@ -91,7 +82,7 @@ Target resolve(std::string_view arg) {
         t.viaIndex = true;
         t.tapeArg = kIndirectTape;
         if (IdxReg.isMatrix()) {
-            if (isStoreLetter(IdxReg.letter())) {
+            if (Matrix_Fns::isStoreLetter(IdxReg.letter())) {
                 element(IdxReg.letter());
             } else {
                 t.kind = Kind::Error;
@@ -104,7 +95,7 @@ Target resolve(std::string_view arg) {
         t.kind = Kind::Index;
         t.tapeArg = kIndexTape;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
-        element(letterOfCode(n));
+        element(Matrix_Fns::letterOfKeyCode(n));
         t.tapeArg += elementIndexText(t.row, t.col);
     } else {
         t.kind = Kind::Error;

@@ -48,9 +48,6 @@ int64_t indirectRegister();
 int64_t elementRow();
 int64_t elementCol();
 
-/// The matrix letter of a key code 11..15 ('A'..'E').
-char letterOfCode(int64_t code);
-
 /// "(row,col)" from the integer parts of R0 and R1, the element index the matrix arguments address.
 std::string elementIndexText(int64_t row, int64_t col);
 

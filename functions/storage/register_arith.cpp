@@ -86,7 +86,7 @@ void storeArith(const Op& op) {
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
-        if (!combineIntoElement(RegArgs::letterOfCode(n), op, tapeArg)) return;
+        if (!combineIntoElement(Matrix_Fns::letterOfKeyCode(n), op, tapeArg)) return;
     } else if (n == kIndirectNumber) {
         if (IdxReg.isMatrix()) {
             if (!combineIntoElement(IdxReg.letter(), op, tapeArg)) return;
@@ -121,7 +121,7 @@ void recallArith(const Op& op) {
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         operand = Regs[static_cast<size_t>(r)];
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
-        const char letter = RegArgs::letterOfCode(n);
+        const char letter = Matrix_Fns::letterOfKeyCode(n);
         tapeArg =
             std::string(1, letter) + RegArgs::elementIndexText(RegArgs::elementRow(), RegArgs::elementCol());
         operand = elementValue(letter);
