@@ -43,6 +43,21 @@ class Host {
     virtual void quit() {}
     /// Redraws the face (annunciators and display string) after the engine changed it outside a key press.
     virtual void refreshFace() {}
+
+    // What the key dispatcher asks of the face and the shell.
+
+    /// Draws calculator key `index` (0..38) pressed or released. Never blocks.
+    virtual void drawKey(int /*index*/, bool /*down*/) {}
+    /// Repaints the keyboard picture (its choice follows USER mode and the pending f or g). Never blocks.
+    virtual void repaintKeyboard() {}
+    /// Refreshes the memory viewer's lists when it is shown. Never blocks.
+    virtual void refreshViewer() {}
+    /// Opens the help web page. Never blocks.
+    virtual void openHelpPage() {}
+    /// Opens the settings window (modal, but the call returns at once).
+    virtual void openSettings() {}
+    /// Shows or hides the main window's menu bar.
+    virtual void showMenus(bool /*visible*/) {}
 };
 
 /// The host in force (the do-nothing host until one is installed).
