@@ -1,0 +1,60 @@
+#include "face/key_input.h"
+
+#include "engine/settings.h"
+
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<int> codeOf(int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    return KeyInput::charCode(e);
+}
+
+TEST(KeyInput, CharCodeOfTextAndOfKeysWithoutText) {
+    EXPECT_EQ(codeOf(Qt::Key_A, "a"), 'a');
+    EXPECT_EQ(codeOf(Qt::Key_A, "A", Qt::ShiftModifier), 'A');
+    EXPECT_EQ(codeOf(Qt::Key_Asterisk, "*", Qt::ShiftModifier), '*');
+    EXPECT_EQ(codeOf(Qt::Key_Return, "\r"), 13);
+    EXPECT_EQ(codeOf(Qt::Key_Enter, "\r", Qt::KeypadModifier), 3);
+    EXPECT_EQ(codeOf(Qt::Key_Tab, "\t"), 9);
+    EXPECT_EQ(codeOf(Qt::Key_Backspace, "\b"), 8);
+    EXPECT_EQ(codeOf(Qt::Key_Escape, QString()), 27);
+    EXPECT_EQ(codeOf(Qt::Key_Left, QString()), 28);
+    EXPECT_EQ(codeOf(Qt::Key_Space, " "), KeyInput::kSpace);
+}
+
+TEST(KeyInput, ModifiersAndChordsGiveNoCode) {
+    EXPECT_EQ(codeOf(Qt::Key_Shift, QString(), Qt::ShiftModifier), std::nullopt);
+    EXPECT_EQ(codeOf(Qt::Key_Control, QString(), Qt::ControlModifier), std::nullopt);
+    EXPECT_EQ(codeOf(Qt::Key_C, "\x03", Qt::ControlModifier), std::nullopt);
+    EXPECT_EQ(codeOf(Qt::Key_Return, "\r", Qt::AltModifier), std::nullopt);
+    EXPECT_EQ(codeOf(Qt::Key_F5, QString()), std::nullopt);
+}
+
+TEST(KeyInput, NormaliseFoldsSeparatorsAndReturns) {
+    const struct {
+        int in, out;
+    } rows[] = {{',', '.'}, {':', '.'}, {';', '.'}, {'.', '.'}, {0, 13},   {3, 13},
+                {7, 13},    {8, 8},     {9, 9},     {10, 13},   {11, 13},  {12, 13},
+                {'=', 13},  {13, 13},   {'a', 'a'}, {'A', 'A'}, {127, 127}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(KeyInput::normalise(r.in), r.out);
+    }
+}
+
+TEST(KeyInput, KeyIndexForSkipsEntriesOutsideTheKeys) {
+    Settings_Vars::InitSettings();
+    EXPECT_EQ(KeyInput::keyIndexFor('7'), 7);
+    EXPECT_EQ(KeyInput::keyIndexFor(13), 30);
+    EXPECT_EQ(KeyInput::keyIndexFor('a'), 11);
+    EXPECT_EQ(KeyInput::keyIndexFor('A'), std::nullopt);
+    Settings_Vars::keyAsciiEquiv.set('A', 39);
+    EXPECT_EQ(KeyInput::keyIndexFor('A'), std::nullopt);
+    Settings_Vars::InitSettings();
+}
+
+} // namespace
