@@ -1,0 +1,55 @@
+#pragma once
+// The about window: the application's name and version, a link to the help web page, a link that writes
+// a mail to the support address, and a Close button. A fixed-size modal dialog without title-bar buttons.
+
+#include <QDialog>
+#include <QLabel>
+
+class QPushButton;
+
+/// A label that acts as a link: the pointing hand over it, the key clicks on press and release, and a
+/// call when the release ends a press that began on it (wherever the pointer is then).
+class LinkLabel : public QLabel {
+  public:
+    LinkLabel(const QString& text, QWidget* parent, std::function<void()> open);
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    std::function<void()> open_;
+    bool pressed_ = false;
+};
+
+class WAbout : public QDialog {
+  public:
+    /// The address of the product's web site shown by the web link.
+    static constexpr const char* kWebSite = "https://orvane-t3k.example";
+    /// The support mail address shown by the mail link.
+    static constexpr const char* kSupportMail = "support@orvane-t3k.example";
+
+    /// The about window that is open, or a fresh one (hidden) when none is.
+    static WAbout* instance();
+
+    QLabel* lbTitle() const { return lbTitle_; }
+    QLabel* urlHome2() const { return urlHome2_; }
+    QLabel* MailSupport() const { return mailSupport_; }
+    QPushButton* buClose() const { return buClose_; }
+
+    /// Closes the window.
+    void buClose_Action();
+    /// The web link's release: the help web page in the browser.
+    void urlHome2_MouseUp();
+    /// The mail link's release: a mail to the support address.
+    void MailSupport_MouseUp();
+
+  private:
+    WAbout();
+    void Event_Open();
+
+    QLabel* lbTitle_ = nullptr;
+    LinkLabel* urlHome2_ = nullptr;
+    LinkLabel* mailSupport_ = nullptr;
+    QPushButton* buClose_ = nullptr;
+};

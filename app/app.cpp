@@ -1,0 +1,194 @@
+#include "app/app.h"
+
+#include "app/layer_links.h"
+#include "app/main_menu_bar.h"
+#include "app/main_window.h"
+#include "engine/display.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "face/calc_container.h"
+#include "functions/f/eval.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <cxxabi.h>
+
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+App* theApp = nullptr;
+
+// The readable name of an exception's type, the reason the unhandled-error box shows.
+std::string reasonOf(const std::exception& e) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(e).name());
+}
+
+// A panel that a layer does not provide yet: an empty area of the window's background.
+QWidget* placeholderPanel(const char* name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+namespace LayerLinks {
+Links& links() {
+    static Links theLinks;
+    return theLinks;
+}
+} // namespace LayerLinks
+
+App::App() {
+    if (!theApp) theApp = this;
+    QCoreApplication::setApplicationName(QString::fromStdString(Global_Variables::appName));
+    QCoreApplication::setOrganizationName("OrvaneSoftware");
+    QCoreApplication::setApplicationVersion(kVersionText);
+    menuBar_ = new MainMenuBar;
+    _ApplicationAddMenuHandlers();
+}
+
+App::~App() {
+    delete window_;
+    // The menu bar belongs to the window once the window has taken it.
+    if (!window_) delete menuBar_;
+    if (ownsTape_) delete tape_;
+    if (ownsViewer_) delete viewer_;
+    if (theApp == this) theApp = nullptr;
+}
+
+App* App::instance() {
+    return theApp;
+}
+
+MainWindow* App::mainWindow() const {
+    return window_;
+}
+
+void App::_ApplicationAddMenuHandlers() {
+    using Handler = bool (App::*)();
+    const std::pair<const char*, Handler> bindings[] = {
+        {"mViewSmall", &App::_mViewSmall_Action},       {"mViewMedium", &App::_mViewMedium_Action},
+        {"mViewLarge", &App::_mViewLarge_Action},       {"mViewFull", &App::_mViewFull_Action},
+        {"mViewMinus5", &App::_mViewMinus5_Action},     {"mViewPlus5", &App::_mViewPlus5_Action},
+        {"mEditPaste", &App::_mEditPaste_Action},       {"mViewTape", &App::_mViewTape_Action},
+        {"mEditCopy", &App::_mEditCopy_Action},         {"mEditReset", &App::_mEditReset_Action},
+        {"mFileSettings", &App::_mFileSettings_Action}, {"mViewMem", &App::_mViewMem_Action},
+        {"mFileAbout", &App::_mFileAbout_Action},       {"mFileSave", &App::_mFileSave_Action},
+        {"mFileLoad", &App::_mFileLoad_Action},         {"mFormatAll", &App::_mFormatAll_Action},
+        {"mFormatENG", &App::_mFormatENG_Action},       {"mFormatFix", &App::_mFormatFix_Action},
+        {"mFormatSCI", &App::_mFormatSCI_Action},
+    };
+    for (const auto& [name, handler] : bindings)
+        if (QAction* a = menuBar_->item(name))
+            connect(a, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    // The exit item's own action is the application's quit.
+    if (QAction* quit = menuBar_->item("mFileQuit"))
+        connect(quit, &QAction::triggered, this, &App::requestQuit);
+}
+
+void App::createPanels() {
+    auto& links = LayerLinks::links();
+    CalcContainer::getInstance();
+    tape_ = links.createTape ? links.createTape() : nullptr;
+    ownsTape_ = !tape_;
+    if (!tape_) tape_ = placeholderPanel("TapeContainer");
+    viewer_ = links.createViewer ? links.createViewer() : nullptr;
+    ownsViewer_ = !viewer_;
+    if (!viewer_) viewer_ = placeholderPanel("MemoryContainer");
+}
+
+void App::showMainWindow() {
+    if (!window_) {
+        MainWindow::Panels panels;
+        panels.face = CalcContainer::getInstance();
+        panels.tape = tape_;
+        panels.viewer = viewer_;
+        panels.faceLayout = [] { CalcContainer::getInstance()->UpdateLayout(); };
+        panels.viewerLayout = [] { LayerLinks::call(LayerLinks::links().viewerLayout); };
+        panels.keyDown = [](int index) { CalcContainer::getInstance()->kbdDown(index); };
+        panels.keyUp = [](int index) { CalcContainer::getInstance()->kbdUp(index); };
+        window_ = new MainWindow(std::move(panels), menuBar_);
+        window_->setCloseRequest([this] { requestQuit(); });
+    }
+    window_->show();
+    window_->activateWindow();
+}
+
+void App::Event_Open() {
+    namespace GV = Global_Variables;
+    namespace C = Calculator;
+    auto& links = LayerLinks::links();
+    // Each step is guarded on its own: a damaged file or a failing layer is reported and the start-up
+    // goes on, so that the main window always opens.
+    guarded([] { QApplication::setQuitOnLastWindowClosed(true); });
+    guarded([&] { LayerLinks::call(links.findDataFolder); });
+    guarded([&] {
+        if (!tape_ || !viewer_) createPanels();
+    });
+    guarded([] {
+        Settings_Vars::InitSettings();
+        C::InitMemory();
+    });
+    guarded([&] { LayerLinks::call(links.readSettings); });
+    guarded([&] { LayerLinks::call(links.readMemory); });
+    guarded([&] {
+        LayerLinks::call(links.buildTooltips);
+        GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
+    });
+    guarded([] {
+        C::DisplayX();
+        CalcContainer::getInstance()->DspNumber(C::dspLine);
+        CalcContainer::getInstance()->UpdateDisplay();
+    });
+    guarded([this] { showMainWindow(); });
+    // After the window: the tape's own opening sets printing from trace mode alone.
+    guarded([] { GV::bPrint = Settings_Vars::bTrace && GV::bWinTape; });
+}
+
+bool App::Event_CancelClose() {
+    guarded([] { LayerLinks::call(LayerLinks::links().saveAtQuit); });
+    return false;
+}
+
+void App::requestQuit() {
+    if (quitting_) return;
+    if (Calculator::bBusy) {
+        // The evaluation ends first and puts its context back; the engine then calls the host's quit.
+        Calculator::bQuitPending = true;
+        return;
+    }
+    quitting_ = true;
+    Event_CancelClose();
+    guarded([] { LayerLinks::call(LayerLinks::links().closeTape); });
+    if (window_) window_->closeForQuit();
+    QCoreApplication::quit();
+}
+
+std::string App::unhandledText(const std::string& reason, const std::string& message) {
+    return reason + "\r\r" + message;
+}
+
+bool App::Event_UnhandledException(const std::string& reason, const std::string& message) {
+    Ports::host().messageBox(unhandledText(reason, message));
+    return true;
+}
+
+void App::guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Event_UnhandledException(reasonOf(e), e.what());
+    } catch (...) {
+        Event_UnhandledException("Unknown error", "");
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The application object: the version, the menu bar and its bindings, the opening step that builds the
+// running system, the one quit path and the unhandled-error box.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class MainMenuBar;
+class MainWindow;
+class QWidget;
+
+class App : public QObject {
+  public:
+    static constexpr int kMajor = 3;
+    static constexpr int kMinor = 1;
+    static constexpr int kRevision = 1;
+    /// Stage code 3: a final release.
+    static constexpr int kStage = 3;
+    static constexpr int kNonRelease = 0;
+    /// The version text the about window shows after the name and " v".
+    static constexpr const char* kVersionText = "3.1.1";
+
+    /// Creates the application object with its menu bar and binds the menu commands to their items.
+    /// Needs the QApplication to exist.
+    App();
+    /// Deletes the main window and what the object made; the face and the layers' panels stay.
+    ~App() override;
+
+    /// The application object, or nullptr outside its life.
+    static App* instance();
+    /// The one menu bar of the run.
+    MainMenuBar* menuBar() const { return menuBar_; }
+    /// The main window once the opening step has built it, else nullptr.
+    MainWindow* mainWindow() const;
+
+    /// The opening step: factory settings and a cleared memory, the files, the first display and the
+    /// main window, shown. A step that fails is reported in the unhandled-error box and the next step
+    /// still runs, so the application always ends with its window on the screen.
+    void Event_Open();
+    /// The close request at quit: saves what the persistence layer saves. Returns false: quitting is
+    /// never cancelled.
+    bool Event_CancelClose();
+
+    /// The one quit path of File > Exit, the ON key, the window's close box and the signals: saves,
+    /// closes the tape and the window and ends the event loop. While SOLVE or integration runs it only
+    /// asks the engine to quit once it is done. A second call does nothing.
+    void requestQuit();
+    /// True once the quit has begun.
+    bool quitting() const { return quitting_; }
+
+    /// The text of the unhandled-error box: the reason, two carriage returns, the message.
+    static std::string unhandledText(const std::string& reason, const std::string& message);
+    /// Shows an error that escaped a handler in a message box and lets the application run on; returns
+    /// true (handled).
+    static bool Event_UnhandledException(const std::string& reason, const std::string& message);
+    /// Runs fn, reporting anything it throws through Event_UnhandledException.
+    static void guarded(const std::function<void()>& fn);
+
+    // The nineteen menu commands, bound to their items by name; each returns true.
+    bool _mViewSmall_Action();
+    bool _mViewMedium_Action();
+    bool _mViewLarge_Action();
+    bool _mViewFull_Action();
+    bool _mViewMinus5_Action();
+    bool _mViewPlus5_Action();
+    bool _mEditPaste_Action();
+    bool _mViewTape_Action();
+    bool _mEditCopy_Action();
+    bool _mEditReset_Action();
+    bool _mFileSettings_Action();
+    bool _mViewMem_Action();
+    bool _mFileAbout_Action();
+    bool _mFileSave_Action();
+    bool _mFileLoad_Action();
+    bool _mFormatAll_Action();
+    bool _mFormatENG_Action();
+    bool _mFormatFix_Action();
+    bool _mFormatSCI_Action();
+
+  private:
+    void _ApplicationAddMenuHandlers();
+    void createPanels();
+    void showMainWindow();
+
+    MainMenuBar* menuBar_ = nullptr;
+    MainWindow* window_ = nullptr;
+    QWidget* tape_ = nullptr;
+    QWidget* viewer_ = nullptr;
+    bool ownsTape_ = false;
+    bool ownsViewer_ = false;
+    bool quitting_ = false;
+};

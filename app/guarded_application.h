@@ -1,0 +1,12 @@
+#pragma once
+// The Qt application with the unhandled-error guard: an exception that escapes an event handler, a menu
+// command or a timer is shown in the unhandled-error box and the event loop goes on.
+
+#include <QApplication>
+
+class GuardedApplication : public QApplication {
+  public:
+    GuardedApplication(int& argc, char** argv);
+    /// Delivers the event; whatever it throws is reported and counts as handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,98 @@
+#include "app/key_field.h"
+
+#include "engine/face_services.h"
+#include "engine/format.h"
+#include "engine/ports.h"
+#include "engine/state.h"
+#include "face/key_input.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int64_t kReleaseClick = 1;
+constexpr int64_t kErrorSound = -1;
+
+// One physical key: its scan code where the platform gives one, else its Qt key (distinct bit ranges).
+quint64 physicalKey(const QKeyEvent& e) {
+    constexpr quint64 kQtKeyTag = quint64(1) << 32;
+    return e.nativeScanCode() != 0 ? quint64(e.nativeScanCode()) : kQtKeyTag | quint64(uint(e.key()));
+}
+
+} // namespace
+
+KeyField::KeyField(QWidget* parent, KeyCall down, KeyCall up)
+    : QWidget(parent), down_(std::move(down)), up_(std::move(up)) {
+    setObjectName("efKeyInput");
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+std::string KeyField::spokenX() {
+    const Calculator::RegStruct& x = Calculator::Stk[Calculator::kX];
+    if (x.isMatrix()) return std::string("Matrix ") + x.letter();
+    return Global_Methods::Display(x.re);
+}
+
+void KeyField::efKeyInput_KeyDown(const QKeyEvent& e) {
+    const auto code = KeyInput::charCode(e);
+    if (!code) return;
+    const quint64 key = physicalKey(e);
+    if (*code == KeyInput::kSpace) {
+        // Spoken whether or not spoken feedback is on: the space bar exists to ask for it.
+        Ports::host().speak(spokenX());
+        held_[key] = {Space, -1};
+        return;
+    }
+    const auto index = KeyInput::keyIndexFor(KeyInput::normalise(*code));
+    if (!index) {
+        held_[key] = {Miss, -1};
+        Global_Methods::PlaySound(kErrorSound);
+        return;
+    }
+    held_[key] = {Pressed, *index};
+    if (down_) down_(*index);
+}
+
+void KeyField::efKeyInput_KeyUp(const QKeyEvent& e) {
+    const auto it = held_.find(physicalKey(e));
+    // A release whose press never reached the field (a menu shortcut took it, or the key was down before
+    // the field had the focus) belongs to no calculator key.
+    if (it == held_.end()) return;
+    const Outcome outcome = *it;
+    held_.erase(it);
+    Global_Methods::PlaySound(kReleaseClick);
+    if (outcome.kind == Space) return;
+    if (outcome.kind == Miss) {
+        Global_Methods::PlaySound(kErrorSound);
+        return;
+    }
+    if (up_) up_(outcome.index);
+}
+
+bool KeyField::event(QEvent* e) {
+    // Tab is a calculator key here, not a move of the focus.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void KeyField::keyPressEvent(QKeyEvent* e) {
+    efKeyInput_KeyDown(*e);
+    e->accept();
+}
+
+void KeyField::keyReleaseEvent(QKeyEvent* e) {
+    // A held key repeats its press; its one release comes when the key is let go.
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    efKeyInput_KeyUp(*e);
+    e->accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the shell asks of the layers around it that it does not own: the paper tape, the memory viewer, the
+// settings window, persistence and the face's sounds, speech and boxes. Each link is a plain function the
+// start-up wiring fills in once the layer exists; an empty link does nothing (or, for the panels, gives an
+// empty placeholder), so the shell runs and is tested on its own.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace LayerLinks {
+
+struct Links {
+    // The paper tape (250 wide beside the face) and the memory viewer (300 high below it).
+    std::function<QWidget*()> createTape;
+    std::function<QWidget*()> createViewer;
+    /// Lays out the viewer's contents for its current width (after the main window has placed it).
+    std::function<void()> viewerLayout;
+    /// Refreshes the viewer's lists (only called while it is shown).
+    std::function<void()> refreshViewer;
+    /// Appends one tape row.
+    std::function<void(std::string_view keys, std::string_view display)> printKey;
+    /// Deletes every tape row.
+    std::function<void()> clearTape;
+    /// The tape's closing with the main window: it writes its file and switches printing off.
+    std::function<void()> closeTape;
+
+    /// Shows the settings window (created on first use); returns at once.
+    std::function<void()> openSettings;
+
+    // Persistence: the start-up's file steps, the save at quit and the memory files.
+    std::function<void()> findDataFolder;
+    std::function<void()> readSettings;
+    std::function<void()> readMemory;
+    std::function<void()> saveAtQuit;
+    /// Shows the save-selection dialog with all five of its boxes ticked.
+    std::function<void()> openSaveSelection;
+    /// Asks for a memory file and applies it (reports its own errors).
+    std::function<void()> memoryLoad;
+
+    // The face's sounds, speech, boxes and key tooltips.
+    std::function<void(int64_t n, int64_t volume)> playSound;
+    std::function<void(std::string_view text)> speak;
+    std::function<void(std::string_view title, std::string_view message)> errorBox;
+    std::function<void(std::string_view text)> messageBox;
+    std::function<void()> buildTooltips;
+};
+
+/// The links in force.
+Links& links();
+
+/// Calls a link when it is set.
+template <class F, class... A> void call(const F& f, A&&... args) {
+    if (f) f(std::forward<A>(args)...);
+}
+
+} // namespace LayerLinks

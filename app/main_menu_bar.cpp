@@ -1,0 +1,202 @@
+#include "app/main_menu_bar.h"
+
+#include "app/menu_commands.h"
+#include "engine/globals.h"
+#include "engine/settings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace {
+
+constexpr int kFirstDigitCount = 10;
+constexpr int kLastDigitCount = 16;
+constexpr int kDecimalItems = 16;
+constexpr double kSmallScale = 0.25;
+constexpr double kMediumScale = 0.4;
+constexpr double kLargeScale = 0.5;
+
+bool clipboardHoldsText() {
+    const QClipboard* clip = QGuiApplication::clipboard();
+    return clip && !clip->text().isEmpty();
+}
+
+} // namespace
+
+menuDigits::menuDigits(const QString& caption, QObject* parent) : QAction(caption, parent) {
+    setObjectName("mFDig");
+    setCheckable(true);
+    connect(this, &QAction::triggered, this, [this] { Event_Action(); });
+}
+
+bool menuDigits::Event_Action() {
+    MenuCommands::digits(text());
+    return true;
+}
+
+menuDecimals::menuDecimals(const QString& caption, QObject* parent) : QAction(caption, parent) {
+    setObjectName("mFDecs");
+    setCheckable(true);
+    connect(this, &QAction::triggered, this, [this] { Event_Action(); });
+}
+
+bool menuDecimals::Event_Action() {
+    MenuCommands::decimals(text());
+    return true;
+}
+
+MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    Untitled3();
+}
+
+QMenu* MainMenuBar::addMenuNamed(const QString& name, const QString& caption) {
+    QMenu* m = addMenu(caption);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    // The enabling step runs before any of the menus opens, so what it shows is the state of that moment.
+    connect(m, &QMenu::aboutToShow, this, [this] { Event_EnableMenuItems(); });
+    return m;
+}
+
+QAction* MainMenuBar::addItem(QMenu* menu, const QString& name, const QString& caption,
+                              const QString& shortcut, bool checkable) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(checkable);
+    if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
+    return a;
+}
+
+void MainMenuBar::addSeparatorNamed(QMenu* menu, const QString& name) {
+    menu->addSeparator()->setObjectName(name);
+}
+
+void MainMenuBar::Untitled0() {
+    QMenu* m = addMenuNamed("MenuFile", "&File");
+    addItem(m, "mFileAbout", "About...")->setMenuRole(QAction::AboutRole);
+    addSeparatorNamed(m, "mFileSep3");
+    addItem(m, "mFileLoad", "Open...", "Ctrl+o");
+    addItem(m, "mFileSave", "Save...", "Ctrl+s");
+    addSeparatorNamed(m, "UntitledSeparator");
+    addItem(m, "mFileSettings", "Settings...")->setMenuRole(QAction::PreferencesRole);
+    addSeparatorNamed(m, "mFileSep4");
+    addItem(m, "mFileQuit", "E&xit", "Ctrl+E")->setMenuRole(QAction::QuitRole);
+}
+
+void MainMenuBar::Untitled1() {
+    QMenu* m = addMenuNamed("MenuEdit", "&Edit");
+    addItem(m, "mEditUndo", "&Undo", "Ctrl+Z");
+    addSeparatorNamed(m, "mEditSep1");
+    addItem(m, "mEditCopy", "&Copy", "Ctrl+C");
+    addItem(m, "mEditPaste", "&Paste", "Ctrl+V");
+    addSeparatorNamed(m, "mEditSep2");
+    addItem(m, "mEditReset", "Reset Calculator");
+}
+
+void MainMenuBar::Untitled2() {
+    QMenu* m = addMenuNamed("MenuView", "&View");
+    addItem(m, "mViewTape", "Paper Tape", "Ctrl+T", true);
+    addSeparatorNamed(m, "mViewSep1");
+    addItem(m, "mViewMem", "Memory Content", "Ctrl+m", true);
+    addSeparatorNamed(m, "mViewSep2");
+    addItem(m, "mViewSmall", "Minimum Size", "Ctrl+1", true);
+    addItem(m, "mViewMedium", "Medium Size", "Ctrl+2", true);
+    addItem(m, "mViewLarge", "Large Size", "Ctrl+3", true);
+    addItem(m, "mViewFull", "Maximum Size");
+    addSeparatorNamed(m, "mViewSep3");
+    addItem(m, "mViewPlus5", "Increase Size", "Ctrl++");
+    addItem(m, "mViewMinus5", "Decrease Size", "Ctrl+-");
+}
+
+void MainMenuBar::Untitled3() {
+    QMenu* m = addMenuNamed("MenuFormat", "&Format");
+    addItem(m, "mFormatFix", "FIX", {}, true);
+    addItem(m, "mFormatSCI", "SCI", {}, true);
+    addItem(m, "mFormatENG", "ENG", {}, true);
+    addItem(m, "mFormatAll", "ALL", {}, true);
+    addSeparatorNamed(m, "UntitledSeparator0");
+    QMenu* digits = m->addMenu(QString::fromUtf8("N\u00BA of Digits"));
+    digits->setObjectName("mFormatDigits");
+    digits->menuAction()->setObjectName("mFormatDigits");
+    QMenu* decimals = m->addMenu(QString::fromUtf8("N\u00BA of Decimals"));
+    decimals->setObjectName("mFormatDecimals");
+    decimals->menuAction()->setObjectName("mFormatDecimals");
+    for (int n = kFirstDigitCount; n <= kLastDigitCount; ++n) {
+        auto* a = new menuDigits(QString::number(n), digits);
+        digits->addAction(a);
+        digits_.push_back(a);
+    }
+    for (int n = 0; n < kDecimalItems; ++n) {
+        auto* a = new menuDecimals(QString::number(n), decimals);
+        decimals->addAction(a);
+        decimals_.push_back(a);
+    }
+}
+
+QAction* MainMenuBar::item(const QString& name) const {
+    for (QAction* a : findChildren<QAction*>())
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+QMenu* MainMenuBar::menu(const QString& name) const {
+    return findChild<QMenu*>(name);
+}
+
+QList<QAction*> MainMenuBar::commandItems() const {
+    QList<QAction*> out;
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->isSeparator() && !a->menu()) out.push_back(a);
+    return out;
+}
+
+void MainMenuBar::Event_EnableMenuItems() {
+    namespace GV = Global_Variables;
+    namespace S = Settings_Vars;
+    const bool on = !GV::bOFF;
+    auto set = [this](const char* name, bool enabled) {
+        if (QAction* a = item(name)) a->setEnabled(enabled);
+    };
+    auto check = [this](const char* name, bool checked) {
+        if (QAction* a = item(name)) a->setChecked(checked);
+    };
+    set("mFileAbout", true);
+    set("mFileSettings", on);
+    set("mFileSave", on);
+    set("mFileLoad", on);
+    set("mFileQuit", true);
+    set("mEditUndo", false);
+    set("mEditCopy", on);
+    // The clipboard is asked only while the calculator is on.
+    set("mEditPaste", on && clipboardHoldsText());
+    set("mEditReset", true);
+    for (const char* name : {"mViewTape", "mViewMem", "mViewSmall", "mViewMedium", "mViewLarge", "mViewFull",
+                             "mViewPlus5", "mViewMinus5"})
+        set(name, true);
+    check("mViewTape", GV::bWinTape);
+    check("mViewMem", GV::bWinMem);
+    // Exact comparisons: a scale reached by steps of 0.05 may lie a hair off the fixed sizes.
+    check("mViewSmall", GV::scrScale == kSmallScale);
+    check("mViewMedium", GV::scrScale == kMediumScale);
+    check("mViewLarge", GV::scrScale == kLargeScale);
+    const QString mode = QString::fromStdString(S::fixMode);
+    const std::pair<const char*, const char*> formats[] = {
+        {"mFormatAll", "ALL"}, {"mFormatENG", "ENG"}, {"mFormatFix", "FIX"}, {"mFormatSCI", "SCI"}};
+    for (const auto& [name, text] : formats) {
+        set(name, true);
+        check(name, mode.compare(QLatin1String(text), Qt::CaseInsensitive) == 0);
+    }
+    set("mFormatDigits", true);
+    for (size_t i = 0; i < digits_.size(); ++i) {
+        digits_[i]->setEnabled(true);
+        digits_[i]->setChecked(S::nDigits == int64_t(i) + kFirstDigitCount);
+    }
+    for (size_t j = 0; j < decimals_.size(); ++j) {
+        decimals_[j]->setEnabled(int64_t(j) < S::nDigits);
+        decimals_[j]->setChecked(int64_t(j) == S::nDecs);
+    }
+}

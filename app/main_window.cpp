@@ -1,0 +1,203 @@
+#include "app/main_window.h"
+
+#include "app/key_field.h"
+#include "app/main_menu_bar.h"
+#include "engine/globals.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr int kMinContentW = 600;
+constexpr int kMinContentH = 338;
+constexpr int kMaxContentW = 4800;
+constexpr int kMaxContentH = 2700;
+constexpr QColor kBackground{50, 50, 50};
+// The key field sits wholly above the content area, so it is never seen yet can hold the focus.
+constexpr QRect kKeyFieldRect{0, -50, 80, 22};
+
+MainWindow* theWindow = nullptr;
+std::function<WindowLayout::Rect()> workAreaSource;
+
+QRect toQRect(const WindowLayout::Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+} // namespace
+
+MainWindow::MainWindow(Panels panels, MainMenuBar* menuBar) : panels_(std::move(panels)), menuBar_(menuBar) {
+    if (!theWindow) theWindow = this;
+    setObjectName("MainWindow");
+    setMenuBar(menuBar_);
+    setWindowTitle("Orvane-T3K Advanced Scientific Calculator");
+    content_ = new QWidget(this);
+    content_->setObjectName("content");
+    QPalette pal = content_->palette();
+    pal.setColor(QPalette::Window, kBackground);
+    content_->setPalette(pal);
+    content_->setAutoFillBackground(true);
+    content_->setMinimumSize(kMinContentW, kMinContentH);
+    content_->setMaximumSize(kMaxContentW, kMaxContentH);
+    setCentralWidget(content_);
+    keyField_ = new KeyField(content_, panels_.keyDown, panels_.keyUp);
+    keyField_->setGeometry(kKeyFieldRect);
+    // The items' shortcuts belong to the window as well, so they act while their menu is hidden.
+    addActions(menuBar_->commandItems());
+    Event_Open();
+}
+
+MainWindow::~MainWindow() {
+    for (QWidget* w : {panels_.face, panels_.tape, panels_.viewer})
+        if (w && w->parent() == content_) {
+            w->hide();
+            w->setParent(nullptr);
+        }
+    if (theWindow == this) theWindow = nullptr;
+}
+
+MainWindow* MainWindow::instance() {
+    return theWindow;
+}
+
+WindowLayout::Rect MainWindow::workArea() {
+    if (workAreaSource) return workAreaSource();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, kMinContentW, kMinContentH);
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void MainWindow::setWorkAreaSource(std::function<WindowLayout::Rect()> source) {
+    workAreaSource = std::move(source);
+}
+
+QSize MainWindow::contentSize() const {
+    return content_->size();
+}
+
+int MainWindow::menuBarHeight(int width) const {
+    if (!menuBar_ || menuBar_->isHidden()) return 0;
+    const int h = menuBar_->heightForWidth(width);
+    return h > 0 ? h : menuBar_->sizeHint().height();
+}
+
+void MainWindow::resizeContent(int w, int h) {
+    laidOut_ = QSize(w, h);
+    requested_ = QSize(w, h + menuBarHeight(w));
+    resize(requested_);
+}
+
+void MainWindow::Event_Open() {
+    namespace GV = Global_Variables;
+    GV::scrScale = WindowLayout::clampScale(GV::scrScale);
+    inLayout_ = true;
+    // Centred for the face alone: the panels then extend the window to the right and downwards.
+    resizeContent(static_cast<int>(WindowLayout::kDesignW * GV::scrScale),
+                  static_cast<int>(WindowLayout::kDesignH * GV::scrScale));
+    centre();
+    inLayout_ = false;
+    const std::pair<QWidget*, WindowLayout::Rect> embeds[] = {{panels_.face, WindowLayout::kFaceDesign},
+                                                              {panels_.tape, WindowLayout::kTapeDesign},
+                                                              {panels_.viewer, WindowLayout::kViewerDesign}};
+    for (const auto& [w, r] : embeds) {
+        if (!w) continue;
+        w->setParent(content_);
+        w->setGeometry(toQRect(r));
+        w->show();
+    }
+    keyField_->raise();
+    UpdateLayout();
+}
+
+void MainWindow::UpdateLayout() {
+    namespace GV = Global_Variables;
+    inLayout_ = true;
+    const WindowLayout::Layout l = WindowLayout::layoutFor(GV::scrScale, GV::bWinTape, GV::bWinMem);
+    if (l.tape && panels_.tape) panels_.tape->setGeometry(toQRect(*l.tape));
+    if (l.viewer && panels_.viewer) {
+        panels_.viewer->setGeometry(toQRect(*l.viewer));
+        if (panels_.viewerLayout) panels_.viewerLayout();
+    }
+    resizeContent(l.width, l.height);
+    if (panels_.face) {
+        panels_.face->setGeometry(toQRect(l.face));
+        if (panels_.faceLayout) panels_.faceLayout();
+    }
+    if (panels_.tape) panels_.tape->setVisible(GV::bWinTape);
+    if (panels_.viewer) panels_.viewer->setVisible(GV::bWinMem);
+    inLayout_ = false;
+}
+
+void MainWindow::centre() {
+    const WindowLayout::Rect at = WindowLayout::centred(workArea(), width(), height());
+    move(at.x, at.y);
+}
+
+void MainWindow::closeForQuit() {
+    closingForQuit_ = true;
+    close();
+}
+
+bool MainWindow::event(QEvent* e) {
+    // Qt asks the focus widget (and, unanswered, its parents) before it matches a shortcut: the enabling
+    // step runs then, so a shortcut acts only when its item is enabled at that moment. Every item's
+    // shortcut holds Ctrl, so plain typing does not run it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & Qt::ControlModifier) && menuBar_) menuBar_->Event_EnableMenuItems();
+    }
+    return QMainWindow::event(e);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (inLayout_) return;
+    if (e->size() == requested_) {
+        // The size the layout asked for: when the menu bar took another height than foreseen, the window
+        // grows or shrinks by the difference so that the content keeps its size.
+        const int dh = laidOut_.height() - contentSize().height();
+        if (dh != 0 && contentSize().width() == laidOut_.width()) {
+            requested_.rheight() += dh;
+            resize(requested_);
+        }
+        return;
+    }
+    Event_Resizing();
+}
+
+void MainWindow::Event_Resizing() {
+    namespace GV = Global_Variables;
+    const QSize now = contentSize();
+    GV::scrScale = WindowLayout::scaleForDrag(now.width(), now.height(), GV::bWinTape, GV::bWinMem);
+    // The size that the new scale gives is set once the resize in progress is over, so that the size set
+    // by the layout is not taken for another drag.
+    if (relayoutPending_) return;
+    relayoutPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        relayoutPending_ = false;
+        UpdateLayout();
+    });
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) keyField_->setFocus();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (closingForQuit_ || !closeRequest_) {
+        e->accept();
+        return;
+    }
+    // Closing the window quits the application; the quit saves first and then lets the window close. While
+    // a SOLVE or integration runs, the quit waits for it and the window stays until then.
+    closeRequest_();
+    if (closingForQuit_)
+        e->accept();
+    else
+        e->ignore();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The main window: the face at its top left, the paper tape at its right and the memory viewer below it,
+// all scaled from Global_Variables::scrScale, with the hidden key field that takes all keyboard input and
+// the menu bar. It holds wiring; the geometry is WindowLayout's and the commands are MenuCommands'.
+
+#include "app/window_layout.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class KeyField;
+class MainMenuBar;
+
+class MainWindow : public QMainWindow {
+  public:
+    /// The three panels the window embeds for its whole life, and the calls it makes of them.
+    struct Panels {
+        QWidget* face = nullptr;
+        QWidget* tape = nullptr;
+        QWidget* viewer = nullptr;
+        /// Places the face's controls for the scale, after the window has sized the face.
+        std::function<void()> faceLayout;
+        /// Lays out the viewer's contents, after the window has placed it (only while it is shown).
+        std::function<void()> viewerLayout;
+        /// The face's key press and release, by key index.
+        std::function<void(int)> keyDown;
+        std::function<void(int)> keyUp;
+    };
+
+    /// Builds the window hidden with its menu bar and key field, embeds the panels and lays them out.
+    /// The first window built is the one instance() returns until it is destroyed.
+    MainWindow(Panels panels, MainMenuBar* menuBar);
+    /// Gives the panels back (unparented), since they outlive any one window.
+    ~MainWindow() override;
+
+    /// The application's main window, or nullptr before it is built.
+    static MainWindow* instance();
+
+    /// Places the face and the shown panels and sizes the window for the scale and the two switches.
+    void UpdateLayout();
+    /// Moves the window to the centre of the work area.
+    void centre();
+    /// The key field that takes the keyboard; the memory viewer gives it the focus back after a click.
+    KeyField* efKeyInput() const { return keyField_; }
+    MainMenuBar* mainMenuBar() const { return menuBar_; }
+    /// The size of the window's content (the window less its menu bar).
+    QSize contentSize() const;
+
+    /// What closing the window asks for: the application's quit (the window stays until that closes it).
+    void setCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
+    /// Closes the window for good, as part of the application's quit.
+    void closeForQuit();
+
+    /// The main screen's work area (the screen less task bars and docks); tests replace its source.
+    static WindowLayout::Rect workArea();
+    static void setWorkAreaSource(std::function<WindowLayout::Rect()> source);
+
+  protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void Event_Open();
+    void Event_Resizing();
+    void resizeContent(int w, int h);
+    int menuBarHeight(int width) const;
+
+    Panels panels_;
+    MainMenuBar* menuBar_ = nullptr;
+    QWidget* content_ = nullptr;
+    KeyField* keyField_ = nullptr;
+    std::function<void()> closeRequest_;
+    QSize laidOut_;
+    QSize requested_;
+    bool inLayout_ = false;
+    bool relayoutPending_ = false;
+    bool closingForQuit_ = false;
+};

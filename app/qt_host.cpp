@@ -1,0 +1,129 @@
+#include "app/qt_host.h"
+
+#include "app/app.h"
+#include "app/layer_links.h"
+#include "app/main_menu_bar.h"
+#include "engine/globals.h"
+#include "face/calc_container.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QString toQString(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Qt's labels break lines at line feeds only.
+QString boxText(std::string_view s) {
+    return toQString(s).replace('\r', '\n');
+}
+
+CalcContainer* face() {
+    return CalcContainer::getInstance();
+}
+
+} // namespace
+
+void QtHost::printKey(std::string_view keys, std::string_view display) {
+    LayerLinks::call(LayerLinks::links().printKey, keys, display);
+}
+
+void QtHost::playSound(int64_t n, int64_t volume) {
+    LayerLinks::call(LayerLinks::links().playSound, n, volume);
+}
+
+void QtHost::speak(std::string_view text) {
+    LayerLinks::call(LayerLinks::links().speak, text);
+}
+
+void QtHost::errorBox(std::string_view title, std::string_view message) {
+    if (const auto& box = LayerLinks::links().errorBox) {
+        box(title, message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QString(), boxText(title), QMessageBox::Ok);
+    box.setInformativeText(boxText(message));
+    box.exec();
+}
+
+void QtHost::messageBox(std::string_view text) {
+    if (const auto& box = LayerLinks::links().messageBox) {
+        box(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void QtHost::processEvents(int ms) {
+    if (inProcessEvents_) return;
+    inProcessEvents_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    inProcessEvents_ = false;
+}
+
+bool QtHost::abortRequested() {
+    const bool requested = abort_;
+    abort_ = false;
+    return requested;
+}
+
+void QtHost::runTimer(bool on) {
+    face()->runTimer(on);
+}
+
+void QtHost::pauseTimer() {
+    face()->pauseTimer();
+}
+
+void QtHost::dspNumber(std::string_view text) {
+    face()->DspNumber(text);
+}
+
+bool QtHost::displayVisible() {
+    return face()->displayVisible();
+}
+
+void QtHost::setDisplayVisible(bool visible) {
+    face()->setDisplayVisible(visible);
+}
+
+void QtHost::quit() {
+    if (App* app = App::instance()) app->requestQuit();
+}
+
+void QtHost::refreshFace() {
+    face()->UpdateDisplay();
+}
+
+void QtHost::drawKey(int index, bool down) {
+    face()->drawKey(index, down);
+}
+
+void QtHost::repaintKeyboard() {
+    face()->repaintKeyboard();
+}
+
+void QtHost::refreshViewer() {
+    LayerLinks::call(LayerLinks::links().refreshViewer);
+}
+
+void QtHost::openHelpPage() {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(Global_Variables::appWebPage)));
+}
+
+void QtHost::openSettings() {
+    LayerLinks::call(LayerLinks::links().openSettings);
+}
+
+void QtHost::showMenus(bool visible) {
+    App* app = App::instance();
+    if (!app) return;
+    for (const char* name : {"MenuFile", "MenuEdit", "MenuView"})
+        if (QMenu* m = app->menuBar()->menu(name)) m->menuAction()->setVisible(visible);
+}

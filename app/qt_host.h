@@ -1,0 +1,44 @@
+#pragma once
+// The application's one Ports::Host: every call the engine and the key dispatcher make outward, forwarded
+// to the layer that does it: the face (keys, keyboard picture, display, timers), the face's sounds,
+// speech and boxes, the paper tape and the memory viewer, the settings window, and the shell itself
+// (menus, help page, quit, event processing).
+
+#include "engine/ports.h"
+
+class QtHost : public Ports::Host {
+  public:
+    void printKey(std::string_view keys, std::string_view display) override;
+    void playSound(int64_t n, int64_t volume) override;
+    void speak(std::string_view text) override;
+    void errorBox(std::string_view title, std::string_view message) override;
+    void messageBox(std::string_view text) override;
+    /// Processes pending events for up to ms milliseconds; a call from inside another one does nothing,
+    /// so that event processing never nests.
+    void processEvents(int ms) override;
+    /// True once after requestAbort(): the evaluation that asks stops.
+    bool abortRequested() override;
+    void runTimer(bool on) override;
+    void pauseTimer() override;
+    void dspNumber(std::string_view text) override;
+    bool displayVisible() override;
+    void setDisplayVisible(bool visible) override;
+    /// The application's quit path.
+    void quit() override;
+    void refreshFace() override;
+    void drawKey(int index, bool down) override;
+    void repaintKeyboard() override;
+    void refreshViewer() override;
+    /// Opens the help web page in the browser.
+    void openHelpPage() override;
+    void openSettings() override;
+    /// Shows or hides the File, Edit and View menus (the Format menu always stays).
+    void showMenus(bool visible) override;
+
+    /// Asks a running SOLVE or integration to stop at its next check.
+    void requestAbort() { abort_ = true; }
+
+  private:
+    bool inProcessEvents_ = false;
+    bool abort_ = false;
+};

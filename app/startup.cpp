@@ -1,0 +1,44 @@
+#include "app/startup.h"
+
+#include "app/app.h"
+#include "app/guarded_application.h"
+#include "app/layer_links.h"
+#include "app/qt_host.h"
+#include "app/signal_quit.h"
+
+#include <QPointer>
+
+namespace Startup {
+
+void wireLayers() {
+    static bool wired = false;
+    if (wired) return;
+    wired = true;
+    static QtHost host;
+    Ports::setHost(&host);
+    // The layers fill in their links here as they join the application.
+    [[maybe_unused]] LayerLinks::Links& links = LayerLinks::links();
+}
+
+std::unique_ptr<App> start() {
+    wireLayers();
+    auto app = std::make_unique<App>();
+    app->Event_Open();
+    return app;
+}
+
+int run(int argc, char** argv) {
+    GuardedApplication qtApp(argc, argv);
+    std::unique_ptr<App> app = start();
+    QPointer<App> target = app.get();
+    auto quit = [target] {
+        if (target) target->requestQuit();
+    };
+    SignalQuit::install(quit);
+    // The session's end quits as File > Exit does, and so does an event loop ended from elsewhere.
+    QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, app.get(), quit);
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, app.get(), quit);
+    return qtApp.exec();
+}
+
+} // namespace Startup

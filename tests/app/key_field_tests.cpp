@@ -1,0 +1,168 @@
+#include "app/key_field.h"
+
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "tests/app/shell_fixture.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+namespace C = Calculator;
+
+constexpr int64_t kReleaseClick = 1;
+constexpr int64_t kError = -1;
+
+// A key field on its own, with the face's press and release recorded.
+class KeyFieldTest : public ShellTest::Shell {
+  protected:
+    KeyField field{nullptr, [this](int i) { downs.push_back(i); },
+                   [this](int i) {
+                       ups.push_back(i);
+                       soundsAtRelease.push_back(host.sounds.size());
+                   }};
+    std::vector<int> downs, ups;
+    std::vector<size_t> soundsAtRelease;
+
+    void press(int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier, quint32 scan = 0,
+               bool repeat = false) {
+        const QKeyEvent e(QEvent::KeyPress, key, mods, scan, 0, 0, text, repeat);
+        field.efKeyInput_KeyDown(e);
+    }
+    void release(int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                 quint32 scan = 0) {
+        const QKeyEvent e(QEvent::KeyRelease, key, mods, scan, 0, 0, text);
+        field.efKeyInput_KeyUp(e);
+    }
+    void type(int key, const QString& text) {
+        press(key, text);
+        release(key, text);
+    }
+};
+
+TEST_F(KeyFieldTest, FactoryTableMapsNormalisedCharactersToKeys) {
+    const struct {
+        int key;
+        const char* text;
+        int index;
+    } rows[] = {
+        {Qt::Key_1, "1", 1},           {Qt::Key_Period, ".", 37},    {Qt::Key_Comma, ",", 37},
+        {Qt::Key_Colon, ":", 37},      {Qt::Key_Semicolon, ";", 37}, {Qt::Key_Equal, "=", 30},
+        {Qt::Key_Return, "\r", 30},    {Qt::Key_Enter, "\r", 30},    {Qt::Key_Backspace, "\b", 29},
+        {Qt::Key_Tab, "\t", 28},       {Qt::Key_A, "a", 11},         {Qt::Key_Asterisk, "*", 17},
+        {Qt::Key_Underscore, "_", 16}, {Qt::Key_S, "s", 35},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        downs.clear();
+        ups.clear();
+        host.sounds.clear();
+        type(r.key, r.text);
+        EXPECT_EQ(downs, std::vector<int>{r.index});
+        EXPECT_EQ(ups, std::vector<int>{r.index});
+        // The release click plays before the calculator key is released.
+        EXPECT_EQ(host.soundNumbers(), std::vector<int64_t>{kReleaseClick});
+        EXPECT_EQ(soundsAtRelease.back(), 1u);
+    }
+}
+
+TEST_F(KeyFieldTest, KeyWithoutEquivalentPlaysTheErrorSoundOnPressAndRelease) {
+    // "A" and "a" are separate entries; the factory table has only "a".
+    type(Qt::Key_A, "A");
+    EXPECT_TRUE(downs.empty());
+    EXPECT_TRUE(ups.empty());
+    EXPECT_EQ(host.soundNumbers(), (std::vector<int64_t>{kError, kReleaseClick, kError}));
+}
+
+TEST_F(KeyFieldTest, EntryOutsideTheKeysIsAMiss) {
+    Settings_Vars::keyAsciiEquiv.set('k', 39);
+    type(Qt::Key_K, "k");
+    EXPECT_TRUE(downs.empty());
+    EXPECT_EQ(host.soundNumbers(), (std::vector<int64_t>{kError, kReleaseClick, kError}));
+}
+
+TEST_F(KeyFieldTest, SpaceSpeaksXAndPressesNoKey) {
+    const struct {
+        C::RegStruct x;
+        bool speech, off, running;
+        const char* spoken;
+    } rows[] = {
+        {C::Real(1.5), false, false, false, "+1.5000"},
+        {C::RegStruct{"c", 2.0, 3.0}, true, false, false, "+2.0000"},
+        {C::RegStruct{"mB", 2.0, 3.0}, false, true, false, "Matrix B"},
+        {C::Real(-7.0), false, false, true, "-7.0000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.spoken);
+        host.spoken.clear();
+        host.sounds.clear();
+        C::Stk[C::kX] = r.x;
+        Settings_Vars::bSpeak = r.speech;
+        Global_Variables::bOFF = r.off;
+        C::bPrgRun = r.running;
+        C::LastFn = "42";
+        press(Qt::Key_Space, " ");
+        EXPECT_TRUE(host.sounds.empty()); // no click on the press
+        release(Qt::Key_Space, " ");
+        EXPECT_EQ(host.spoken, std::vector<std::string>{r.spoken});
+        EXPECT_EQ(host.soundNumbers(), std::vector<int64_t>{kReleaseClick});
+        EXPECT_TRUE(downs.empty());
+        EXPECT_TRUE(ups.empty());
+        EXPECT_EQ(C::bPrgRun, r.running);
+        EXPECT_EQ(C::LastFn, "42");
+    }
+}
+
+TEST_F(KeyFieldTest, ReleaseReleasesTheKeyItsPressResolved) {
+    // Shift+8 gives "*"; Shift is let go first, so the release reports "8" for the same physical key.
+    constexpr quint32 kScanOf8 = 17;
+    press(Qt::Key_Asterisk, "*", Qt::ShiftModifier, kScanOf8);
+    release(Qt::Key_8, "8", Qt::NoModifier, kScanOf8);
+    EXPECT_EQ(downs, std::vector<int>{17});
+    EXPECT_EQ(ups, std::vector<int>{17});
+}
+
+TEST_F(KeyFieldTest, ModifiersAndChordsNeverReachACalculatorKey) {
+    press(Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    release(Qt::Key_Shift, QString());
+    press(Qt::Key_Control, QString(), Qt::ControlModifier);
+    // Ctrl+C belongs to Edit > Copy: no ENTER (the Ctrl code 3 would otherwise normalise to Return).
+    press(Qt::Key_C, "\x03", Qt::ControlModifier);
+    release(Qt::Key_C, "\x03", Qt::ControlModifier);
+    // Ctrl let go before C: the release of a press the field never saw is not a key either.
+    press(Qt::Key_V, "\x16", Qt::ControlModifier);
+    release(Qt::Key_V, "v");
+    release(Qt::Key_Control, QString());
+    EXPECT_TRUE(downs.empty());
+    EXPECT_TRUE(ups.empty());
+    EXPECT_TRUE(host.sounds.empty());
+}
+
+TEST_F(KeyFieldTest, HeldKeyRepeatsItsPressAndReleasesOnce) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5", true);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
+    for (QKeyEvent* e : {&down, &repeatUp, &repeatDown, &repeatUp, &repeatDown, &up})
+        QApplication::sendEvent(&field, e);
+    EXPECT_EQ(downs, (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(ups, std::vector<int>{5});
+}
+
+TEST_F(KeyFieldTest, TabIsAKeyNotAFocusMove) {
+    QWidget parent;
+    auto* first = new KeyField(&parent, [this](int i) { downs.push_back(i); }, {});
+    new KeyField(&parent, {}, {});
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    first->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(first, &tab);
+    EXPECT_EQ(downs, std::vector<int>{28});
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+} // namespace

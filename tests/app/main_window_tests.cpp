@@ -1,0 +1,144 @@
+#include "app/main_window.h"
+
+#include "app/key_field.h"
+#include "face/calc_container.h"
+#include "tests/app/shell_fixture.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+namespace GV = Global_Variables;
+using ShellTest::kWorkArea;
+
+class MainWindowTest : public ShellTest::Shell {
+  protected:
+    QRect faceGeometry() const { return CalcContainer::getInstance()->geometry(); }
+    QWidget* panel(const char* name) const { return window()->findChild<QWidget*>(name); }
+};
+
+TEST_F(MainWindowTest, OpensAtTheFactoryScaleCentredInTheWorkArea) {
+    open();
+    EXPECT_EQ(window()->contentSize(), QSize(720, 420));
+    EXPECT_EQ(faceGeometry(), QRect(0, 0, 720, 420));
+    // Centred for the size of the whole window (the menu bar included), cut toward zero.
+    EXPECT_EQ(window()->x(), (kWorkArea.w - window()->width()) / 2);
+    EXPECT_EQ(window()->y(), (kWorkArea.h - window()->height()) / 2);
+    EXPECT_EQ(window()->windowTitle(), "Orvane-T3K Advanced Scientific Calculator");
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(window()->menuBar()->isVisible());
+    EXPECT_GT(window()->height(), 420); // the menu bar lies outside the face's area
+}
+
+TEST_F(MainWindowTest, OpeningHoldsTheScaleInRange) {
+    const struct {
+        double stored, held;
+        QSize content;
+    } rows[] = {{1.7, 1.0, {2400, 1400}}, {0.1, 0.25, {600, 350}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.stored);
+        GV::scrScale = r.stored;
+        open();
+        EXPECT_EQ(GV::scrScale, r.held);
+        EXPECT_EQ(window()->contentSize(), r.content);
+        app.reset();
+    }
+}
+
+TEST_F(MainWindowTest, PanelsShownAtOpeningExtendTheWindowFromItsCentredPlace) {
+    LayerLinks::links().readSettings = [] {
+        GV::bWinTape = true;
+        GV::bWinMem = true;
+    };
+    open();
+    EXPECT_EQ(window()->contentSize(), QSize(970, 720));
+    const int menuH = window()->height() - 720;
+    EXPECT_EQ(window()->x(), (kWorkArea.w - 720) / 2);
+    EXPECT_EQ(window()->y(), (kWorkArea.h - (420 + menuH)) / 2);
+    EXPECT_EQ(panel("TapeContainer")->geometry(), QRect(720, 0, 250, 720));
+    EXPECT_EQ(panel("MemoryContainer")->geometry(), QRect(0, 420, 720, 300));
+    EXPECT_TRUE(panel("TapeContainer")->isVisible());
+    EXPECT_TRUE(panel("MemoryContainer")->isVisible());
+}
+
+TEST_F(MainWindowTest, ShowingAndHidingPanelsRearrangesTheWindow) {
+    GV::scrScale = 0.5;
+    open();
+    const struct {
+        bool tape, viewer;
+        QSize content;
+    } rows[] = {{true, false, {1450, 700}},
+                {true, true, {1450, 1000}},
+                {false, true, {1200, 1000}},
+                {false, false, {1200, 700}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "tape " << r.tape << " viewer " << r.viewer);
+        GV::bWinTape = r.tape;
+        GV::bWinMem = r.viewer;
+        window()->UpdateLayout();
+        QApplication::processEvents();
+        EXPECT_EQ(window()->contentSize(), r.content);
+        EXPECT_EQ(faceGeometry(), QRect(0, 0, 1200, 700));
+        EXPECT_EQ(panel("TapeContainer")->isVisible(), r.tape);
+        EXPECT_EQ(panel("MemoryContainer")->isVisible(), r.viewer);
+        if (r.tape) EXPECT_EQ(panel("TapeContainer")->geometry().topLeft(), QPoint(1200, 0));
+        if (r.viewer) EXPECT_EQ(panel("MemoryContainer")->geometry(), QRect(0, 700, 1200, 300));
+    }
+}
+
+TEST_F(MainWindowTest, DragSetsTheScaleAndTheWindowFollowsIt) {
+    open();
+    const int menuH = window()->height() - window()->contentSize().height();
+    const struct {
+        bool tape, viewer;
+        QSize dragged;
+        double scale;
+        QSize content;
+    } rows[] = {
+        {false, false, {1000, 1000}, 1000.0 / 2400, {1000, 583}},
+        {false, false, {2000, 700}, 0.5, {1200, 700}},
+        {false, false, {3000, 2000}, 1.0, {2400, 1400}},
+        {false, false, {600, 338}, 0.25, {600, 350}},
+        // With both panels the tape's width and the viewer's height are not taken for face.
+        {true, true, {1450, 1000}, 0.5, {1450, 1000}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.dragged.width() << "x" << r.dragged.height());
+        GV::bWinTape = r.tape;
+        GV::bWinMem = r.viewer;
+        window()->UpdateLayout();
+        QApplication::processEvents();
+        window()->resize(r.dragged.width(), r.dragged.height() + menuH);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(GV::scrScale, r.scale);
+        EXPECT_EQ(window()->contentSize(), r.content);
+    }
+}
+
+TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
+    open();
+    KeyField* field = window()->efKeyInput();
+    EXPECT_EQ(field->geometry(), QRect(0, -50, 80, 22));
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    EXPECT_TRUE(field->hasFocus());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowTakesTheQuitPath) {
+    bool saved = false;
+    LayerLinks::links().saveAtQuit = [&] { saved = true; };
+    open();
+    window()->close();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(app->quitting());
+    EXPECT_FALSE(window()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The running shell for tests: the application object opened on the offscreen platform with the real
+// face, a host that records sounds, speech and boxes instead of playing or showing them, and a fixed
+// work area.
+
+#include "app/app.h"
+#include "app/layer_links.h"
+#include "app/main_menu_bar.h"
+#include "app/main_window.h"
+#include "app/qt_host.h"
+#include "engine/globals.h"
+#include "tests/support/recorder_host.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ShellTest {
+
+/// The Qt host with its sinks recorded.
+class RecordingHost : public QtHost {
+  public:
+    std::vector<std::pair<int64_t, int64_t>> sounds;
+    std::vector<std::string> spoken;
+    std::vector<std::string> messages;
+    std::vector<std::pair<std::string, std::string>> errorBoxes;
+    std::vector<TestSupport::TapeRow> rows;
+
+    void playSound(int64_t n, int64_t volume) override { sounds.emplace_back(n, volume); }
+    void speak(std::string_view text) override { spoken.emplace_back(text); }
+    void messageBox(std::string_view text) override { messages.emplace_back(text); }
+    void errorBox(std::string_view title, std::string_view message) override {
+        errorBoxes.emplace_back(std::string(title), std::string(message));
+    }
+    void printKey(std::string_view keys, std::string_view display) override {
+        rows.push_back({std::string(keys), std::string(display)});
+    }
+    /// The sound numbers played, in order.
+    std::vector<int64_t> soundNumbers() const {
+        std::vector<int64_t> out;
+        for (const auto& s : sounds)
+            out.push_back(s.first);
+        return out;
+    }
+};
+
+inline constexpr WindowLayout::Rect kWorkArea{0, 0, 1920, 1040};
+
+class Shell : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestSupport::ResetEngine();
+        Ports::setHost(&host);
+        MainWindow::setWorkAreaSource([] { return kWorkArea; });
+    }
+    void TearDown() override {
+        app.reset();
+        LayerLinks::links() = {};
+        MainWindow::setWorkAreaSource({});
+        Ports::setHost(nullptr);
+        TestSupport::ResetEngine();
+    }
+    /// Creates the application object and runs its opening, as the process does.
+    void open() {
+        app = std::make_unique<App>();
+        app->Event_Open();
+        QApplication::processEvents();
+    }
+    MainWindow* window() const { return app->mainWindow(); }
+    QAction* item(const char* name) const { return app->menuBar()->item(name); }
+
+    RecordingHost host;
+    std::unique_ptr<App> app;
+};
+
+} // namespace ShellTest
