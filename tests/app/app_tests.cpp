@@ -1,0 +1,157 @@
+#include "app/app.h"
+
+#include "app/signal_quit.h"
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "face/calc_container.h"
+#include "functions/f/eval.h"
+#include "tests/app/shell_fixture.h"
+
+#include <QTimer>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+namespace GV = Global_Variables;
+namespace S = Settings_Vars;
+namespace C = Calculator;
+
+class AppTest : public ShellTest::Shell {};
+
+TEST(AppVersion, IsTheFinalReleaseThreeOneOne) {
+    EXPECT_EQ((App::kMajor * 100 + App::kMinor * 10 + App::kRevision), 311);
+    EXPECT_EQ(App::kStage, 3);
+    EXPECT_EQ(App::kNonRelease, 0);
+    EXPECT_STREQ(App::kVersionText, "3.1.1");
+}
+
+TEST_F(AppTest, OpeningRunsItsStepsInOrderAndShowsTheWindowLast) {
+    std::vector<std::string> steps;
+    auto& links = LayerLinks::links();
+    links.findDataFolder = [&] { steps.push_back("folder"); };
+    links.createTape = [&]() -> QWidget* {
+        steps.push_back("panels");
+        return nullptr;
+    };
+    links.readSettings = [&] {
+        // The factory settings come first, then the file's.
+        EXPECT_EQ(S::iEffVol, 50);
+        steps.push_back("settings");
+        S::nDecs = 2;
+        S::bTrace = true;
+        GV::bWinTape = true;
+    };
+    links.readMemory = [&] {
+        steps.push_back("memory");
+        C::Stk[C::kX] = C::Real(1.25);
+    };
+    links.buildTooltips = [&] {
+        EXPECT_EQ(app->mainWindow(), nullptr);
+        steps.push_back("tooltips");
+    };
+    open();
+    EXPECT_EQ(steps, (std::vector<std::string>{"folder", "panels", "settings", "memory", "tooltips"}));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    // The first display is built from the stored state, with the stored settings.
+    EXPECT_EQ(C::dspLine.substr(0, 6), "+1.25 ") << C::dspLine; // two decimals
+    EXPECT_TRUE(GV::bPrint);                                    // trace mode with the tape shown
+    EXPECT_EQ(App::instance(), app.get());
+}
+
+TEST_F(AppTest, FailingStartUpStepIsReportedAndTheWindowStillOpens) {
+    auto& links = LayerLinks::links();
+    links.readSettings = [] { S::nDecs = 7; };
+    links.readMemory = [] { throw std::runtime_error("Memory.txt is damaged"); };
+    links.buildTooltips = [] { throw 42; };
+    open();
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{"std::runtime_error\r\rMemory.txt is damaged", "Unknown error\r\r"}));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(S::nDecs, 7);
+}
+
+TEST_F(AppTest, UnhandledErrorShowsItsBoxAndTheLoopRunsOn) {
+    EXPECT_EQ(App::unhandledText("", ""), "\r\r");
+    EXPECT_EQ(App::unhandledText("Reason", "Message"), "Reason\r\rMessage");
+    open();
+    int runs = 0;
+    LayerLinks::links().memoryLoad = [&] {
+        ++runs;
+        throw std::out_of_range("register 100");
+    };
+    // A command chosen through the event loop, twice: each choice runs it again from its first step.
+    for (int i = 0; i < 2; ++i)
+        QTimer::singleShot(0, [this] { item("mFileLoad")->trigger(); });
+    bool later = false;
+    QTimer::singleShot(0, [&] { later = true; });
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(later);
+    EXPECT_EQ(host.messages, std::vector<std::string>(2, "std::out_of_range\r\rregister 100"));
+}
+
+TEST_F(AppTest, QuitPathSavesClosesTheTapeAndTheWindowOnce) {
+    std::vector<std::string> calls;
+    LayerLinks::links().saveAtQuit = [&] { calls.push_back("save"); };
+    LayerLinks::links().closeTape = [&] { calls.push_back("tape"); };
+    open();
+    app->requestQuit();
+    app->requestQuit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"save", "tape"}));
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_FALSE(app->Event_CancelClose());
+}
+
+TEST_F(AppTest, EveryQuitRequestTakesTheSamePath) {
+    int saves = 0;
+    LayerLinks::links().saveAtQuit = [&] { ++saves; };
+    const std::function<void(App&)> ways[] = {
+        [](App& a) { a.menuBar()->item("mFileQuit")->trigger(); },
+        [](App& a) { a.mainWindow()->close(); },
+        [](App&) { Ports::host().quit(); },
+    };
+    for (const auto& way : ways) {
+        saves = 0;
+        open();
+        way(*app);
+        EXPECT_EQ(saves, 1);
+        EXPECT_TRUE(app->quitting());
+        app.reset();
+    }
+}
+
+TEST_F(AppTest, QuitDuringAnEvaluationWaitsForItsEnd) {
+    int saves = 0;
+    LayerLinks::links().saveAtQuit = [&] { ++saves; };
+    open();
+    C::bBusy = true;
+    window()->close();
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(C::bQuitPending);
+    EXPECT_TRUE(window()->isVisible());
+    // The evaluation ends and the engine calls the host's quit.
+    C::bBusy = false;
+    C::bQuitPending = false;
+    Ports::host().quit();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(AppTest, TerminationSignalsReachTheQuitPath) {
+    int calls = 0;
+    ASSERT_TRUE(SignalQuit::install([&] { ++calls; }));
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const int before = calls;
+        std::raise(sig);
+        for (int i = 0; i < 20 && calls == before; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(calls, before + 1);
+    }
+    SignalQuit::install({});
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "app/main_menu_bar.h"
+
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "tests/app/shell_fixture.h"
+
+#include <QClipboard>
+#include <QMenu>
+
+namespace {
+
+namespace GV = Global_Variables;
+namespace S = Settings_Vars;
+
+// The names of a menu's entries from the top, separators included.
+std::vector<std::string> entryNames(const QMenu* m) {
+    std::vector<std::string> out;
+    for (const QAction* a : m->actions())
+        out.push_back(a->objectName().toStdString());
+    return out;
+}
+
+TEST(MainMenuBar, MenusAndItemsStandInTheirOrder) {
+    MainMenuBar bar;
+    std::vector<std::string> menus;
+    for (const QAction* a : bar.actions())
+        menus.push_back(a->objectName().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"MenuFile", "MenuEdit", "MenuView", "MenuFormat"}));
+    EXPECT_EQ(entryNames(bar.menu("MenuFile")),
+              (std::vector<std::string>{"mFileAbout", "mFileSep3", "mFileLoad", "mFileSave",
+                                        "UntitledSeparator", "mFileSettings", "mFileSep4", "mFileQuit"}));
+    EXPECT_EQ(entryNames(bar.menu("MenuEdit")),
+              (std::vector<std::string>{"mEditUndo", "mEditSep1", "mEditCopy", "mEditPaste", "mEditSep2",
+                                        "mEditReset"}));
+    EXPECT_EQ(entryNames(bar.menu("MenuView")),
+              (std::vector<std::string>{"mViewTape", "mViewSep1", "mViewMem", "mViewSep2", "mViewSmall",
+                                        "mViewMedium", "mViewLarge", "mViewFull", "mViewSep3", "mViewPlus5",
+                                        "mViewMinus5"}));
+    EXPECT_EQ(entryNames(bar.menu("MenuFormat")),
+              (std::vector<std::string>{"mFormatFix", "mFormatSCI", "mFormatENG", "mFormatAll",
+                                        "UntitledSeparator0", "mFormatDigits", "mFormatDecimals"}));
+    ASSERT_EQ(bar.digitItems().size(), 7u);
+    ASSERT_EQ(bar.decimalItems().size(), 16u);
+    for (size_t i = 0; i < bar.digitItems().size(); ++i)
+        EXPECT_EQ(bar.digitItems()[i]->text(), QString::number(i + 10));
+    for (size_t j = 0; j < bar.decimalItems().size(); ++j)
+        EXPECT_EQ(bar.decimalItems()[j]->text(), QString::number(j));
+    EXPECT_EQ(bar.menu("mFormatDigits")->actions().size(), 7);
+    EXPECT_EQ(bar.menu("mFormatDecimals")->actions().size(), 16);
+}
+
+TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
+    MainMenuBar bar;
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    } rows[] = {
+        {"MenuFile", "&File", ""},
+        {"mFileAbout", "About...", ""},
+        {"mFileLoad", "Open...", "Ctrl+O"},
+        {"mFileSave", "Save...", "Ctrl+S"},
+        {"mFileSettings", "Settings...", ""},
+        {"mFileQuit", "E&xit", "Ctrl+E"},
+        {"MenuEdit", "&Edit", ""},
+        {"mEditUndo", "&Undo", "Ctrl+Z"},
+        {"mEditCopy", "&Copy", "Ctrl+C"},
+        {"mEditPaste", "&Paste", "Ctrl+V"},
+        {"mEditReset", "Reset Calculator", ""},
+        {"MenuView", "&View", ""},
+        {"mViewTape", "Paper Tape", "Ctrl+T"},
+        {"mViewMem", "Memory Content", "Ctrl+M"},
+        {"mViewSmall", "Minimum Size", "Ctrl+1"},
+        {"mViewMedium", "Medium Size", "Ctrl+2"},
+        {"mViewLarge", "Large Size", "Ctrl+3"},
+        {"mViewFull", "Maximum Size", ""},
+        {"mViewPlus5", "Increase Size", "Ctrl++"},
+        {"mViewMinus5", "Decrease Size", "Ctrl+-"},
+        {"MenuFormat", "&Format", ""},
+        {"mFormatFix", "FIX", ""},
+        {"mFormatSCI", "SCI", ""},
+        {"mFormatENG", "ENG", ""},
+        {"mFormatAll", "ALL", ""},
+        {"mFormatDigits", "N\u00BA of Digits", ""},
+        {"mFormatDecimals", "N\u00BA of Decimals", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QAction* a = bar.item(r.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.shortcut)));
+    }
+    EXPECT_EQ(bar.item("mFileQuit")->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(bar.item("mFileAbout")->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(bar.item("mFileSettings")->menuRole(), QAction::PreferencesRole);
+}
+
+class MenuEnabling : public ShellTest::Shell {
+  protected:
+    MainMenuBar bar;
+    bool enabled(const char* name) { return bar.item(name)->isEnabled(); }
+    bool checked(const char* name) { return bar.item(name)->isChecked(); }
+};
+
+TEST_F(MenuEnabling, ItemsFollowTheCalculatorsStateAndTheClipboard) {
+    const char* always[] = {"mFileAbout", "mFileQuit",  "mEditReset",  "mViewTape",
+                            "mViewMem",   "mViewSmall", "mViewMedium", "mViewLarge",
+                            "mViewFull",  "mViewPlus5", "mViewMinus5", "mFormatAll",
+                            "mFormatENG", "mFormatFix", "mFormatSCI",  "mFormatDigits"};
+    const char* whenOn[] = {"mFileSettings", "mFileSave", "mFileLoad", "mEditCopy"};
+    const struct {
+        bool off, prgMode, running;
+        const char* clip;
+        bool paste;
+    } rows[] = {
+        {false, false, false, "1.5", true}, {false, false, false, "", false},
+        {true, false, false, "1.5", false}, {false, true, false, "x", true},
+        {false, false, true, "2", true},    {true, true, true, "", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "off " << r.off << " prg " << r.prgMode << " run " << r.running
+                                        << " clip '" << r.clip << "'");
+        GV::bOFF = r.off;
+        Calculator::bPrgMode = r.prgMode;
+        Calculator::bPrgRun = r.running;
+        QGuiApplication::clipboard()->setText(r.clip);
+        bar.Event_EnableMenuItems();
+        for (const char* name : always) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(enabled(name));
+        }
+        for (const char* name : whenOn) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(enabled(name), !r.off);
+        }
+        EXPECT_EQ(enabled("mEditPaste"), r.paste);
+        EXPECT_FALSE(enabled("mEditUndo"));
+        for (const auto* a : bar.digitItems())
+            EXPECT_TRUE(a->isEnabled());
+    }
+}
+
+TEST_F(MenuEnabling, SizeCheckMarksNeedTheExactScale) {
+    const struct {
+        double scale;
+        bool small, medium, large;
+    } rows[] = {
+        {0.25, true, false, false},
+        {0.4, false, true, false},
+        {0.5, false, false, true},
+        {0.3 + 0.05 + 0.05, false, false, false}, // 0.39999999999999997
+        {0.5 - 0.05 - 0.05, false, true, false},  // exactly 0.4
+        {1.0, false, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scale);
+        GV::scrScale = r.scale;
+        bar.Event_EnableMenuItems();
+        EXPECT_EQ(checked("mViewSmall"), r.small);
+        EXPECT_EQ(checked("mViewMedium"), r.medium);
+        EXPECT_EQ(checked("mViewLarge"), r.large);
+        EXPECT_FALSE(checked("mViewFull"));
+    }
+    GV::bWinTape = true;
+    GV::bWinMem = false;
+    bar.Event_EnableMenuItems();
+    EXPECT_TRUE(checked("mViewTape"));
+    EXPECT_FALSE(checked("mViewMem"));
+}
+
+TEST_F(MenuEnabling, FormatCheckMarksIgnoreLetterCase) {
+    const struct {
+        const char* mode;
+        const char* checkedItem;
+    } rows[] = {{"FIX", "mFormatFix"}, {"fIx", "mFormatFix"}, {"sci", "mFormatSCI"},
+                {"ENG", "mFormatENG"}, {"All", "mFormatAll"}, {"XYZ", nullptr}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        S::fixMode = r.mode;
+        bar.Event_EnableMenuItems();
+        for (const char* name : {"mFormatFix", "mFormatSCI", "mFormatENG", "mFormatAll"})
+            EXPECT_EQ(checked(name), r.checkedItem && std::string(name) == r.checkedItem) << name;
+    }
+}
+
+TEST_F(MenuEnabling, DigitAndDecimalItemsFollowTheirCounts) {
+    const struct {
+        int64_t digits, decs;
+        int checkedDigit, checkedDec, enabledDecs;
+    } rows[] = {{10, 4, 0, 4, 10}, {16, 15, 6, 15, 16}, {12, 0, 2, 0, 12}, {9, 16, -1, -1, 9}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.digits << " digits " << r.decs << " decimals");
+        S::nDigits = r.digits;
+        S::nDecs = r.decs;
+        bar.Event_EnableMenuItems();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(bar.digitItems()[size_t(i)]->isChecked(), i == r.checkedDigit) << i;
+        for (int j = 0; j < 16; ++j) {
+            EXPECT_EQ(bar.decimalItems()[size_t(j)]->isChecked(), j == r.checkedDec) << j;
+            EXPECT_EQ(bar.decimalItems()[size_t(j)]->isEnabled(), j < r.enabledDecs) << j;
+        }
+    }
+}
+
+TEST_F(MenuEnabling, MenusOpenWithTheStateOfThatMoment) {
+    GV::bWinMem = true;
+    emit bar.menu("MenuView")->aboutToShow();
+    EXPECT_TRUE(checked("mViewMem"));
+    GV::bOFF = true;
+    emit bar.menu("MenuFormat")->aboutToShow();
+    EXPECT_FALSE(enabled("mEditCopy"));
+}
+
+} // namespace

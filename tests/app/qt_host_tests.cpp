@@ -1,0 +1,95 @@
+#include "app/qt_host.h"
+
+#include "face/calc_container.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/app/url_catcher.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+namespace GV = Global_Variables;
+
+class QtHostTest : public ShellTest::Shell {
+  protected:
+    QtHost qt; // the real forwards, beside the fixture's recording host
+    bool menuShown(const char* name) { return app->menuBar()->menu(name)->menuAction()->isVisible(); }
+};
+
+TEST_F(QtHostTest, MenusHideWhileOffAndTheFormatMenuStays) {
+    open();
+    qt.showMenus(false);
+    EXPECT_FALSE(menuShown("MenuFile"));
+    EXPECT_FALSE(menuShown("MenuEdit"));
+    EXPECT_FALSE(menuShown("MenuView"));
+    EXPECT_TRUE(menuShown("MenuFormat"));
+    qt.showMenus(true);
+    EXPECT_TRUE(menuShown("MenuFile"));
+}
+
+TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
+    open();
+    CalcContainer* face = CalcContainer::getInstance();
+    qt.drawKey(7, true);
+    EXPECT_TRUE(face->Key(7)->down);
+    qt.drawKey(7, false);
+    EXPECT_FALSE(face->Key(7)->down);
+    qt.setDisplayVisible(false);
+    EXPECT_FALSE(qt.displayVisible());
+    qt.setDisplayVisible(true);
+    qt.runTimer(true);
+    EXPECT_TRUE(face->RSTimer()->isActive());
+    qt.runTimer(false);
+    EXPECT_FALSE(face->RSTimer()->isActive());
+
+    std::vector<std::string> calls;
+    auto& links = LayerLinks::links();
+    links.printKey = [&](std::string_view k, std::string_view d) {
+        calls.push_back(std::string(k) + "|" + std::string(d));
+    };
+    links.refreshViewer = [&] { calls.push_back("viewer"); };
+    links.openSettings = [&] { calls.push_back("settings"); };
+    links.playSound = [&](int64_t n, int64_t v) {
+        calls.push_back("sound " + std::to_string(n) + " " + std::to_string(v));
+    };
+    links.speak = [&](std::string_view t) { calls.push_back("speak " + std::string(t)); };
+    qt.printKey("[ SIN ]", "0.0000");
+    qt.refreshViewer();
+    qt.openSettings();
+    qt.playSound(2, 50);
+    qt.speak("Store");
+    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer", "settings", "sound 2 50",
+                                               "speak Store"}));
+}
+
+TEST_F(QtHostTest, ProcessingEventsNeverNests) {
+    int depth = 0, deepest = 0, runs = 0;
+    std::function<void()> tick = [&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        qt.processEvents(5); // from inside event processing: does nothing
+        if (runs < 3) QTimer::singleShot(0, tick);
+        --depth;
+    };
+    QTimer::singleShot(0, tick);
+    for (int i = 0; i < 3; ++i)
+        qt.processEvents(10);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(QtHostTest, AbortIsAnsweredOnce) {
+    EXPECT_FALSE(qt.abortRequested());
+    qt.requestAbort();
+    EXPECT_TRUE(qt.abortRequested());
+    EXPECT_FALSE(qt.abortRequested());
+}
+
+TEST_F(QtHostTest, HelpPageOpensTheApplicationsWebPage) {
+    UrlCatcher urls;
+    qt.openHelpPage();
+    EXPECT_EQ(urls.opened, std::vector<QString>{QString::fromStdString(GV::appWebPage)});
+}
+
+} // namespace
