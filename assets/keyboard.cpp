@@ -136,25 +136,28 @@ QFont fitted(const QString& text, double size, bool bold, double maxWidth) {
     return font;
 }
 
+// Text is filled as an outline rather than drawn through the glyph cache, so that the same legend comes
+// out pixel for pixel the same in every picture.
+void fillText(QPainter& p, const QString& text, const QFont& font, QPointF origin, const QColor& c) {
+    QPainterPath path;
+    path.addText(origin, font, text);
+    p.fillPath(path, c);
+}
+
 // Draws text with its ink centred on (cx, cy): centred on the ink, not the line box, so that symbols and
 // words alike sit in the middle of their place.
 void drawCentred(QPainter& p, const QString& text, const QFont& font, double cx, double cy, const QColor& c) {
-    const QFontMetricsF m(font);
-    const QRectF ink = m.tightBoundingRect(text);
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(QPointF(cx - m.horizontalAdvance(text) / 2.0, cy - ink.center().y()), text);
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, text);
+    const QRectF ink = path.boundingRect();
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    fillText(p, text, font, QPointF(cx - advance / 2.0, cy - ink.center().y()), c);
 }
 
 // Draws text centred on cx with its baseline at y.
-QRectF drawOnBaseline(QPainter& p, const QString& text, const QFont& font, double cx, double y,
-                      const QColor& c) {
-    const QFontMetricsF m(font);
-    const double w = m.horizontalAdvance(text);
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(QPointF(cx - w / 2.0, y), text);
-    return {cx - w / 2.0, y - m.capHeight(), w, m.capHeight()};
+void drawOnBaseline(QPainter& p, const QString& text, const QFont& font, double cx, double y,
+                    const QColor& c) {
+    fillText(p, text, font, QPointF(cx - QFontMetricsF(font).horizontalAdvance(text) / 2.0, y), c);
 }
 
 bool isDigit(const QString& s) {
