@@ -31,8 +31,8 @@ constexpr double primaryCentre = 50.0;
 // f legends sit in the band above the cap, their baseline this far above its top.
 constexpr double fBaselineGap = 14.0;
 constexpr double bandLegendMargin = 8.0;
-constexpr double fLegendSize = 33.0;
-constexpr double gLegendSize = 31.0;
+constexpr double fLegendSize = 36.0;
+constexpr double gLegendSize = 33.0;
 constexpr unsigned faceplateSeed = 0xFACEu;
 // How far a legend that is not lit fades towards its cap when the other layer is lit.
 constexpr double dimming = 0.62;
