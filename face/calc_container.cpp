@@ -198,7 +198,8 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
     g.fillRect(all, toQColor(GV::colorDsp));
     const int64_t n = FG::displayDigits(Settings_Vars::nDigits);
     Cache& c = bezelCache_;
-    if (c.size != all.size() || c.key != n || c.generation != FacePictures::generation()) {
+    if (c.pixmap.isNull() || c.size != all.size() || c.key != n ||
+        c.generation != FacePictures::generation()) {
         c.pixmap = QPixmap();
         if (const QImage* frame = FacePictures::get("DspFrm")) {
             QImage composed(static_cast<int>(FG::kFaceW), static_cast<int>(FG::kBezelH),
@@ -223,7 +224,7 @@ void CalcContainer::kbdNormal_Paint(QPainter& g) {
     const QRect all = kbdNormal_->rect();
     const KeyboardPictures::Picture choice = KeyboardPictures::current().canvas;
     Cache& c = keyboardCache_[static_cast<size_t>(choice)];
-    if (c.size != all.size() || c.generation != FacePictures::generation()) {
+    if (c.pixmap.isNull() || c.size != all.size() || c.generation != FacePictures::generation()) {
         c.pixmap = QPixmap();
         if (const QImage* pic = FacePictures::get(KeyboardPictures::name(choice)))
             c.pixmap = scaledCopy(*pic, all.size());
