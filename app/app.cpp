@@ -115,6 +115,8 @@ void App::showMainWindow() {
         panels.viewer = viewer_;
         panels.faceLayout = [] { CalcContainer::getInstance()->UpdateLayout(); };
         panels.viewerLayout = [] { LayerLinks::call(LayerLinks::links().viewerLayout); };
+        panels.tapeOpen = [] { LayerLinks::call(LayerLinks::links().openTape); };
+        panels.viewerOpen = [] { LayerLinks::call(LayerLinks::links().openViewer); };
         panels.keyDown = [](int index) { CalcContainer::getInstance()->kbdDown(index); };
         panels.keyUp = [](int index) { CalcContainer::getInstance()->kbdUp(index); };
         window_ = new MainWindow(std::move(panels), menuBar_);

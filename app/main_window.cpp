@@ -100,14 +100,19 @@ void MainWindow::Event_Open() {
                   static_cast<int>(WindowLayout::kDesignH * GV::scrScale));
     centre();
     inLayout_ = false;
-    const std::pair<QWidget*, WindowLayout::Rect> embeds[] = {{panels_.face, WindowLayout::kFaceDesign},
-                                                              {panels_.tape, WindowLayout::kTapeDesign},
-                                                              {panels_.viewer, WindowLayout::kViewerDesign}};
-    for (const auto& [w, r] : embeds) {
-        if (!w) continue;
-        w->setParent(content_);
-        w->setGeometry(toQRect(r));
-        w->show();
+    const struct {
+        QWidget* panel;
+        WindowLayout::Rect design;
+        const std::function<void()>* opening;
+    } embeds[] = {{panels_.face, WindowLayout::kFaceDesign, nullptr},
+                  {panels_.tape, WindowLayout::kTapeDesign, &panels_.tapeOpen},
+                  {panels_.viewer, WindowLayout::kViewerDesign, &panels_.viewerOpen}};
+    for (const auto& e : embeds) {
+        if (!e.panel) continue;
+        e.panel->setParent(content_);
+        e.panel->setGeometry(toQRect(e.design));
+        e.panel->show();
+        if (e.opening && *e.opening) (*e.opening)();
     }
     keyField_->raise();
     UpdateLayout();

@@ -23,6 +23,9 @@ class MainWindow : public QMainWindow {
         std::function<void()> faceLayout;
         /// Lays out the viewer's contents, after the window has placed it (only while it is shown).
         std::function<void()> viewerLayout;
+        /// The tape's and the viewer's own opening steps, run once each has been embedded.
+        std::function<void()> tapeOpen;
+        std::function<void()> viewerOpen;
         /// The face's key press and release, by key index.
         std::function<void(int)> keyDown;
         std::function<void(int)> keyUp;

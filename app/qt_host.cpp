@@ -5,14 +5,18 @@
 #include "app/main_menu_bar.h"
 #include "engine/globals.h"
 #include "face/calc_container.h"
+#include "functions/f/eval.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
+
+constexpr int kAbortWatchMs = 50;
 
 QString toQString(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -68,9 +72,24 @@ void QtHost::processEvents(int ms) {
 }
 
 bool QtHost::abortRequested() {
-    const bool requested = abort_;
-    abort_ = false;
-    return requested;
+    return abort_;
+}
+
+void QtHost::requestAbort() {
+    if (!Calculator::bBusy) return;
+    abort_ = true;
+    // The request lasts until its evaluation is over, and not into the next one: a slow watch clears it
+    // once the engine is no longer busy (it runs only while a request stands).
+    if (!abortWatch_) {
+        abortWatch_ = new QTimer;
+        abortWatch_->setInterval(kAbortWatchMs);
+        QObject::connect(abortWatch_, &QTimer::timeout, [this] {
+            if (Calculator::bBusy) return;
+            abort_ = false;
+            abortWatch_->stop();
+        });
+    }
+    abortWatch_->start();
 }
 
 void QtHost::runTimer(bool on) {

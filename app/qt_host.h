@@ -6,6 +6,8 @@
 
 #include "engine/ports.h"
 
+class QTimer;
+
 class QtHost : public Ports::Host {
   public:
     void printKey(std::string_view keys, std::string_view display) override;
@@ -16,7 +18,7 @@ class QtHost : public Ports::Host {
     /// Processes pending events for up to ms milliseconds; a call from inside another one does nothing,
     /// so that event processing never nests.
     void processEvents(int ms) override;
-    /// True once after requestAbort(): the evaluation that asks stops.
+    /// True from requestAbort() until the SOLVE or integration it was meant for has ended.
     bool abortRequested() override;
     void runTimer(bool on) override;
     void pauseTimer() override;
@@ -35,10 +37,11 @@ class QtHost : public Ports::Host {
     /// Shows or hides the File, Edit and View menus (the Format menu always stays).
     void showMenus(bool visible) override;
 
-    /// Asks a running SOLVE or integration to stop at its next check.
-    void requestAbort() { abort_ = true; }
+    /// Asks the running SOLVE or integration to stop at its next check; outside one it does nothing.
+    void requestAbort();
 
   private:
     bool inProcessEvents_ = false;
     bool abort_ = false;
+    QTimer* abortWatch_ = nullptr;
 };

@@ -82,8 +82,12 @@ TEST_F(MainWindowTest, ShowingAndHidingPanelsRearrangesTheWindow) {
         EXPECT_EQ(faceGeometry(), QRect(0, 0, 1200, 700));
         EXPECT_EQ(panel("TapeContainer")->isVisible(), r.tape);
         EXPECT_EQ(panel("MemoryContainer")->isVisible(), r.viewer);
-        if (r.tape) EXPECT_EQ(panel("TapeContainer")->geometry().topLeft(), QPoint(1200, 0));
-        if (r.viewer) EXPECT_EQ(panel("MemoryContainer")->geometry(), QRect(0, 700, 1200, 300));
+        if (r.tape) {
+            EXPECT_EQ(panel("TapeContainer")->geometry().topLeft(), QPoint(1200, 0));
+        }
+        if (r.viewer) {
+            EXPECT_EQ(panel("MemoryContainer")->geometry(), QRect(0, 700, 1200, 300));
+        }
     }
 }
 

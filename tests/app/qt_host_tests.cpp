@@ -1,10 +1,12 @@
 #include "app/qt_host.h"
 
 #include "face/calc_container.h"
+#include "functions/f/eval.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/app/url_catcher.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -79,11 +81,17 @@ TEST_F(QtHostTest, ProcessingEventsNeverNests) {
     EXPECT_EQ(deepest, 1);
 }
 
-TEST_F(QtHostTest, AbortIsAnsweredOnce) {
+TEST_F(QtHostTest, AbortLastsForItsEvaluationOnly) {
+    qt.requestAbort(); // nothing runs: no request
     EXPECT_FALSE(qt.abortRequested());
+    Calculator::bBusy = true;
     qt.requestAbort();
     EXPECT_TRUE(qt.abortRequested());
-    EXPECT_FALSE(qt.abortRequested());
+    QTest::qWait(120); // still busy: the request stands
+    EXPECT_TRUE(qt.abortRequested());
+    Calculator::bBusy = false;
+    QTest::qWait(120);
+    EXPECT_FALSE(qt.abortRequested()); // the next evaluation starts without it
 }
 
 TEST_F(QtHostTest, HelpPageOpensTheApplicationsWebPage) {
