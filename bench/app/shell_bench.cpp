@@ -13,7 +13,9 @@
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/state.h"
+#include "face/face_pictures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -105,12 +107,25 @@ void BM_StartupShell(benchmark::State& state) {
         state.SetIterationTime(inChild(startShell));
 }
 
+// The same start-up with the face's pictures missing: what the shell itself costs, without the decoding of
+// the face's large pictures before its first frame.
+double startShellWithoutPictures() {
+    FacePictures::setFolder(QDir::tempPath() + "/t3k-bench-no-pictures/");
+    return startShell();
+}
+
+void BM_StartupShellWithoutPictures(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(inChild(startShellWithoutPictures));
+}
+
 void BM_StartupBareMainWindow(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(inChild(startBareWindow));
 }
 
 BENCHMARK(BM_StartupShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupShellWithoutPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The running shell for the key figures, made once in this process after the start-ups.
