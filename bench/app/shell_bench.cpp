@@ -128,14 +128,23 @@ BENCHMARK(BM_StartupShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_StartupShellWithoutPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The running shell for the key figures, made once in this process after the start-ups.
+// The running shell for the key figures, made once in this process after the start-ups and taken down
+// by main, before the process's static objects go.
+struct RunningShell {
+    int argc = 1;
+    char name[10] = "app_bench";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<GuardedApplication> qtApp;
+    std::unique_ptr<App> app;
+};
+RunningShell running;
+
 App& shell() {
-    static int argc = 1;
-    static char name[] = "app_bench";
-    static char* argv[] = {name, nullptr};
-    static GuardedApplication qtApp(argc, argv);
-    static std::unique_ptr<App> app = Startup::start();
-    return *app;
+    if (!running.app) {
+        running.qtApp = std::make_unique<GuardedApplication>(running.argc, running.argv);
+        running.app = Startup::start();
+    }
+    return *running.app;
 }
 
 double percentile(const std::vector<double>& v, double p) {
@@ -188,5 +197,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    running.app.reset();
+    running.qtApp.reset();
     return 0;
 }

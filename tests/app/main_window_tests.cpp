@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/key_field.h"
+#include "engine/state.h"
 #include "face/calc_container.h"
 #include "tests/app/shell_fixture.h"
 
+#include <QClipboard>
 #include <QMenuBar>
 #include <QTest>
 
@@ -143,6 +145,30 @@ TEST_F(MainWindowTest, ClosingTheWindowTakesTheQuitPath) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(app->quitting());
     EXPECT_FALSE(window()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ShortcutsActOnlyWhileTheirItemIsEnabled) {
+    open();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    Calculator::Stk[Calculator::kX] = Calculator::Real(5.0);
+    QGuiApplication::clipboard()->setText("untouched");
+    // The enabling step runs before the shortcut is matched: while off, Copy is disabled.
+    GV::bOFF = true;
+    QTest::keyClick(window()->efKeyInput(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+    GV::bOFF = false;
+    QTest::keyClick(window()->efKeyInput(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "5");
+    // A shortcut of a menu hidden while the calculator is off still acts when its item is enabled.
+    static_cast<QtHost&>(host).showMenus(false);
+    GV::bOFF = true;
+    QTest::keyClick(window()->efKeyInput(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(GV::bWinTape);
 }
 
 } // namespace
