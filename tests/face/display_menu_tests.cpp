@@ -6,12 +6,11 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
@@ -209,9 +208,7 @@ TEST_F(DisplayMenuTest, TheRealMenuOffersTheItemsAndActsOnTheOneChosen) {
         pick.stop();
         for (QAction* a : menu->actions())
             seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        menu->grab().save(dir + QStringLiteral("/display_menu.png"));
+        TestScreenshots::save(*menu, QStringLiteral("display_menu"));
         for (QAction* a : menu->actions())
             if (a->text() == QStringLiteral("Clear"))
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());

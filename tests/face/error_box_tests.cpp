@@ -5,11 +5,11 @@
 #include "engine/settings.h"
 #include "engine/state.h"
 #include "face/speech_queue.h"
+#include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -113,9 +113,7 @@ TEST(ErrorBox, TheRealBoxHasTheStopIconNoTitleTheTextAndOneOkButton) {
         text = box->text();
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        box->grab().save(dir + QStringLiteral("/error_box.png"));
+        TestScreenshots::save(*box, QStringLiteral("error_box"));
         box->buttons().front()->click();
     });
     answer.start(10);
