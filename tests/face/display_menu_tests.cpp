@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "tests/face/face_fixture.h"
 #include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
 
@@ -218,6 +219,43 @@ TEST_F(DisplayMenuTest, TheRealMenuOffersTheItemsAndActsOnTheOneChosen) {
     EXPECT_EQ(seen, (QStringList{"Copy", "Paste", "-", "Clear"}));
     EXPECT_EQ(Stk[kX].re, 0.0);
     EXPECT_EQ(host.refreshes, 1);
+}
+
+} // namespace
+
+namespace {
+
+using FaceDisplayMenu = FaceTestSupport::FaceTest;
+
+// Clicks the item with this text in the pop-up menu once it is open.
+void chooseInPopup(QTimer& timer, const QString& item) {
+    QObject::connect(&timer, &QTimer::timeout, [&timer, item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer.stop();
+        for (QAction* a : menu->actions())
+            if (a->text() == item)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    });
+    timer.start(10);
+}
+
+TEST_F(FaceDisplayMenu, AnyPressOnTheFacesDisplayOpensTheMenu) {
+    face->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(face));
+    const QPoint onDisplay = face->Display()->geometry().center();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(button);
+        TestSupport::SetStack(2.75, 0, 0, 0);
+        QGuiApplication::clipboard()->clear();
+        QTimer pick;
+        chooseInPopup(pick, QStringLiteral("Copy"));
+        QTest::mousePress(face->windowHandle(), button, {}, onDisplay);
+        QTest::mouseRelease(face->windowHandle(), button, {}, onDisplay);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2.75"));
+    }
+    EXPECT_EQ(host.refreshes, 2);
+    face->hide();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "face/key_tooltips.h"
 
 #include "engine/settings.h"
+#include "tests/face/face_fixture.h"
 #include "tests/support/engine_test.h"
 
 #include <QWidget>
@@ -85,6 +86,21 @@ TEST_F(KeyTooltipsTest, OddTablesLeaveTheOtherTooltipsAlone) {
         const char* want = i == 7 ? "b" : i == 0 ? "space" : i == 38 ? "DEL" : "old";
         EXPECT_EQ(tip(i), QString::fromLatin1(want));
     }
+}
+
+} // namespace
+
+namespace {
+
+using FaceKeyTooltips = FaceTestSupport::FaceTest;
+
+TEST_F(FaceKeyTooltips, TheFacesKeysCarryTheirComputerKeys) {
+    face->UpdHelpTagKeyEq();
+    EXPECT_EQ(face->Key(0)->toolTip(), QStringLiteral("0"));
+    EXPECT_EQ(face->Key(30)->toolTip(), QStringLiteral("\u2B90"));
+    EXPECT_EQ(face->Key(38)->toolTip(), QStringLiteral("z"));
+    for (int i = 0; i < 39; ++i)
+        EXPECT_FALSE(face->Key(i)->toolTip().isEmpty()) << i;
 }
 
 } // namespace
