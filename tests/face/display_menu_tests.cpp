@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace Calculator;
@@ -41,6 +43,20 @@ DisplayMenu::Chooser choosing(const char* item) {
 void key(const char* digits) {
     for (const char* c = digits; *c; ++c)
         *c == '.' ? Key48() : Key0_9(std::string_view(c, 1));
+}
+
+// Once the pop-up menu is open: lets `inspect` look at it, then clicks the item with this text.
+void chooseInPopup(QTimer& timer, const QString& item, std::function<void(QMenu&)> inspect = {}) {
+    QObject::connect(&timer, &QTimer::timeout, [&timer, item, inspect] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer.stop();
+        if (inspect) inspect(*menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == item)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    });
+    timer.start(10);
 }
 
 struct DisplayMenuTest : TestSupport::EngineTest {
@@ -203,18 +219,11 @@ TEST_F(DisplayMenuTest, TheRealMenuOffersTheItemsAndActsOnTheOneChosen) {
     TestSupport::SetStack(5, 2, 3, 4);
     QStringList seen;
     QTimer pick;
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        pick.stop();
-        for (QAction* a : menu->actions())
+    chooseInPopup(pick, QStringLiteral("Clear"), [&seen](QMenu& menu) {
+        for (QAction* a : menu.actions())
             seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        TestScreenshots::save(*menu, QStringLiteral("display_menu"));
-        for (QAction* a : menu->actions())
-            if (a->text() == QStringLiteral("Clear"))
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        TestScreenshots::save(menu, QStringLiteral("display_menu"));
     });
-    pick.start(10);
     EXPECT_TRUE(DisplayMenu::Display_MouseDown(QPoint(100, 100)));
     EXPECT_EQ(seen, (QStringList{"Copy", "Paste", "-", "Clear"}));
     EXPECT_EQ(Stk[kX].re, 0.0);
@@ -226,19 +235,6 @@ TEST_F(DisplayMenuTest, TheRealMenuOffersTheItemsAndActsOnTheOneChosen) {
 namespace {
 
 using FaceDisplayMenu = FaceTestSupport::FaceTest;
-
-// Clicks the item with this text in the pop-up menu once it is open.
-void chooseInPopup(QTimer& timer, const QString& item) {
-    QObject::connect(&timer, &QTimer::timeout, [&timer, item] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        timer.stop();
-        for (QAction* a : menu->actions())
-            if (a->text() == item)
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    });
-    timer.start(10);
-}
 
 TEST_F(FaceDisplayMenu, AnyPressOnTheFacesDisplayOpensTheMenu) {
     face->show();
