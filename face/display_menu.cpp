@@ -7,6 +7,7 @@
 #include "engine/stack.h"
 #include "engine/state.h"
 #include "face/clip_number.h"
+#include "functions/f/eval.h"
 #include "functions/g/clear_x.h"
 
 #include <QClipboard>
@@ -52,6 +53,8 @@ bool Display_MouseDown(QPoint globalPos, QWidget* display) {
 }
 
 bool Display_MouseDown(QPoint globalPos, const Chooser& choose) {
+    // While SOLVE or integration runs nothing but an abort may reach the engine: no menu opens.
+    if (Calculator::bBusy) return true;
     const QString choice = choose(items(), globalPos);
     if (!choice.isEmpty()) act(choice);
     return true;

@@ -23,7 +23,7 @@ QStringList items();
 QString popupMenu(const QStringList& items, QPoint globalPos, QWidget* parent = nullptr);
 
 /// A press on the display (any button): opens the menu at the press over the display widget and acts on
-/// the choice. Returns true: the press is handled.
+/// the choice; does nothing while SOLVE or integration runs. Returns true: the press is handled.
 bool Display_MouseDown(QPoint globalPos, QWidget* display = nullptr);
 /// The same with the menu shown by `choose`.
 bool Display_MouseDown(QPoint globalPos, const Chooser& choose);

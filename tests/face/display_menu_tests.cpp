@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "engine/stack.h"
 #include "engine/state.h"
+#include "functions/f/eval.h"
 #include "tests/face/face_fixture.h"
 #include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
@@ -79,6 +80,21 @@ TEST_F(DisplayMenuTest, DismissingChangesNothingAndAnEntryGoesOn) {
     key("3");
     EXPECT_EQ(Stk[kX].re, 123.0);
     EXPECT_EQ(clipboard(), QStringLiteral("untouched"));
+}
+
+TEST_F(DisplayMenuTest, NoMenuOpensWhileSolveOrIntegrationRuns) {
+    TestSupport::SetStack(4, 3, 2, 1);
+    const Stack before = Stk;
+    Calculator::bBusy = true;
+    bool opened = false;
+    EXPECT_TRUE(DisplayMenu::Display_MouseDown(QPoint(), [&](const QStringList&, QPoint) {
+        opened = true;
+        return QStringLiteral("Clear");
+    }));
+    Calculator::bBusy = false;
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Stk, before);
+    EXPECT_EQ(host.refreshes, 0);
 }
 
 TEST_F(DisplayMenuTest, CopyWritesXsRealPartTheSameWayWhateverTheFormatOrLocale) {
