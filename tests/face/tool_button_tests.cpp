@@ -164,6 +164,26 @@ TEST_F(ToolButtonTest, PressAnywhereReachesTheOwnerAndTheReleaseClicks) {
     EXPECT_EQ(host.sounds, (std::vector<std::pair<int64_t, int64_t>>{{1, 70}}));
 }
 
+TEST_F(ToolButtonTest, DraggingOffAHeldButtonClearsTheOverlayBeforeTheRelease) {
+    QWidget window;
+    window.resize(200, 100);
+    button.setParent(&window);
+    button.move(20, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QObject::connect(&button, &buToolMaster::pressed, [this] { button.down = true; });
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(45, 35));
+    ASSERT_TRUE(button.down);
+    QTest::mouseMove(window.windowHandle(), QPoint(40, 40));
+    EXPECT_TRUE(button.down);
+    QTest::mouseMove(window.windowHandle(), QPoint(150, 80));
+    EXPECT_FALSE(button.down);
+    EXPECT_TRUE(host.sounds.empty());
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(150, 80));
+    EXPECT_EQ(host.sounds.size(), 1u);
+    button.setParent(nullptr);
+}
+
 TEST_F(ToolButtonTest, LeavingClearsTheOverlayAtOnceAndTheReleaseStillClicks) {
     button.down = true;
     QEvent leave(QEvent::Leave);
