@@ -1,6 +1,6 @@
 #pragma once
 // What the shell asks of the layers around it that it does not own: the paper tape, the memory viewer, the
-// settings window, persistence and the face's sounds, speech and boxes. Each link is a plain function the
+// settings window and persistence. Each link is a plain function the
 // start-up wiring fills in once the layer exists; an empty link does nothing (or, for the panels, gives an
 // empty placeholder), so the shell runs and is tested on its own.
 
@@ -44,11 +44,7 @@ struct Links {
     /// Asks for a memory file and applies it (reports its own errors).
     std::function<void()> memoryLoad;
 
-    // The face's sounds, speech, boxes and key tooltips.
-    std::function<void(int64_t n, int64_t volume)> playSound;
-    std::function<void(std::string_view text)> speak;
-    std::function<void(std::string_view title, std::string_view message)> errorBox;
-    std::function<void(std::string_view text)> messageBox;
+    /// Builds the face keys' tooltips from the keyboard-equivalent table.
     std::function<void()> buildTooltips;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/state.h"
 #include "face/calc_container.h"
 #include "face/clip_number.h"
+#include "face/display_menu.h"
 #include "functions/f/eval.h"
 
 #include <QClipboard>
@@ -128,29 +129,22 @@ void viewMem() {
 
 void editCopy() {
     if (C::bBusy) return;
-    const C::RegStruct& x = C::Stk[C::kX];
-    if (x.isMatrix()) {
+    if (C::Stk[C::kX].isMatrix()) {
         Ports::host().messageBox("Can't copy a matrix");
         return;
     }
-    QGuiApplication::clipboard()->setText(ClipNumber::copyText(x.re));
+    DisplayMenu::copyX();
 }
 
 void editPaste() {
     if (C::bBusy) return;
-    const auto number = ClipNumber::parse(QGuiApplication::clipboard()->text());
-    if (!number) {
+    const QString text = QGuiApplication::clipboard()->text();
+    // A text that is not one number is refused before anything moves, the entry in progress included.
+    if (!ClipNumber::parse(text)) {
         Global_Methods::PlaySound(kErrorSound);
         return;
     }
-    if (C::bLift) C::LiftStack();
-    C::RegStruct& x = C::Stk[C::kX];
-    // A descriptor's real part is its row count: a number pasted over it is a plain number.
-    if (x.isMatrix()) x = C::Real(0.0);
-    x.re = *number;
-    if (GV::bPrint) TapeContainer::PrintKey("Paste", Global_Methods::DspReg(x));
-    C::EndOfEditing();
-    updateDisplay();
+    DisplayMenu::pasteToX(text);
 }
 
 void editReset() {

@@ -38,28 +38,18 @@ void QtHost::printKey(std::string_view keys, std::string_view display) {
 }
 
 void QtHost::playSound(int64_t n, int64_t volume) {
-    LayerLinks::call(LayerLinks::links().playSound, n, volume);
+    sounds_.play(n, volume);
 }
 
 void QtHost::speak(std::string_view text) {
-    LayerLinks::call(LayerLinks::links().speak, text);
+    speech_.speak(toQString(text));
 }
 
 void QtHost::errorBox(std::string_view title, std::string_view message) {
-    if (const auto& box = LayerLinks::links().errorBox) {
-        box(title, message);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString(), boxText(title), QMessageBox::Ok);
-    box.setInformativeText(boxText(message));
-    box.exec();
+    errors_.show(title, message);
 }
 
 void QtHost::messageBox(std::string_view text) {
-    if (const auto& box = LayerLinks::links().messageBox) {
-        box(text);
-        return;
-    }
     QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Ok);
     box.exec();
 }

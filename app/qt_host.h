@@ -5,6 +5,9 @@
 // (menus, help page, quit, event processing).
 
 #include "engine/ports.h"
+#include "face/error_box.h"
+#include "face/sound_bank.h"
+#include "face/speech_queue.h"
 
 class QTimer;
 
@@ -41,6 +44,9 @@ class QtHost : public Ports::Host {
     void requestAbort();
 
   private:
+    SoundBank sounds_;
+    SpeechQueue speech_;
+    ErrorBox errors_;
     bool inProcessEvents_ = false;
     bool abort_ = false;
     QTimer* abortWatch_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/layer_links.h"
 #include "app/qt_host.h"
 #include "app/signal_quit.h"
+#include "face/calc_container.h"
 
 #include <QPointer>
 
@@ -14,10 +15,12 @@ void wireLayers() {
     static bool wired = false;
     if (wired) return;
     wired = true;
-    static QtHost host;
-    Ports::setHost(&host);
+    // Lives to the end of the process: the engine may call it until the last event.
+    static QtHost* host = new QtHost;
+    Ports::setHost(host);
     // The layers fill in their links here as they join the application.
-    [[maybe_unused]] LayerLinks::Links& links = LayerLinks::links();
+    LayerLinks::Links& links = LayerLinks::links();
+    links.buildTooltips = [] { CalcContainer::getInstance()->UpdHelpTagKeyEq(); };
 }
 
 std::unique_ptr<App> start() {

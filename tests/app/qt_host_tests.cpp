@@ -52,17 +52,13 @@ TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
     };
     links.refreshViewer = [&] { calls.push_back("viewer"); };
     links.openSettings = [&] { calls.push_back("settings"); };
-    links.playSound = [&](int64_t n, int64_t v) {
-        calls.push_back("sound " + std::to_string(n) + " " + std::to_string(v));
-    };
-    links.speak = [&](std::string_view t) { calls.push_back("speak " + std::string(t)); };
     qt.printKey("[ SIN ]", "0.0000");
     qt.refreshViewer();
     qt.openSettings();
+    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer", "settings"}));
+    // The face's sound bank and speech queue take a call without a sound file or a speech engine.
     qt.playSound(2, 50);
     qt.speak("Store");
-    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer", "settings", "sound 2 50",
-                                               "speak Store"}));
 }
 
 TEST_F(QtHostTest, ProcessingEventsNeverNests) {
