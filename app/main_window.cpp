@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/key_field.h"
+#include "app/key_input_field.h"
 #include "app/main_menu_bar.h"
 #include "engine/globals.h"
 
@@ -44,7 +44,7 @@ MainWindow::MainWindow(Panels panels, MainMenuBar* menuBar) : panels_(std::move(
     content_->setMinimumSize(kMinContentW, kMinContentH);
     content_->setMaximumSize(kMaxContentW, kMaxContentH);
     setCentralWidget(content_);
-    keyField_ = new KeyField(content_, panels_.keyDown, panels_.keyUp);
+    keyField_ = new KeyInputField(content_, panels_.keyDown, panels_.keyUp);
     keyField_->setGeometry(kKeyFieldRect);
     // The items' shortcuts belong to the window as well, so they act while their menu is hidden.
     addActions(menuBar_->commandItems());

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class KeyField;
+class KeyInputField;
 class MainMenuBar;
 
 class MainWindow : public QMainWindow {
@@ -45,7 +45,7 @@ class MainWindow : public QMainWindow {
     /// Moves the window to the centre of the work area.
     void centre();
     /// The key field that takes the keyboard; the memory viewer gives it the focus back after a click.
-    KeyField* efKeyInput() const { return keyField_; }
+    KeyInputField* efKeyInput() const { return keyField_; }
     MainMenuBar* mainMenuBar() const { return menuBar_; }
     /// The size of the window's content (the window less its menu bar).
     QSize contentSize() const;
@@ -74,7 +74,7 @@ class MainWindow : public QMainWindow {
     Panels panels_;
     MainMenuBar* menuBar_ = nullptr;
     QWidget* content_ = nullptr;
-    KeyField* keyField_ = nullptr;
+    KeyInputField* keyField_ = nullptr;
     std::function<void()> closeRequest_;
     QSize laidOut_;
     QSize requested_;

@@ -2,10 +2,9 @@
 
 #include "app/app.h"
 #include "app/guarded_application.h"
-#include "app/layer_links.h"
+#include "app/layer_wiring.h"
 #include "app/qt_host.h"
 #include "app/signal_quit.h"
-#include "face/calc_container.h"
 
 #include <QPointer>
 
@@ -18,9 +17,7 @@ void wireLayers() {
     // Lives to the end of the process: the engine may call it until the last event.
     static QtHost* host = new QtHost;
     Ports::setHost(host);
-    // The layers fill in their links here as they join the application.
-    LayerLinks::Links& links = LayerLinks::links();
-    links.buildTooltips = [] { CalcContainer::getInstance()->UpdHelpTagKeyEq(); };
+    LayerWiring::wire();
 }
 
 std::unique_ptr<App> start() {

@@ -7,7 +7,7 @@
 
 #include "app/app.h"
 #include "app/guarded_application.h"
-#include "app/key_field.h"
+#include "app/key_input_field.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "engine/globals.h"
@@ -161,7 +161,7 @@ void BM_TypedKey(benchmark::State& state) {
     Global_Variables::scrScale = double(state.range(0)) / 100.0;
     window->UpdateLayout();
     QCoreApplication::processEvents();
-    KeyField* field = window->efKeyInput();
+    KeyInputField* field = window->efKeyInput();
     const struct {
         int key;
         const char* text;

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/key_field.h"
+#include "app/key_input_field.h"
 #include "engine/state.h"
 #include "face/calc_container.h"
 #include "tests/app/shell_fixture.h"
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, DragSetsTheScaleAndTheWindowFollowsIt) {
 
 TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
     open();
-    KeyField* field = window()->efKeyInput();
+    KeyInputField* field = window()->efKeyInput();
     EXPECT_EQ(field->geometry(), QRect(0, -50, 80, 22));
     QWidget other;
     other.setFocusPolicy(Qt::StrongFocus);

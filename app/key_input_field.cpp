@@ -1,4 +1,4 @@
-#include "app/key_field.h"
+#include "app/key_input_field.h"
 
 #include "engine/face_services.h"
 #include "engine/format.h"
@@ -21,20 +21,20 @@ quint64 physicalKey(const QKeyEvent& e) {
 
 } // namespace
 
-KeyField::KeyField(QWidget* parent, KeyCall down, KeyCall up)
+KeyInputField::KeyInputField(QWidget* parent, KeyCall down, KeyCall up)
     : QWidget(parent), down_(std::move(down)), up_(std::move(up)) {
     setObjectName("efKeyInput");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-std::string KeyField::spokenX() {
+std::string KeyInputField::spokenX() {
     const Calculator::RegStruct& x = Calculator::Stk[Calculator::kX];
     if (x.isMatrix()) return std::string("Matrix ") + x.letter();
     return Global_Methods::Display(x.re);
 }
 
-void KeyField::efKeyInput_KeyDown(const QKeyEvent& e) {
+void KeyInputField::efKeyInput_KeyDown(const QKeyEvent& e) {
     const auto code = KeyInput::charCode(e);
     if (!code) return;
     const quint64 key = physicalKey(e);
@@ -54,7 +54,7 @@ void KeyField::efKeyInput_KeyDown(const QKeyEvent& e) {
     if (down_) down_(*index);
 }
 
-void KeyField::efKeyInput_KeyUp(const QKeyEvent& e) {
+void KeyInputField::efKeyInput_KeyUp(const QKeyEvent& e) {
     const auto it = held_.find(physicalKey(e));
     // A release whose press never reached the field (a menu shortcut took it, or the key was down before
     // the field had the focus) belongs to no calculator key.
@@ -70,7 +70,7 @@ void KeyField::efKeyInput_KeyUp(const QKeyEvent& e) {
     if (up_) up_(outcome.index);
 }
 
-bool KeyField::event(QEvent* e) {
+bool KeyInputField::event(QEvent* e) {
     // Tab is a calculator key here, not a move of the focus.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -82,12 +82,12 @@ bool KeyField::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void KeyField::keyPressEvent(QKeyEvent* e) {
+void KeyInputField::keyPressEvent(QKeyEvent* e) {
     efKeyInput_KeyDown(*e);
     e->accept();
 }
 
-void KeyField::keyReleaseEvent(QKeyEvent* e) {
+void KeyInputField::keyReleaseEvent(QKeyEvent* e) {
     // A held key repeats its press; its one release comes when the key is let go.
     if (e->isAutoRepeat()) {
         e->accept();

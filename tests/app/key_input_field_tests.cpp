@@ -1,4 +1,4 @@
-#include "app/key_field.h"
+#include "app/key_input_field.h"
 
 #include "engine/settings.h"
 #include "engine/state.h"
@@ -15,13 +15,13 @@ constexpr int64_t kReleaseClick = 1;
 constexpr int64_t kError = -1;
 
 // A key field on its own, with the face's press and release recorded.
-class KeyFieldTest : public ShellTest::Shell {
+class KeyInputFieldTest : public ShellTest::Shell {
   protected:
-    KeyField field{nullptr, [this](int i) { downs.push_back(i); },
-                   [this](int i) {
-                       ups.push_back(i);
-                       soundsAtRelease.push_back(host.sounds.size());
-                   }};
+    KeyInputField field{nullptr, [this](int i) { downs.push_back(i); },
+                        [this](int i) {
+                            ups.push_back(i);
+                            soundsAtRelease.push_back(host.sounds.size());
+                        }};
     std::vector<int> downs, ups;
     std::vector<size_t> soundsAtRelease;
 
@@ -41,7 +41,7 @@ class KeyFieldTest : public ShellTest::Shell {
     }
 };
 
-TEST_F(KeyFieldTest, FactoryTableMapsNormalisedCharactersToKeys) {
+TEST_F(KeyInputFieldTest, FactoryTableMapsNormalisedCharactersToKeys) {
     const struct {
         int key;
         const char* text;
@@ -67,7 +67,7 @@ TEST_F(KeyFieldTest, FactoryTableMapsNormalisedCharactersToKeys) {
     }
 }
 
-TEST_F(KeyFieldTest, KeyWithoutEquivalentPlaysTheErrorSoundOnPressAndRelease) {
+TEST_F(KeyInputFieldTest, KeyWithoutEquivalentPlaysTheErrorSoundOnPressAndRelease) {
     // "A" and "a" are separate entries; the factory table has only "a".
     type(Qt::Key_A, "A");
     EXPECT_TRUE(downs.empty());
@@ -75,14 +75,14 @@ TEST_F(KeyFieldTest, KeyWithoutEquivalentPlaysTheErrorSoundOnPressAndRelease) {
     EXPECT_EQ(host.soundNumbers(), (std::vector<int64_t>{kError, kReleaseClick, kError}));
 }
 
-TEST_F(KeyFieldTest, EntryOutsideTheKeysIsAMiss) {
+TEST_F(KeyInputFieldTest, EntryOutsideTheKeysIsAMiss) {
     Settings_Vars::keyAsciiEquiv.set('k', 39);
     type(Qt::Key_K, "k");
     EXPECT_TRUE(downs.empty());
     EXPECT_EQ(host.soundNumbers(), (std::vector<int64_t>{kError, kReleaseClick, kError}));
 }
 
-TEST_F(KeyFieldTest, SpaceSpeaksXAndPressesNoKey) {
+TEST_F(KeyInputFieldTest, SpaceSpeaksXAndPressesNoKey) {
     const struct {
         C::RegStruct x;
         bool speech, off, running;
@@ -114,7 +114,7 @@ TEST_F(KeyFieldTest, SpaceSpeaksXAndPressesNoKey) {
     }
 }
 
-TEST_F(KeyFieldTest, ReleaseReleasesTheKeyItsPressResolved) {
+TEST_F(KeyInputFieldTest, ReleaseReleasesTheKeyItsPressResolved) {
     // Shift+8 gives "*"; Shift is let go first, so the release reports "8" for the same physical key.
     constexpr quint32 kScanOf8 = 17;
     press(Qt::Key_Asterisk, "*", Qt::ShiftModifier, kScanOf8);
@@ -123,7 +123,7 @@ TEST_F(KeyFieldTest, ReleaseReleasesTheKeyItsPressResolved) {
     EXPECT_EQ(ups, std::vector<int>{17});
 }
 
-TEST_F(KeyFieldTest, ModifiersAndChordsNeverReachACalculatorKey) {
+TEST_F(KeyInputFieldTest, ModifiersAndChordsNeverReachACalculatorKey) {
     press(Qt::Key_Shift, QString(), Qt::ShiftModifier);
     release(Qt::Key_Shift, QString());
     press(Qt::Key_Control, QString(), Qt::ControlModifier);
@@ -139,7 +139,7 @@ TEST_F(KeyFieldTest, ModifiersAndChordsNeverReachACalculatorKey) {
     EXPECT_TRUE(host.sounds.empty());
 }
 
-TEST_F(KeyFieldTest, HeldKeyRepeatsItsPressAndReleasesOnce) {
+TEST_F(KeyInputFieldTest, HeldKeyRepeatsItsPressAndReleasesOnce) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
     QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5", true);
     QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
@@ -150,10 +150,10 @@ TEST_F(KeyFieldTest, HeldKeyRepeatsItsPressAndReleasesOnce) {
     EXPECT_EQ(ups, std::vector<int>{5});
 }
 
-TEST_F(KeyFieldTest, TabIsAKeyNotAFocusMove) {
+TEST_F(KeyInputFieldTest, TabIsAKeyNotAFocusMove) {
     QWidget parent;
-    auto* first = new KeyField(&parent, [this](int i) { downs.push_back(i); }, {});
-    new KeyField(&parent, {}, {});
+    auto* first = new KeyInputField(&parent, [this](int i) { downs.push_back(i); }, {});
+    new KeyInputField(&parent, {}, {});
     parent.show();
     parent.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));

@@ -7,11 +7,11 @@
 
 #include <functional>
 
-class KeyField : public QWidget {
+class KeyInputField : public QWidget {
   public:
     /// Calls of the face's key press and release with a key index 0..38.
     using KeyCall = std::function<void(int index)>;
-    KeyField(QWidget* parent, KeyCall down, KeyCall up);
+    KeyInputField(QWidget* parent, KeyCall down, KeyCall up);
 
     /// Key down: the space bar speaks X; a key with an equivalent presses it; any other key plays the
     /// error sound. Modifier keys and chords with Ctrl, Alt or Meta are left to the menus.

@@ -1,0 +1,150 @@
+#include "app/layer_wiring.h"
+
+#include "app/app.h"
+#include "app/key_input_field.h"
+#include "app/layer_links.h"
+#include "app/main_menu_bar.h"
+#include "app/main_window.h"
+#include "face/calc_container.h"
+
+#include <QAction>
+
+// Each layer joins once its library is part of the build (its headers come with it).
+#if __has_include("panels/tape_container.h")
+#define T3K_HAS_PANELS 1
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
+#include "panels/viewer_ui.h"
+#endif
+#if __has_include("settings/settings_window.h")
+#define T3K_HAS_SETTINGS 1
+#include "settings/settings_hooks.h"
+#include "settings/settings_window.h"
+#endif
+#if __has_include("persist/files/file_actions.h")
+#define T3K_HAS_PERSIST 1
+#include "persist/files/file_actions.h"
+#include "persist/files/wfiledata.h"
+#endif
+
+namespace LayerWiring {
+
+namespace {
+
+CalcContainer* face() {
+    return CalcContainer::getInstance();
+}
+
+#ifdef T3K_HAS_PANELS
+void setViewCheck(const char* name, bool checked) {
+    if (App* app = App::instance())
+        if (QAction* a = app->menuBar()->item(name)) a->setChecked(checked);
+}
+
+void focusKeyField() {
+    if (MainWindow* w = MainWindow::instance()) w->efKeyInput()->setFocus();
+}
+
+// What the memory viewer asks of the application beyond the face's ports.
+class ViewerLinks : public Panels::ViewerUi {
+  public:
+    void focusKeyField() override { LayerWiring::focusKeyField(); }
+    void memoryLoad() override { LayerLinks::call(LayerLinks::links().memoryLoad); }
+    void showSaveDialog(const Panels::SaveParts& parts) override {
+#ifdef T3K_HAS_PERSIST
+        MemoryFile::Parts p;
+        p.stk = parts.stack;
+        p.regs = parts.regs;
+        p.prgm = parts.program;
+        p.pref = parts.prefs;
+        p.mtx = parts.matrices;
+        WFileData::showWith(p);
+#else
+        (void)parts;
+#endif
+    }
+};
+
+void wirePanels(LayerLinks::Links& links) {
+    using Panels::MemoryContainer;
+    using Panels::TapeContainer;
+    static ViewerLinks viewerLinks;
+    Panels::setViewerUi(&viewerLinks);
+    links.createTape = [] {
+        TapeContainer* tape = TapeContainer::getInstance();
+        QObject::connect(tape, &TapeContainer::viewTapeChecked, tape,
+                         [](bool checked) { setViewCheck("mViewTape", checked); });
+        return tape;
+    };
+    links.createViewer = [] {
+        MemoryContainer* viewer = MemoryContainer::getInstance();
+        QObject::connect(viewer, &MemoryContainer::viewMemChecked, viewer,
+                         [](bool checked) { setViewCheck("mViewMem", checked); });
+        return viewer;
+    };
+    links.openTape = [] { TapeContainer::getInstance()->Event_Open(); };
+    links.openViewer = [] { MemoryContainer::getInstance()->Event_Open(); };
+    links.viewerLayout = [] { MemoryContainer::getInstance()->UpdLayout(); };
+    links.refreshViewer = [] { MemoryContainer::getInstance()->UpdValues(); };
+    links.printKey = [](std::string_view keys, std::string_view display) {
+        TapeContainer::getInstance()->printKey(keys, display);
+    };
+    links.clearTape = [] { TapeContainer::getInstance()->removeAllRows(); };
+    links.closeTape = [] {
+        TapeContainer::getInstance()->Event_Close();
+        MemoryContainer::getInstance()->Event_Close();
+    };
+}
+#endif
+
+#ifdef T3K_HAS_SETTINGS
+void wireSettings(LayerLinks::Links& links) {
+    links.openSettings = [] { SettingsWindow::instance()->Show(); };
+    SettingsHooks& hooks = settingsHooks();
+    hooks.dspNumber = [](const std::string& text) { face()->DspNumber(text); };
+    hooks.updateDisplay = [] { face()->UpdateDisplay(); };
+    hooks.repaintBezel = [] { face()->backFrame()->update(); };
+    hooks.repaintDisplay = [] { face()->Display()->update(); };
+    hooks.setKeyTooltip = [](int index, const QString& text) {
+        if (QWidget* key = face()->keyWidget(index)) key->setToolTip(text);
+    };
+    hooks.refreshKeyTooltips = [] { face()->UpdHelpTagKeyEq(); };
+#ifdef T3K_HAS_PANELS
+    hooks.updateViewer = [] { Panels::MemoryContainer::getInstance()->UpdValues(); };
+    hooks.repaintViewer = [] { Panels::MemoryContainer::getInstance()->Event_Paint(); };
+    hooks.repaintTape = [] { Panels::TapeContainer::getInstance()->Event_Paint(); };
+#endif
+}
+#endif
+
+#ifdef T3K_HAS_PERSIST
+void wirePersist(LayerLinks::Links& links) {
+    links.findDataFolder = [] { File_Actions::FindDataFolder(); };
+    links.readSettings = [] { File_Actions::ReadSettings(); };
+    links.readMemory = [] { File_Actions::ReadMemory(); };
+    links.saveAtQuit = [] { File_Actions::SaveAtQuit(); };
+    links.memoryLoad = [] { File_Actions::MemoryLoad(); };
+    links.openSaveSelection = [] { WFileData::showWith(MemoryFile::Parts{}); };
+}
+#endif
+
+} // namespace
+
+void wire() {
+    static bool wired = false;
+    if (wired) return;
+    wired = true;
+    LayerLinks::Links& links = LayerLinks::links();
+    links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
+#ifdef T3K_HAS_PANELS
+    wirePanels(links);
+#endif
+#ifdef T3K_HAS_SETTINGS
+    wireSettings(links);
+#endif
+#ifdef T3K_HAS_PERSIST
+    wirePersist(links);
+#endif
+}
+
+} // namespace LayerWiring

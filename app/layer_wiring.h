@@ -1,0 +1,11 @@
+#pragma once
+// The one place where the layers around the shell are joined to it: the paper tape and the memory viewer,
+// the settings window and persistence. A layer that is not part of the build is left out, and its links
+// keep doing nothing.
+
+namespace LayerWiring {
+
+/// Fills the shell's links and the layers' own hooks; the first call does it.
+void wire();
+
+} // namespace LayerWiring
