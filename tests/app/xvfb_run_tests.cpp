@@ -2,6 +2,8 @@
 // window, a picture of the screen is written into the build folder, and SIGTERM ends it through the quit
 // path with exit code 0. On any other platform the test is skipped.
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -26,6 +28,13 @@ bool screenShowsSomething(const QImage& img) {
 TEST(XvfbRun, ApplicationOpensItsWindowAndQuitsOnSigterm) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (Xvfb)";
     QTemporaryDir data;
+    // Stored settings that show both panels, for the settings file of the data folder when it is read.
+    const QString folder = data.path() + "/OrvaneSoftware/Orvane-T3K";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile settings(folder + "/Settings.txt");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"WTape":true,"WMem":true})");
+    settings.close();
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", data.path());
