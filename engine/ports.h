@@ -58,6 +58,9 @@ class Host {
     virtual void openSettings() {}
     /// Shows or hides the main window's menu bar.
     virtual void showMenus(bool /*visible*/) {}
+    /// A key was pressed while SOLVE or integration ran from the keyboard: from now on abortRequested()
+    /// answers true, until the host clears the request when the evaluation has ended. Never blocks.
+    virtual void requestAbort() {}
 };
 
 /// The host in force (the do-nothing host until one is installed).
