@@ -37,6 +37,7 @@
 #include "functions/storage/user_elements.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace KeyDispatcher {
@@ -49,10 +50,8 @@ using namespace Calculator;
 constexpr std::array<int, kKeyCount> kKeyCodes = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                                   13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 26, 30, 31,
                                                   32, 33, 34, 35, 36, 40, 41, 42, 43, 44, 45, 48, 49};
-// One past the largest key code.
-constexpr int kCodeLimit = 50;
 
-constexpr std::string_view kCodeTexts[kCodeLimit] = {
+constexpr std::string_view kCodeTexts[kKeyCodeLimit] = {
     "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
     "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32", "33",
     "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48", "49"};
@@ -238,11 +237,11 @@ KeyBranch single(int code, std::string_view argument, std::vector<Row> rows) {
     return KeyBranch{code, kCodeTexts[code], argument, {}, '\0', std::move(rows)};
 }
 
-std::array<KeyBranch, kCodeLimit> buildBranches() {
-    std::array<KeyBranch, kCodeLimit> t{};
+std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
+    std::array<KeyBranch, kKeyCodeLimit> t{};
     for (int d = 0; d <= 9; ++d)
         t[d] = digitBranch(d);
-    for (int c = kFirstLetterCode; c < kFirstLetterCode + 5; ++c)
+    for (int c = kFirstLetterCode; c < kFirstLetterCode + static_cast<int>(std::size(kLetters)); ++c)
         t[c] = letterBranch(c);
 
     t[10] = single(10, {},
@@ -486,8 +485,8 @@ std::array<KeyBranch, kCodeLimit> buildBranches() {
     return t;
 }
 
-const std::array<KeyBranch, kCodeLimit>& branches() {
-    static const std::array<KeyBranch, kCodeLimit> t = buildBranches();
+const std::array<KeyBranch, kKeyCodeLimit>& branches() {
+    static const std::array<KeyBranch, kKeyCodeLimit> t = buildBranches();
     return t;
 }
 
@@ -505,7 +504,7 @@ int keyCodeOf(int index) {
 }
 
 const KeyBranch* branchFor(int code) {
-    if (code < 0 || code >= kCodeLimit) return nullptr;
+    if (code < 0 || code >= kKeyCodeLimit) return nullptr;
     const KeyBranch& b = branches()[static_cast<size_t>(code)];
     return b.rows.empty() ? nullptr : &b;
 }

@@ -11,6 +11,8 @@ namespace KeyDispatcher {
 
 /// The number of calculator keys; key indexes run from 0 to kKeyCount - 1.
 inline constexpr int kKeyCount = 39;
+/// One past the largest key code (Σ+, 49).
+inline constexpr int kKeyCodeLimit = 50;
 
 /// Catch-all values of Row::pending (never a real pending sequence: they start with '*').
 inline constexpr std::string_view kOther = "*";          ///< every sequence no other row serves

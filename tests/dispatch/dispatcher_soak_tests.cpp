@@ -40,7 +40,7 @@ struct Known {
     std::set<std::string, std::less<>> sequences{"", "36", "48", "49", "43|49", "SST"};
     std::set<std::string, std::less<>> prompts{""};
     Known() {
-        for (int code = 0; code < 50; ++code) {
+        for (int code = 0; code < KD::kKeyCodeLimit; ++code) {
             const KD::KeyBranch* b = KD::branchFor(code);
             if (!b) continue;
             for (const KD::Row& r : b->rows) {
