@@ -140,8 +140,9 @@ TEST_F(DispatchTest, KeysRecordExtendAndAbandonSequencesWithTheirPrompts) {
                 continue; // SST moves in a program
             EXPECT_EQ(LastFn, c.lastFn);
             EXPECT_EQ(lblSeq, c.prompt);
-            if (*c.lastFn && !std::isdigit(static_cast<unsigned char>(c.keys[0])))
+            if (*c.lastFn && !std::isdigit(static_cast<unsigned char>(c.keys[0]))) {
                 EXPECT_EQ(PrgLst[1], "") << "a pending sequence stores nothing";
+            }
         }
     }
 }

@@ -99,8 +99,9 @@ TEST_F(DispatchTest, AMillionRandomKeysKeepTheCalculatorConsistent) {
         ASSERT_LE(parVal.size(), kMaxArgument) << "press " << n << ": parVal '" << parVal << "'";
         ASSERT_FALSE(GV::buUpEvent) << "press " << n;
         // A miss leaves an error from the last run for the next real release.
-        if (KD::keyCodeOf(index) >= 0)
+        if (KD::keyCodeOf(index) >= 0) {
             ASSERT_FALSE(GV::bError) << "press " << n << ": an error was left unshown";
+        }
         ASSERT_FALSE(bBusy) << "press " << n;
         ASSERT_GE(prgLine, -1) << "press " << n;
         ASSERT_LE(GsbRtn.size(), kMaxReturnDepth) << "press " << n;
