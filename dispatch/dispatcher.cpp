@@ -89,36 +89,40 @@ struct SavedError {
     }
 };
 
+// The element rows: speaks and holds the element the handler is about to address (before a USER access
+// advances the index registers), and returns the handler to call.
+Handler showElement(const KeyBranch& b, const Row& r) {
+    const bool fromYX = r.flags & (kElemYX | kIndirectYX);
+    const std::string pos = fromYX ? positionText(C::Stk[C::kY], C::Stk[C::kX])
+                                   : positionText(C::Regs[kIndexRow], C::Regs[kIndexCol]);
+    const bool user = (r.flags & kUserForm) && C::bUser;
+    if (r.flags & kIndirect) {
+        speak(r.spoken);
+        // (i) with a number in I addresses a register: no element to show, and the plain handler.
+        if (!C::IdxReg.isMatrix()) return r.run;
+        const std::string letter(1, C::IdxReg.letter());
+        speak("Matrix " + letter + " " + pos);
+        holdDisplay(letter + " " + pos);
+    } else {
+        speak(std::string(r.spokenRun) + pos);
+        const std::string head =
+            (r.flags & kIndirectYX) ? std::string(kIndirectCode) : std::string(1, b.letter);
+        holdDisplay(head + " " + pos);
+    }
+    return user ? r.userRun : r.run;
+}
+
 void completeInRunMode(const KeyBranch& b, const Row& r) {
     Handler run = r.run;
-    const bool element = r.flags & (kElemR01 | kElemYX | kIndirect | kIndirectYX);
-    if (element) {
-        const bool fromYX = r.flags & (kElemYX | kIndirectYX);
-        const std::string pos = fromYX ? positionText(C::Stk[C::kY], C::Stk[C::kX])
-                                       : positionText(C::Regs[kIndexRow], C::Regs[kIndexCol]);
-        if (r.flags & kIndirect) {
-            speak(r.spoken);
-            if (C::IdxReg.isMatrix()) {
-                const std::string letter(1, C::IdxReg.letter());
-                speak("Matrix " + letter + " " + pos);
-                holdDisplay(letter + " " + pos);
-                if ((r.flags & kUserForm) && C::bUser) run = r.userRun;
-            }
-        } else {
-            speak(std::string(r.spokenRun) + pos);
-            const std::string head =
-                (r.flags & kIndirectYX) ? std::string(kIndirectCode) : std::string(1, b.letter);
-            holdDisplay(head + " " + pos);
-            if ((r.flags & kUserForm) && C::bUser) run = r.userRun;
-        }
-    } else {
+    if (r.flags & (kElemR01 | kElemYX | kIndirect | kIndirectYX))
+        run = showElement(b, r);
+    else
         speak(r.spoken);
-    }
+    if (!(r.flags & kRunStart)) return run();
 
     const SavedError before;
     const size_t returnsBefore = C::GsbRtn.size();
     run();
-    if (!(r.flags & kRunStart)) return;
     // A subroutine called from the keyboard returns to the top, so its RTN ends the run instead of
     // returning into whatever program was left half run.
     if ((r.flags & kFreshReturn) && C::GsbRtn.size() == returnsBefore + 1) C::GsbRtn.assign(1, 0);

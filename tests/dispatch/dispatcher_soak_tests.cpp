@@ -58,6 +58,12 @@ struct Known {
     }
 };
 
+// Lowers the step budget of SOLVE and integration for one test.
+struct EvalBudget {
+    explicit EvalBudget(int64_t steps) { evalStepBudget = steps; }
+    ~EvalBudget() { evalStepBudget = kEvalStepBudget; }
+};
+
 TEST_F(DispatchTest, AMillionRandomKeysKeepTheCalculatorConsistent) {
     const Known known;
     std::mt19937_64 rng(kSeed);
@@ -65,7 +71,7 @@ TEST_F(DispatchTest, AMillionRandomKeysKeepTheCalculatorConsistent) {
     const int favoured[] = {indexOf("f"),   indexOf("g"),   indexOf("STO"), indexOf("RCL"), indexOf("GTO"),
                             indexOf("GSB"), indexOf("."),   indexOf("CHS"), indexOf("R/S"), indexOf("SST"),
                             indexOf("COS"), indexOf("TAN"), indexOf("A"),   indexOf("1")};
-    evalStepBudget = kSoakEvalBudget;
+    const EvalBudget budget(kSoakEvalBudget);
     host.clockStepMs = 1; // fast-mode ticks end on the clock
     int64_t runsTicked = 0;
 
@@ -115,7 +121,6 @@ TEST_F(DispatchTest, AMillionRandomKeysKeepTheCalculatorConsistent) {
                     RunController::PauseEnd();
         }
     }
-    evalStepBudget = kEvalStepBudget;
     EXPECT_GT(runsTicked, kPresses / 1000) << "the random keys should start runs too";
     EXPECT_NE(PrgLst[1], "") << "and key in programs";
 }
