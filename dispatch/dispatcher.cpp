@@ -20,6 +20,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace KeyDispatcher {
@@ -50,11 +51,16 @@ std::string onOff(bool on) {
     return on ? "ON" : "OFF";
 }
 
-// A number as plain text: digits only for whole numbers, the shortest exact text otherwise.
+// A number as plain text: a whole number as its digits ("-" first when negative), any other number as
+// its shortest exact text.
 std::string plainNumber(double v) {
-    if (v == 0) v = 0; // no "-0"
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    constexpr double kWholeDigitsLimit = 1e21; // beyond it the digits of a whole number get unwieldy
+    constexpr size_t kTextMax = 32;            // room for any of the two forms
+    if (v == 0) v = 0;                         // no "-0"
+    char buf[kTextMax];
+    const bool whole = std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < kWholeDigitsLimit;
+    const auto res = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0)
+                           : std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 

@@ -229,6 +229,24 @@ TEST_F(ElementTest, IndirectStoGShowsItsKeyCodeInPlaceOfALetter) {
     EXPECT_EQ(x(), 6);
 }
 
+TEST_F(ElementTest, PositionsShowAsPlainNumbers) {
+    struct Case {
+        double row, col;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2, 3, "C 2,3"},        {-2, 0, "C -2,0"}, {-0.0, 12, "C 0,12"}, {2.5, 1e-3, "C 2.5,0.001"},
+        {1e22, 7, "C 1e+22,7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Regs[0] = Real(c.row);
+        Regs[1] = Real(c.col);
+        keys("STO C");
+        EXPECT_EQ(host.drawn.back(), c.shown);
+    }
+}
+
 TEST_F(ElementTest, TheElementShowsAlsoWhenItsAccessFails) {
     keys("9 STO 0 STO");
     down("C");
