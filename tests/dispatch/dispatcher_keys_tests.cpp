@@ -87,6 +87,39 @@ TEST_F(DispatchTest, RunModeKeysComputeOnTheStack) {
     }
 }
 
+TEST_F(DispatchTest, TheDisplayAfterTheReleaseFollowsEntryAndFormat) {
+    struct Case {
+        const char* keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1 2 . 5", "+12.5       "},
+        {"1 2 . 5 ENTER", "+12.5000    "},
+        {"1 2 3 CHS", "-123.       "},
+        {"2 EEX 5 CHS", "+2.      -05"},
+        {"EEX", "+1.      +00"},
+        {".", "+0.         "},
+        {"f 7 2 1 ENTER 3 /", "+0.33       "},
+        {"f 8 2 1 2 3 4 ENTER", "+1.23    +03"},
+        {"f 9 1 1 2 3 4 5 ENTER", "+12.     +03"},
+        {"2 ENTER 3 f SIN A RCL CHS A", "A 2, 3"},
+        {"g R/S 5 f 7 2", " 002-42, 7, 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TestSupport::ResetEngine();
+        keys(c.keys);
+        EXPECT_EQ(dspLine, c.shown);
+    }
+}
+
+TEST_F(DispatchTest, UserModeLeavesRegisterArgumentsAlone) {
+    bUser = true;
+    keys("7 STO 5 RCL 5 +");
+    EXPECT_EQ(Regs[5].re, 7);
+    EXPECT_EQ(x(), 14);
+}
+
 TEST_F(DispatchTest, BackArrowKeepsAWaitingStoWhileItEditsTheNumber) {
     keys("4 STO 1 5 6 STO");
     press("BSP");
