@@ -119,6 +119,7 @@ Handler showElement(const KeyBranch& b, const Row& r) {
 }
 
 void completeInRunMode(const KeyBranch& b, const Row& r) {
+    if ((r.flags & kDropsPending) && !isMarker(C::LastFn)) C::LastFn.clear();
     Handler run = r.run;
     if (r.flags & (kElemR01 | kElemYX | kIndirect | kIndirectYX))
         run = showElement(b, r);

@@ -473,7 +473,8 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
                           dot("45|40", "RCL+ 1_"),
                           step("42", "Y Estimation", "42|48", Key4248),
                           step("43", "Standard deviation", "43|48", Key4348),
-                          step(kOther, {}, "48", Key48),
+                          // A point the sequence does not take abandons it, also inside a number.
+                          step(kOther, {}, "48", Key48, kDropsPending),
                       }};
     t[49] = single(49, {},
                    {

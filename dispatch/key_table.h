@@ -49,18 +49,19 @@ enum class Special : uint8_t {
 
 /// Row flags.
 enum Flag : uint16_t {
-    kRunStart = 1 << 0,    ///< run mode: start a run after the handler unless an error is pending
-    kHeld = 1 << 1,        ///< after the handler, draw dspLine at once until the release
-    kElemR01 = 1 << 2,     ///< run mode: show the key's letter and (R0, R1) while held
-    kElemYX = 1 << 3,      ///< run mode: show the key's letter and (Y, X) while held
-    kIndirect = 1 << 4,    ///< run mode: when I holds a descriptor, show its letter and (R0, R1) while held
-    kIndirectYX = 1 << 5,  ///< run mode: show "24" and (Y, X) while held
-    kUserForm = 1 << 6,    ///< USER mode: step led by "U|" and the USER handler
-    kArgAppend = 1 << 7,   ///< a digit argument of a register or label (a pending "." is kept)
-    kArgReplace = 1 << 8,  ///< a one-digit argument
-    kOpensWindow = 1 << 9, ///< run mode: the press opens a window, so the press finishes the release itself
-    kClearArg = 1 << 10,   ///< recording empties parVal
-    kFreshReturn = 1 << 11 ///< run mode: a GSB from the keyboard returns to line 0, ending the run
+    kRunStart = 1 << 0,     ///< run mode: start a run after the handler unless an error is pending
+    kHeld = 1 << 1,         ///< after the handler, draw dspLine at once until the release
+    kElemR01 = 1 << 2,      ///< run mode: show the key's letter and (R0, R1) while held
+    kElemYX = 1 << 3,       ///< run mode: show the key's letter and (Y, X) while held
+    kIndirect = 1 << 4,     ///< run mode: when I holds a descriptor, show its letter and (R0, R1) while held
+    kIndirectYX = 1 << 5,   ///< run mode: show "24" and (Y, X) while held
+    kUserForm = 1 << 6,     ///< USER mode: step led by "U|" and the USER handler
+    kArgAppend = 1 << 7,    ///< a digit argument of a register or label (a pending "." is kept)
+    kArgReplace = 1 << 8,   ///< a one-digit argument
+    kOpensWindow = 1 << 9,  ///< run mode: the press opens a window, so the press finishes the release itself
+    kClearArg = 1 << 10,    ///< recording empties parVal
+    kFreshReturn = 1 << 11, ///< run mode: a GSB from the keyboard returns to line 0, ending the run
+    kDropsPending = 1 << 12 ///< run mode: drops a pending sequence first (a number being keyed keeps it)
 };
 
 /// One row of a key's branch.

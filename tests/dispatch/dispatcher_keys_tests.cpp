@@ -72,6 +72,9 @@ const ValueCase kValues[] = {
     {"9 f 7 -", -9},                // − abandons FIX _ and subtracts: 0 − 9
     {"1 ENTER 2 STO S+", 1, 1},     // STO Σ+ is Σ+
     {"4 STO 1 5 STO BSP", 0, 4},    // ← while STO waits and a number is keyed: the 5 is gone
+    {"1 2 f 7 . 3", 12.3},          // the point abandons FIX _ also inside a number
+    {"1 2 STO CHS . 5", 12.5},      // and STO MATRIX _
+    {"1 2 GTO CHS . 5", 12.5},      // and GTO ___
 };
 // clang-format on
 
