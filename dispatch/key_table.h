@@ -61,7 +61,7 @@ enum Flag : uint16_t {
     kOpensWindow = 1 << 9,  ///< run mode: the press opens a window, so the press finishes the release itself
     kClearArg = 1 << 10,    ///< recording empties parVal
     kFreshReturn = 1 << 11, ///< run mode: a GSB from the keyboard returns to line 0, ending the run
-    kDropsPending = 1 << 12 ///< run mode: drops a pending sequence first (a number being keyed keeps it)
+    kDropsPending = 1 << 12 ///< run mode: first drops a pending sequence (not a marker), even mid-number
 };
 
 /// One row of a key's branch.
