@@ -586,4 +586,18 @@ TEST_F(SettingsWindowTest, TabVisitsTheListsGroupByGroup) {
     }
 }
 
+TEST_F(SettingsWindowTest, ScreenshotShowsTheGroupsAndTheEditorOverTheKeyboard) {
+    open()->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->kbdEquiv()->efT(25), Qt::LeftButton); // show the selection frame too
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(640, 690) * shot.devicePixelRatio());
+    EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/settings_window.png"));
+
+    const QPoint field = window->kbdEquiv()->efT(0)->mapTo(window, QPoint(2, 2));
+    EXPECT_EQ(shot.pixelColor(field), QColor(255, 255, 169));
+    const QPoint frame = window->kbdEquiv()->keySelect()->mapTo(window, QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(frame), QColor(255, 0, 0));
+}
+
 } // namespace
