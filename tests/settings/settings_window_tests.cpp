@@ -472,8 +472,8 @@ TEST_F(SettingsWindowTest, DefaultsRestoresTheFactorySettingsButTraceAndRefreshe
     EXPECT_EQ(tooltips[11], ""); // cleared, then rebuilt by the face from the restored table
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "refreshKeyTooltips");
-    EXPECT_TRUE(window->isVisible() || window->isHidden()); // the window stays open
-    EXPECT_FALSE(window.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.isNull()); // Defaults keeps the window open
 }
 
 TEST_F(SettingsWindowTest, DefaultsOnFactorySettingsRedrawsNothing) {
