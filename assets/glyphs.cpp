@@ -12,13 +12,13 @@ namespace AssetGen {
 namespace {
 
 // The upright body of a glyph; the slant then leans it to the right.
-constexpr double bodyLeft = 8.0;
-constexpr double bodyRight = 61.0;
+constexpr double bodyLeft = 6.0;
+constexpr double bodyRight = 65.0;
 constexpr double bodyTop = 4.0;
 constexpr double bodyBottom = 116.0;
-constexpr double thickness = 12.0;
+constexpr double thickness = 15.0;
 // Space between neighbouring segments, so that each reads as its own bar.
-constexpr double segmentGap = 1.6;
+constexpr double segmentGap = 1.8;
 // Lean of the characters: about six degrees, measured from the glyph's bottom line.
 constexpr double slant = 0.105;
 
@@ -153,7 +153,7 @@ QImage renderGlyph(const GlyphSpec& spec) {
 // A mark sits in the 20-pixel gap after a cell; the renderer puts the mark cell at glyph y 92, so local
 // y 24 is the glyph's bottom line.
 constexpr double markBaseline = bodyBottom - 92.0;
-constexpr double dotSize = 11.0;
+constexpr double dotSize = 13.0;
 
 QImage renderMark(bool comma) {
     QImage image = transparentImage(markWidth, markHeight);

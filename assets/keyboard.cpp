@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <random>
 
 namespace AssetGen {
@@ -30,8 +31,8 @@ constexpr double primaryCentre = 50.0;
 // f legends sit in the band above the cap, their baseline this far above its top.
 constexpr double fBaselineGap = 14.0;
 constexpr double bandLegendMargin = 8.0;
-constexpr double fLegendSize = 31.0;
-constexpr double gLegendSize = 30.0;
+constexpr double fLegendSize = 36.0;
+constexpr double gLegendSize = 33.0;
 constexpr unsigned faceplateSeed = 0xFACEu;
 // How far a legend that is not lit fades towards its cap when the other layer is lit.
 constexpr double dimming = 0.62;
@@ -127,34 +128,86 @@ void paintCap(QPainter& p, const QRect& key, CapKind kind) {
     p.restore();
 }
 
+// Superscripts are set as a smaller, raised run of the plain character: the font's own superscript signs
+// are too small to read on a key.
+QChar plainOfSuperscript(QChar c) {
+    switch (c.unicode()) {
+    case 0x02E3: return 'x';
+    case 0x00B2: return '2';
+    case 0x00B9: return '1';
+    case 0x207B: return QChar(0x2212);
+    default: return {};
+    }
+}
+
+constexpr double superscriptScale = 0.62;
+constexpr double superscriptRise = 0.48;
+
+// A legend as an outline at the origin of its baseline, and its advance. Text is filled as an outline
+// rather than drawn through the glyph cache, so that the same legend comes out pixel for pixel the same in
+// every picture.
+struct LegendShape {
+    QPainterPath path;
+    double advance = 0.0;
+};
+
+LegendShape legendShape(const QString& text, const QFont& font) {
+    QFont small = font;
+    small.setPixelSize(qRound(font.pixelSize() * superscriptScale));
+    const double rise = QFontMetricsF(font).capHeight() * superscriptRise;
+    LegendShape shape;
+    QString run;
+    bool runIsSuper = false;
+    const auto flush = [&] {
+        if (run.isEmpty()) return;
+        const QFont& f = runIsSuper ? small : font;
+        shape.path.addText(QPointF(shape.advance, runIsSuper ? -rise : 0.0), f, run);
+        shape.advance += QFontMetricsF(f).horizontalAdvance(run);
+        run.clear();
+    };
+    for (QChar c : text) {
+        const QChar plain = plainOfSuperscript(c);
+        const bool isSuper = !plain.isNull();
+        if (isSuper != runIsSuper) flush();
+        runIsSuper = isSuper;
+        run += isSuper ? plain : c;
+    }
+    flush();
+    return shape;
+}
+
 QFont fitted(const QString& text, double size, bool bold, double maxWidth) {
     QFont font = sansFont(size, bold);
-    while (QFontMetricsF(font).horizontalAdvance(text) > maxWidth && size > 12.0) {
+    while (legendShape(text, font).advance > maxWidth && size > 12.0) {
         size -= 1.0;
         font = sansFont(size, bold, true);
     }
     return font;
 }
 
-// Draws text with its ink centred on (cx, cy): centred on the ink, not the line box, so that symbols and
-// words alike sit in the middle of their place.
+// Draws a legend with its ink centred on (cx, cy): centred on the ink, not the line box, so that symbols
+// and words alike sit in the middle of their place.
 void drawCentred(QPainter& p, const QString& text, const QFont& font, double cx, double cy, const QColor& c) {
-    const QFontMetricsF m(font);
-    const QRectF ink = m.tightBoundingRect(text);
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(QPointF(cx - m.horizontalAdvance(text) / 2.0, cy - ink.center().y()), text);
+    const LegendShape shape = legendShape(text, font);
+    const QRectF ink = shape.path.boundingRect();
+    // Words, numbers and the point stand on a baseline: their descenders and the point's low place do not
+    // move them. A lone symbol (an arrow, an operator) is centred on its ink.
+    const bool standsOnBaseline =
+        text == "." || std::ranges::any_of(text, [](QChar ch) { return ch.isLetterOrNumber(); });
+    const double top = standsOnBaseline ? std::min(ink.top(), -QFontMetricsF(font).capHeight()) : ink.top();
+    const double bottom = standsOnBaseline ? 0.0 : ink.bottom();
+    p.fillPath(shape.path.translated(cx - shape.advance / 2.0, cy - (top + bottom) / 2.0), c);
 }
 
-// Draws text centred on cx with its baseline at y.
-QRectF drawOnBaseline(QPainter& p, const QString& text, const QFont& font, double cx, double y,
-                      const QColor& c) {
-    const QFontMetricsF m(font);
-    const double w = m.horizontalAdvance(text);
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(QPointF(cx - w / 2.0, y), text);
-    return {cx - w / 2.0, y - m.capHeight(), w, m.capHeight()};
+// Draws a legend centred on cx with its baseline at y.
+void drawOnBaseline(QPainter& p, const QString& text, const QFont& font, double cx, double y,
+                    const QColor& c) {
+    const LegendShape shape = legendShape(text, font);
+    p.fillPath(shape.path.translated(cx - shape.advance / 2.0, y), c);
+}
+
+double legendWidth(const QString& text, const QFont& font) {
+    return legendShape(text, font).advance;
 }
 
 bool isDigit(const QString& s) {
@@ -168,8 +221,8 @@ double primarySize(const QString& s) {
     if (isDigit(s)) return 68.0;
     if (isOperator(s)) return 76.0;
     if (s == "f" || s == "g") return 70.0;
+    if (s == ".") return 84.0;
     if (s.size() == 1) return 58.0;
-    if (s == ".") return 76.0;
     return 48.0;
 }
 
@@ -190,7 +243,7 @@ void paintG(QPainter& p, const QRect& key, const QString& legend, bool lit, bool
     const double cx = key.center().x() + 0.5;
     if (lit) {
         const QFont font = fitted(legend, gLegendSize, true, key.width() - 40.0);
-        const double w = QFontMetricsF(font).horizontalAdvance(legend) + 26.0;
+        const double w = legendWidth(legend, font) + 26.0;
         p.setPen(Qt::NoPen);
         p.setBrush(Palette::gAccent);
         p.drawPath(roundedPath(QRectF(cx - w / 2.0, cy - 17.0, w, 34.0), 17.0));
@@ -211,7 +264,7 @@ void paintF(QPainter& p, const QRect& key, const QString& legend, bool lit) {
     const QFont font = fitted(legend, fLegendSize, lit, columnPitch - 2 * bandLegendMargin);
     if (lit) {
         const QFontMetricsF m(font);
-        const double w = m.horizontalAdvance(legend) + 22.0;
+        const double w = legendWidth(legend, font) + 22.0;
         const QRectF plate(cx - w / 2.0, baseline - m.ascent() - 3.0, w, m.ascent() + m.descent() + 6.0);
         p.setPen(QPen(QColor(236, 172, 62, 170), 1.5));
         p.setBrush(QColor(236, 172, 62, 60));

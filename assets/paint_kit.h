@@ -37,7 +37,7 @@ inline const QColor capEdge{14, 14, 16};
 inline const QColor capHighlight{150, 153, 160};
 inline const QColor legend{245, 245, 240};
 inline const QColor fAccent{236, 172, 62};
-inline const QColor gAccent{92, 172, 236};
+inline const QColor gAccent{110, 186, 246};
 inline const QColor segment{25, 30, 25, 235};
 } // namespace Palette
 

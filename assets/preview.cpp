@@ -141,11 +141,16 @@ QImage renderPreview(const PreviewParts& parts) {
         p.setPen(QColor(250, 250, 250));
         p.drawText(QRect(x, stripTop, w, 30), Qt::AlignCenter, titles[i]);
     }
-    // Every glyph at full size on the display colour.
-    const QString all = "0123456789-ABCDEIPNRUcor";
-    p.fillRect(QRect(gap + 300, stripTop - 5, 100 * all.size() / 1 * 0.8 + 20, 110), displayColour);
-    p.drawImage(QRect(gap + 310, stripTop, static_cast<int>((100 * 26 + 80) * 0.8 * 0.5), 69),
-                displayPicture(parts, all + "8.8,", 26));
+    // Every glyph and both marks on the display colour, at the sheet's scale.
+    const QString all = "0123456789-ABCDEIPNRUcor 8.8,";
+    const QImage glyphRow = displayPicture(parts, all, all.size());
+    const QRect glyphArea(gap + 300, stripTop - 10, static_cast<int>(glyphRow.width() * sheetScale) + 20,
+                          static_cast<int>(glyphRow.height() * sheetScale) + 10);
+    p.fillRect(glyphArea, displayColour);
+    p.drawImage(QRect(glyphArea.left() + 10, glyphArea.top() + 5,
+                      static_cast<int>(glyphRow.width() * sheetScale),
+                      static_cast<int>(glyphRow.height() * sheetScale)),
+                glyphRow);
     return sheet;
 }
 

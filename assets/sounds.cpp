@@ -67,10 +67,10 @@ class LowPass {
 };
 
 void finish(std::vector<double>& s, double fadeIn) {
-    const double peak = std::ranges::max(s, {}, [](double v) { return std::abs(v); });
+    const double peak = std::abs(std::ranges::max(s, {}, [](double v) { return std::abs(v); }));
     if (peak > 0.0)
         for (double& v : s)
-            v *= peakLevel / std::abs(peak);
+            v *= peakLevel / peak;
     const int in = std::min<int>(samplesFor(fadeIn), static_cast<int>(s.size()));
     const int out = std::min<int>(samplesFor(fadeSeconds), static_cast<int>(s.size()));
     for (int i = 0; i < in; ++i)
