@@ -4,16 +4,16 @@
 #include "engine/globals.h"
 #include "engine/ports.h"
 #include "engine/settings.h"
+#include "face/face_geometry.h"
+#include "face/face_pictures.h"
 #include "face/key_input.h"
 #include "settings/key_field.h"
 #include "settings/key_grid.h"
 #include "settings/key_labels.h"
 #include "settings/settings_hooks.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 
 #include <cmath>
@@ -34,19 +34,6 @@ constexpr int kFrameMargin = 2;
 constexpr QRect kClearKeyRect{250, 250, 100, 20};
 constexpr int kClearKeyFontSize = 12;
 
-const QString& pictureFile() {
-    static const QString name = "KxNxN.png";
-    return name;
-}
-
-// The face's normal keyboard picture, opened at the first call that finds it and kept from then on; while
-// the file is missing every call looks again, and nothing is drawn.
-const QPixmap* keyboardPicture() {
-    static QPixmap picture;
-    if (picture.isNull()) picture.load(QCoreApplication::applicationDirPath() + "/assets/" + pictureFile());
-    return picture.isNull() ? nullptr : &picture;
-}
-
 class KeyboardCanvas : public QWidget {
   public:
     explicit KeyboardCanvas(QWidget* parent) : QWidget(parent) {
@@ -56,12 +43,13 @@ class KeyboardCanvas : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        // The canvas is transparent: cleared, it shows the editor's background.
-        const QPixmap* picture = keyboardPicture();
+        // The canvas is transparent: cleared, it shows the editor's background. Always the normal keyboard,
+        // whatever the calculator's shift or USER state; while its file is missing nothing is drawn.
+        const QImage* picture = FacePictures::get("KxNxN");
         if (!picture) return;
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), *picture, picture->rect());
+        p.drawImage(rect(), *picture, picture->rect());
     }
 };
 
@@ -129,7 +117,8 @@ void KeyEquivContainer::Event_Open() {
     dicAsciiLbl_ = KeyLabels::build();
     if (parentWidget()) parentWidget()->setFocus();
     for (int i = 0; i < KeyGrid::kKeys; ++i) {
-        const QRect place = fieldPlaceFor(settingsHooks().keyDesignRect(i));
+        const FaceGeometry::DesignRect& key = FaceGeometry::keyTable()[i].rect;
+        const QRect place = fieldPlaceFor(QRect(int(key.x), int(key.y), int(key.w), int(key.h)));
         KeyField* f = fields_[i];
         f->setGeometry(place.x(), place.y(), place.width(), f->height());
         f->clear();

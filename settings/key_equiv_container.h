@@ -4,6 +4,8 @@
 // typing a computer key assigns it there; "Clear Key" removes the selected key's computer key. Every change
 // is in force at once in the keyboard-equivalent table, and the face keys' tooltips follow it.
 
+#include "face/face_geometry.h"
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -72,7 +74,7 @@ class KeyEquivContainer : public QWidget {
 
     QWidget* keyboard_;
     QFrame* keySelect_;
-    std::array<KeyField*, 39> fields_{};
+    std::array<KeyField*, FaceGeometry::kKeyCount> fields_{};
     QPushButton* clrClear_;
 
     std::map<int, QString> dicAsciiLbl_;

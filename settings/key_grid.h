@@ -3,6 +3,8 @@
 // key there (ENTER, key index 30, stands in the bottom row's sixth column; the row above has no key of its
 // own there, ENTER reaches up into it).
 
+#include "face/face_geometry.h"
+
 #include <array>
 #include <optional>
 
@@ -10,7 +12,7 @@ namespace KeyGrid {
 
 inline constexpr int kRows = 4;
 inline constexpr int kColumns = 10;
-inline constexpr int kKeys = 39;
+inline constexpr int kKeys = FaceGeometry::kKeyCount;
 inline constexpr int kNoKey = -1;
 inline constexpr int kEnter = 30;
 

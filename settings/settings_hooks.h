@@ -3,14 +3,10 @@
 // application wires these to the real widgets; until it does, each does nothing, so the window also runs
 // on its own (in tests, with recorders in their place).
 
-#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <string>
-
-/// The face key grid's design rectangle of a key index 0..38 (an empty rectangle for any other index).
-QRect defaultKeyDesignRect(int keyIndex);
 
 struct SettingsHooks {
     /// Draws a display string into the face's display at once.
@@ -31,9 +27,6 @@ struct SettingsHooks {
     std::function<void(int, const QString&)> setKeyTooltip;
     /// Rebuilds the face keys' tooltips from the keyboard-equivalent table.
     std::function<void()> refreshKeyTooltips;
-    /// The design rectangle of the face key with key index 0..38, in face design units; by default the
-    /// face's own key grid.
-    std::function<QRect(int)> keyDesignRect = defaultKeyDesignRect;
 };
 
 /// The hooks in force.
