@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,7 @@ constexpr int kFieldHeight = 20;
 constexpr int kGridLeft = 10, kGridColumn = 60, kGridTop = 50, kGridRow = 55;
 
 constexpr int kFrameMargin = 2;
+constexpr QRect kFrameFirstRect{8, 8, 49, 22}; // hidden until a field is pressed
 constexpr QRect kClearKeyRect{250, 250, 100, 20};
 constexpr int kClearKeyFontSize = 12;
 
@@ -79,7 +81,7 @@ KeyEquivContainer::KeyEquivContainer(QWidget* parent) : QWidget(parent) {
 
     keySelect_ = new QFrame(this);
     keySelect_->setObjectName("keySelect");
-    keySelect_->setGeometry(8, 8, 49, 22);
+    keySelect_->setGeometry(kFrameFirstRect);
     keySelect_->setStyleSheet("QFrame { background: rgb(255, 0, 0); border: 1px solid rgb(255, 0, 0); }");
     keySelect_->hide();
 
