@@ -30,8 +30,8 @@ ensure_packages() {
 
 build_tree() { # dir, extra cmake args...
     local dir="$1"; shift
-    if [ ! -f "$ROOT/$dir/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
-    fi
+    # Configured every time (a second or two): a layer folder that appeared since the last run is only
+    # picked up by a new configure step.
+    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
     cmake --build "$ROOT/$dir" -j "$JOBS"
 }
