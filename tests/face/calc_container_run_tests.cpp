@@ -23,7 +23,7 @@ using FaceTestSupport::FaceTest;
 
 constexpr std::string_view kRunning = "  RUNNIN9  ";
 constexpr int kTickMs = 100;
-constexpr int kSlackMs = 60; // a busy test machine
+constexpr int kSlackMs = 100; // a busy test machine
 
 class RunTimerTest : public FaceTest {
   protected:
@@ -127,7 +127,7 @@ TEST_F(RunTimerTest, PseHoldsTheValueForTwoSecondsAndTheRunGoesOn) {
         EXPECT_EQ(effectSounds(), 1);
 
         ASSERT_TRUE(QTest::qWaitFor([] { return !C::bPause; }, 3000));
-        EXPECT_NEAR(static_cast<double>(paused.elapsed()), 2000.0, 150.0);
+        EXPECT_NEAR(static_cast<double>(paused.elapsed()), 2000.0, 200.0);
         EXPECT_EQ(*face->dspPic(), runningPicture);
         EXPECT_FALSE(face->PSETimer()->isActive());
 

@@ -340,7 +340,7 @@ TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKey
     face->UpdateDisplay();
     face->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(face));
-    QTest::qWait(50);
+    QTest::qWait(200); // the first paints
     PaintCounter counter;
     for (QWidget* w : face->findChildren<QWidget*>())
         w->installEventFilter(&counter);
