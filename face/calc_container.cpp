@@ -7,8 +7,10 @@
 #include "engine/settings.h"
 #include "engine/state.h"
 #include "face/display_cells.h"
+#include "face/display_menu.h"
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
+#include "face/key_tooltips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,6 +134,7 @@ void CalcContainer::CreateControls() {
 }
 
 void CalcContainer::Event_Open() {
+    setDisplayMouseDown([this](QPoint globalPos) { DisplayMenu::Display_MouseDown(globalPos, display_); });
     backFrame_->update();
     DspNumber(C::dspLine);
     kbdNormal_->update();
@@ -352,4 +355,8 @@ void CalcContainer::setDisplayMouseDown(std::function<void(QPoint)> handler) {
 QWidget* CalcContainer::keyWidget(int index) const {
     if (index < 0 || index >= FG::kKeyCount) return nullptr;
     return keys_[static_cast<size_t>(index)];
+}
+
+void CalcContainer::UpdHelpTagKeyEq() {
+    KeyTooltips::UpdHelpTagKeyEq([this](int index) { return keyWidget(index); });
 }

@@ -10,7 +10,8 @@
 // pauseTimer() -> pauseTimer(); displayVisible() / setDisplayVisible(v) -> the same names here. A mouse press
 // and release on a key reach kbdDown(index) / kbdUp(index), which hand them to the key dispatcher; the
 // shell's keyboard input calls the same two. keyWidget(index) gives the key controls to whoever sets their
-// tooltips, and setDisplayMouseDown() installs the display's pop-up menu. Everything runs on the GUI thread.
+// tooltips (UpdHelpTagKeyEq() sets them from the keyboard-equivalent table), and setDisplayMouseDown()
+// replaces the display's pop-up menu, which the face installs itself. Everything runs on the GUI thread.
 
 #include "face/face_controls.h"
 
@@ -64,6 +65,8 @@ class CalcContainer : public QWidget {
     void setDisplayMouseDown(std::function<void(QPoint globalPos)> handler);
     /// The key control of key index `index` (0..38), or nullptr outside that range.
     QWidget* keyWidget(int index) const;
+    /// Sets each key's tooltip to the computer key that presses it, from the keyboard-equivalent table.
+    void UpdHelpTagKeyEq();
 
     /// The controls, by their names.
     FaceCanvas* backFrame() const { return backFrame_; }
