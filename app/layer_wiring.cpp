@@ -131,9 +131,6 @@ void wirePersist(LayerLinks::Links& links) {
 } // namespace
 
 void wire() {
-    static bool wired = false;
-    if (wired) return;
-    wired = true;
     LayerLinks::Links& links = LayerLinks::links();
     links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
 #ifdef T3K_HAS_PANELS

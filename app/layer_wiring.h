@@ -5,7 +5,7 @@
 
 namespace LayerWiring {
 
-/// Fills the shell's links and the layers' own hooks; the first call does it.
+/// Fills the shell's links and the layers' own hooks.
 void wire();
 
 } // namespace LayerWiring
