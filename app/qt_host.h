@@ -41,7 +41,7 @@ class QtHost : public Ports::Host {
     void showMenus(bool visible) override;
 
     /// Asks the running SOLVE or integration to stop at its next check; outside one it does nothing.
-    void requestAbort();
+    void requestAbort() override;
 
   private:
     SoundBank sounds_;
