@@ -6,8 +6,21 @@
 
 #include <QStandardPaths>
 
+#include "app/qt_host.h"
+#include "engine/settings.h"
+
+#include <QDir>
+#include <QFile>
+
 #if __has_include("settings/settings_window.h")
 #include "settings/settings_window.h"
+#endif
+#if __has_include("panels/tape_container.h")
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
+#endif
+#if __has_include("persist/files/file_actions.h")
+#include "persist/files/file_actions.h"
 #endif
 
 namespace {
@@ -33,6 +46,41 @@ TEST_F(LayerWiringTest, FileSettingsOpensTheSettingsWindow) {
     SettingsWindow* w = SettingsWindow::instance();
     EXPECT_TRUE(w->isVisible());
     w->close();
+}
+#endif
+
+#if __has_include("panels/tape_container.h")
+TEST_F(LayerWiringTest, TapeAndViewerAreTheRealPanels) {
+    open();
+    auto* tape = Panels::TapeContainer::getInstance();
+    auto* viewer = Panels::MemoryContainer::getInstance();
+    EXPECT_EQ(tape->parentWidget(), window()->centralWidget());
+    EXPECT_EQ(viewer->parentWidget(), window()->centralWidget());
+    item("mViewTape")->trigger();
+    item("mViewMem")->trigger();
+    EXPECT_TRUE(tape->isVisible());
+    EXPECT_TRUE(item("mViewTape")->isChecked());
+    EXPECT_EQ(viewer->geometry(), QRect(0, 420, 720, 300));
+    // The engine's tape rows land on the tape; Reset empties it.
+    QtHost qt;
+    const size_t before = tape->rows().size();
+    qt.printKey("[ SIN ]", "0.0000");
+    EXPECT_EQ(tape->rows().size(), before + 1);
+    item("mEditReset")->trigger();
+    EXPECT_TRUE(tape->rows().empty());
+}
+#endif
+
+#if __has_include("persist/files/file_actions.h")
+TEST_F(LayerWiringTest, QuitSavesTheSettingsIntoTheDataFolder) {
+    open();
+    const QString settings = File_Actions::DataFolderPath() + "/Settings.txt";
+    QFile::remove(settings);
+    Settings_Vars::nDecs = 6;
+    app->requestQuit();
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\"DECS\":6"));
 }
 #endif
 
