@@ -146,6 +146,24 @@ bool productFits(const Mtx& a, const Mtx& b) {
     return a.cols == b.rows && sizeFits(a.rows, b.cols);
 }
 
+/// start − Σ a(i, k)·b(k, j), as accurate as if computed in twice the precision and then rounded: each
+/// product's rounding error comes from a fused multiply-add, each sum's from the two-sum, and the errors are
+/// added at the end. A residual is a small difference of large terms, which plain sums turn into noise.
+double compensatedResidual(double start, const Mtx& a, const Mtx& b, int64_t i, int64_t j) {
+    double sum = start;
+    double error = 0.0;
+    for (int64_t k = 0; k < a.cols; ++k) {
+        const double product = a.at(i, k) * b.at(k, j);
+        const double productError = std::fma(a.at(i, k), b.at(k, j), -product);
+        const double next = sum - product;
+        const double back = next - sum;
+        const double sumError = (sum - (next - back)) + (-product - back);
+        sum = next;
+        error = error + (sumError - productError);
+    }
+    return sum + error;
+}
+
 /// How far inverse times a is from the identity: the largest magnitude of an element of the difference
 /// (infinity when the inverse is not finite).
 double inverseResidual(const Mtx& inverse, const Mtx& a) {
@@ -339,17 +357,19 @@ RegStruct mResidual(const RegStruct& y, const RegStruct& x) {
     }
     const Mtx a = mFn_GetMtx(x);
     const Mtx b = mFn_GetMtx(y);
-    const bool fits = productFits(a, b);
-    const Mtx p = mFn_Mult(a, b);
-    if (!fits) return x;
+    if (!productFits(a, b)) {
+        mFn_Mult(a, b); // refuses with the product's own message
+        return x;
+    }
     Mtx r = mFn_GetMtx(descriptorOf(result, Mtx()));
-    if (r.rows != p.rows || r.cols != p.cols) {
+    if (r.rows != a.rows || r.cols != b.cols) {
         GV::bError = true;
         GV::errMsg = kIncompatible;
         return x;
     }
-    for (size_t i = 0; i < r.v.size(); ++i)
-        r.v[i] = r.v[i] - p.v[i];
+    for (int64_t i = 0; i < r.rows; ++i)
+        for (int64_t j = 0; j < r.cols; ++j)
+            r.at(i, j) = compensatedResidual(r.at(i, j), a, b, i, j);
     return storeResult(std::move(r));
 }
 
