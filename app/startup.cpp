@@ -6,8 +6,6 @@
 #include "app/qt_host.h"
 #include "app/signal_quit.h"
 
-#include <QPointer>
-
 namespace Startup {
 
 void wireLayers() {
@@ -29,12 +27,13 @@ std::unique_ptr<App> start() {
 
 int run(int argc, char** argv) {
     GuardedApplication qtApp(argc, argv);
-    std::unique_ptr<App> app = start();
-    QPointer<App> target = app.get();
-    auto quit = [target] {
-        if (target) target->requestQuit();
+    auto quit = [] {
+        if (App* app = App::instance()) app->requestQuit();
     };
+    // Installed before the opening, so that a signal that comes during it waits for the event loop
+    // instead of ending the process unsaved.
     SignalQuit::install(quit);
+    std::unique_ptr<App> app = start();
     // The session's end quits as File > Exit does, and so does an event loop ended from elsewhere.
     QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, app.get(), quit);
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, app.get(), quit);
