@@ -11,6 +11,7 @@ class QPushButton;
 /// call when the release ends a press that began on it (wherever the pointer is then).
 class LinkLabel : public QLabel {
   public:
+    /// A link showing text; open is called on a release that ends a press on it.
     LinkLabel(const QString& text, QWidget* parent, std::function<void()> open);
 
   protected:

@@ -59,25 +59,44 @@ class App : public QObject {
     /// Runs fn, reporting anything it throws through Event_UnhandledException.
     static void guarded(const std::function<void()>& fn);
 
-    // The nineteen menu commands, bound to their items by name; each returns true.
+    // The nineteen menu commands, bound to their items by name; each returns true (handled).
+    /// View > Minimum Size.
     bool _mViewSmall_Action();
+    /// View > Medium Size.
     bool _mViewMedium_Action();
+    /// View > Large Size.
     bool _mViewLarge_Action();
+    /// View > Maximum Size.
     bool _mViewFull_Action();
+    /// View > Decrease Size.
     bool _mViewMinus5_Action();
+    /// View > Increase Size.
     bool _mViewPlus5_Action();
+    /// Edit > Paste.
     bool _mEditPaste_Action();
+    /// View > Paper Tape.
     bool _mViewTape_Action();
+    /// Edit > Copy.
     bool _mEditCopy_Action();
+    /// Edit > Reset Calculator.
     bool _mEditReset_Action();
+    /// File > Settings....
     bool _mFileSettings_Action();
+    /// View > Memory Content.
     bool _mViewMem_Action();
+    /// File > About....
     bool _mFileAbout_Action();
+    /// File > Save....
     bool _mFileSave_Action();
+    /// File > Open....
     bool _mFileLoad_Action();
+    /// Format > ALL.
     bool _mFormatAll_Action();
+    /// Format > ENG.
     bool _mFormatENG_Action();
+    /// Format > FIX.
     bool _mFormatFix_Action();
+    /// Format > SCI.
     bool _mFormatSCI_Action();
 
   private:

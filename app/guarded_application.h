@@ -6,6 +6,7 @@
 
 class GuardedApplication : public QApplication {
   public:
+    /// The Qt application of the process (the command line goes to Qt alone).
     GuardedApplication(int& argc, char** argv);
     /// Delivers the event; whatever it throws is reported and counts as handled.
     bool notify(QObject* receiver, QEvent* event) override;

@@ -11,6 +11,7 @@ class KeyInputField : public QWidget {
   public:
     /// Calls of the face's key press and release with a key index 0..38.
     using KeyCall = std::function<void(int index)>;
+    /// The field under parent, pressing and releasing calculator keys through down and up.
     KeyInputField(QWidget* parent, KeyCall down, KeyCall up);
 
     /// Key down: the space bar speaks X; a key with an equivalent presses it; any other key plays the

@@ -13,6 +13,7 @@ class QMenu;
 /// An item of the "Nº of Digits" sub-menu: its choice sets the digit count read from its own caption.
 class menuDigits : public QAction {
   public:
+    /// A digit item with its caption ("10" to "16").
     menuDigits(const QString& caption, QObject* parent);
     /// The item's own command (the digit count of its caption); returns true.
     bool Event_Action();
@@ -21,6 +22,7 @@ class menuDigits : public QAction {
 /// An item of the "Nº of Decimals" sub-menu: its choice sets the decimals read from its own caption.
 class menuDecimals : public QAction {
   public:
+    /// A decimal item with its caption ("0" to "15").
     menuDecimals(const QString& caption, QObject* parent);
     /// The item's own command (the decimals of its caption); returns true.
     bool Event_Action();
