@@ -1,5 +1,6 @@
 // Pictures of the main window for a person to look at, written into the build folder.
 
+#include "app/about_window.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QPixmap>
@@ -26,6 +27,15 @@ TEST_F(Screenshot, MainWindowWithTheFaceAndTheMenuBar) {
         EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/" + r.file));
         app.reset();
     }
+}
+
+TEST_F(Screenshot, AboutWindow) {
+    WAbout* about = WAbout::instance();
+    about->show();
+    const QPixmap shot = about->grab();
+    EXPECT_EQ(shot.size(), QSize(450, 310));
+    EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/app-about-window.png"));
+    about->close();
 }
 
 } // namespace
