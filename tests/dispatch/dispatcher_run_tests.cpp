@@ -121,14 +121,15 @@ TEST_F(DispatchTest, ALabelKeyKeepsTheErrorAStoppedRunLeftPending) {
 }
 
 TEST_F(DispatchTest, AKeyboardGsbReturnsToTheTopInsteadOfIntoAnotherProgram) {
-    // Label 2's program ends by keying 9; a GSB 1 made while label 2's line is current must not return
-    // into it when subroutine 1 ends.
-    enterProgram("f SST 1 4 g GSB f SST 2 9 g GSB");
-    for (const char* call : {"GSB 1", "f SST 1"}) {
+    // Label 2's program ends by keying 9; a call of subroutine 1 (or A, which keys 4 as well) made while
+    // label 2's line is current must not return into it, nor into the returns a stopped run left behind.
+    enterProgram("f SST 1 4 g GSB f SST 2 9 g GSB f SST A 4 g GSB");
+    for (const char* call : {"GSB 1", "f SST 1", "f A", "GSB TAN R/S"}) {
         SCOPED_TRACE(call);
         keys("GTO 2");
         ASSERT_EQ(prgLine, 4);
-        GsbRtn = {2, 5}; // left by a run stopped inside a subroutine
+        GsbRtn = {2, 4};  // left by a run stopped inside a subroutine called from line 4
+        IdxReg = Real(1); // GSB I calls label 1; R/S then runs it
         keys("g BSP");
         keys(call);
         runToEnd();
