@@ -32,6 +32,14 @@ TEST_F(DispatchTest, RunStopStartsARunFromLineOneAndPrintsIt) {
     EXPECT_FALSE(bPrgRun);
     EXPECT_FALSE(host.runTimerOn);
     EXPECT_EQ(x(), 5);
+    // In program mode R/S is a step: the tape shows its listing only.
+    keys("g R/S");
+    host.rows.clear();
+    keys("R/S");
+    EXPECT_EQ(PrgLst[1], "31");
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_NE(host.rows[0].keys, "RUN\u2192");
+    EXPECT_FALSE(bPrgRun);
 }
 
 TEST_F(DispatchTest, RunStopRunsFromTheCurrentLineAndKeepsTheEntryOpen) {
