@@ -376,6 +376,9 @@ TEST_F(DispatchTest, GtoAndGsbIMoveToTheLabelInIAndRunNothing) {
     keys("GTO CHS 0 0 0 GSB TAN");
     EXPECT_EQ(prgLine, 1);
     EXPECT_FALSE(bPrgRun) << "GSB I starts no run";
+    keys("GTO CHS 0 0 0 f SST A");
+    EXPECT_EQ(prgLine, 0) << "f LBL with a letter from the keyboard only labels";
+    EXPECT_FALSE(bPrgRun);
     EXPECT_TRUE(host.drawn.empty());
 }
 

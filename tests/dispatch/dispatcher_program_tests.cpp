@@ -84,8 +84,10 @@ TEST_F(DispatchTest, ProgramModeStoresEachSequenceAsItsStep) {
         KeyDispatcher::resetKeys();
         bUser = c.user;
         keys("g R/S");
+        host.drawn.clear();
         keys(c.keys);
         EXPECT_EQ(PrgLst[1], c.step);
+        EXPECT_TRUE(host.drawn.empty()) << "a stored step shows no held display";
         EXPECT_EQ(PrgLst[2], "") << "one step only";
         EXPECT_EQ(prgLine, 1);
         EXPECT_EQ(LastFn, "");
