@@ -129,21 +129,23 @@ void completeInRunMode(const KeyBranch& b, const Row& r) {
     if (!(r.flags & (kRunStart | kFreshReturn))) return run();
 
     const SavedError before;
+    // The handler's own outcome decides below; an older error comes back after it.
+    GV::bError = false;
     // A program called from the keyboard returns to the top, so its RTN ends the run instead of
     // returning into whatever program a stopped run left half done.
     const bool fresh = r.flags & kFreshReturn;
     std::vector<int64_t> leftReturns;
     if (fresh) leftReturns.swap(C::GsbRtn);
     run();
-    if (fresh && C::GsbRtn.size() == 1) C::GsbRtn[0] = 0;
+    if (fresh) {
+        if (GV::bError)
+            C::GsbRtn.swap(leftReturns); // nothing was called: a stopped run keeps its returns for R/S
+        else if (C::GsbRtn.size() == 1)
+            C::GsbRtn[0] = 0;
+    }
     // An error a stopped run left pending is still shown, and no run starts over it.
     before.restore();
-    if (GV::bError) {
-        // No call was made, or an older error stands: the stopped run keeps its returns for an R/S.
-        if (fresh) C::GsbRtn.swap(leftReturns);
-        return;
-    }
-    if (r.flags & kRunStart) RunController::PrgStart();
+    if ((r.flags & kRunStart) && !GV::bError) RunController::PrgStart();
 }
 
 void setArgument(const Row& r, std::string_view digit) {

@@ -10,6 +10,7 @@
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace DispatchTests {
 namespace {
@@ -104,7 +105,9 @@ TEST_F(DispatchTest, AMissingLabelStartsNoRunAndShowsItsError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         host = TestSupport::RecorderHost{};
+        GsbRtn = {2, 4}; // left by a stopped run, which R/S may still resume
         keys(c.keys);
+        EXPECT_EQ(GsbRtn, (std::vector<int64_t>{2, 4}));
         EXPECT_FALSE(bPrgRun);
         EXPECT_FALSE(host.runTimerOn);
         ASSERT_EQ(host.errorBoxes.size(), 1u);
@@ -120,8 +123,13 @@ TEST_F(DispatchTest, ALabelKeyKeepsTheErrorAStoppedRunLeftPending) {
         host = TestSupport::RecorderHost{};
         // A run that stopped on an error leaves it pending until the next release.
         GV::SetError("ERROR: [ SQRT ] function.", "Wrong Argument.");
+        GsbRtn = {2, 4};
         keys(sequence);
         EXPECT_FALSE(bPrgRun) << "no run over an error not yet shown";
+        if (bUser) {
+            // The label was found and made current: an R/S from it must not return into the old run.
+            EXPECT_TRUE(GsbRtn.empty());
+        }
         ASSERT_EQ(host.errorBoxes.size(), 1u);
         EXPECT_EQ(host.errorBoxes[0].first, "ERROR: [ SQRT ] function.");
         EXPECT_FALSE(GV::bError);
