@@ -358,8 +358,8 @@ void SettingsWindow::createControls() {
         this->*g.member = box;
     }
     // The editor's group takes the focus itself when the window opens, so that no key field has it: the
-    // first key typed would otherwise reassign that field's calculator key.
-    gKeyboard_->setFocusPolicy(Qt::StrongFocus);
+    // first key typed would otherwise reassign that field's calculator key. It is no stop of the Tab key.
+    gKeyboard_->setFocusPolicy(Qt::ClickFocus);
     kbdEquiv_ = new KeyEquivContainer(gKeyboard_);
     kbdEquiv_->setObjectName("kbdEquiv");
     kbdEquiv_->move(kEditorRect.topLeft() - gKeyboard_->pos());

@@ -573,7 +573,6 @@ TEST_F(SettingsWindowTest, TabVisitsTheListsGroupByGroup) {
                                          w->ppSpoken(),
                                          w->buOk(),
                                          w->buDefault(),
-                                         w->gKeyboard(),
                                          w->kbdEquiv()->efT(30),
                                          w->kbdEquiv()->efT(28),
                                          w->kbdEquiv()->efT(0),
@@ -584,6 +583,14 @@ TEST_F(SettingsWindowTest, TabVisitsTheListsGroupByGroup) {
         SCOPED_TRACE(i);
         EXPECT_LT(pos(expected[i - 1]), pos(expected[i]));
     }
+
+    // The editor's group holds the focus when the window opens, but Tab passes it by: from Defaults the
+    // next stop is the first key field.
+    w->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->buDefault()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->buDefault(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->kbdEquiv()->efT(30));
 }
 
 TEST_F(SettingsWindowTest, ScreenshotShowsTheGroupsAndTheEditorOverTheKeyboard) {
