@@ -20,7 +20,9 @@ int TextTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int TextTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int TextTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -78,7 +80,8 @@ void TextTableModel::setRows(std::vector<TextRow> rows) {
 
 void TextTableModel::setAlignment(int column, Qt::Alignment alignment) {
     align_[static_cast<size_t>(column)] = alignment | Qt::AlignVCenter;
-    if (!rows_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+    if (!rows_.empty())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void TextTableModel::setBoldRow(int row) {
@@ -86,9 +89,11 @@ void TextTableModel::setBoldRow(int row) {
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::FontRole});
 }
 
-CellDelegate::CellDelegate(LookFn look, QObject* parent) : QStyledItemDelegate(parent), look_(std::move(look)) {}
+CellDelegate::CellDelegate(LookFn look, QObject* parent)
+    : QStyledItemDelegate(parent), look_(std::move(look)) {}
 
-void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const CellLook look = look_(index.row(), index.column(), selected);
     painter->save();
@@ -108,7 +113,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
-CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent) : QTableView(parent), model_(model) {
+CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)
+    : QTableView(parent), model_(model) {
     setModel(model);
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -132,9 +138,20 @@ CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent) : QTab
     setFocusPolicy(Qt::NoFocus);
 }
 
-void CellList::setFirstColumnWidth(int width) { horizontalHeader()->resizeSection(0, std::max(width, 1)); }
+void CellList::setFirstColumnWidth(int width) {
+    horizontalHeader()->resizeSection(0, std::max(width, 1));
+}
 
-int CellList::topRow() const { return rowAt(0) < 0 ? 0 : rowAt(0); }
+int CellList::topRow() const {
+    return rowAt(0) < 0 ? 0 : rowAt(0);
+}
+
+void CellList::setTopRow(int row) {
+    // The scroll range follows the rows only at the next layout; bring it up to date first. Scrolling is by
+    // whole rows, so the scroll value is the top row.
+    updateGeometries();
+    verticalScrollBar()->setValue(row);
+}
 
 bool CellList::routeClick(QMouseEvent* e) {
     if (!click_) return false;

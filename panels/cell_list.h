@@ -56,7 +56,8 @@ class TextTableModel : public QAbstractTableModel {
 
   private:
     std::vector<TextRow> rows_;
-    std::array<Qt::Alignment, kColumns> align_{Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter};
+    std::array<Qt::Alignment, kColumns> align_{Qt::AlignLeft | Qt::AlignVCenter,
+                                               Qt::AlignLeft | Qt::AlignVCenter};
     int boldRow_ = -1;
     int dirtyFirst_ = -1;
     int dirtyLast_ = -1;
@@ -76,7 +77,8 @@ class CellDelegate : public QStyledItemDelegate {
   public:
     using LookFn = std::function<CellLook(int row, int column, bool selected)>;
     CellDelegate(LookFn look, QObject* parent);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
   private:
     LookFn look_;
@@ -98,6 +100,8 @@ class CellList : public QTableView {
     void setFirstColumnWidth(int width);
     /// The top visible row.
     int topRow() const;
+    /// Makes row the top visible row, or scrolls as far as the rows allow.
+    void setTopRow(int row);
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -113,6 +117,8 @@ class CellList : public QTableView {
 };
 
 /// A colour of the calculator's own colour type.
-template <typename Rgb> QColor toQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+template <typename Rgb> QColor toQColor(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 } // namespace Panels

@@ -50,7 +50,9 @@ QLabel* whiteLabel(const QString& text, Qt::Alignment align, QWidget* parent) {
     return l;
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 void setBaseColour(QWidget* w, QPalette::ColorRole role, QColor c) {
     QPalette pal = w->palette();
@@ -148,7 +150,8 @@ void MemoryContainer::createControls() {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lbPrg_ = makeList(prgModel_, {10, 20, 270, 270}, 100, [fixed](int row, int column, bool) {
         const bool current = row == C::prgLine;
-        CellLook look{current ? kSelectedRow : toQColor(GV::colorDsp), current ? Qt::white : Qt::black, {}, false};
+        CellLook look{
+            current ? kSelectedRow : toQColor(GV::colorDsp), current ? Qt::white : Qt::black, {}, false};
         if (column == 1) look.font = fixed;
         return look;
     });
@@ -195,7 +198,9 @@ void MemoryContainer::Event_Open() {
     UpdValues();
 }
 
-void MemoryContainer::Event_Close() { emit viewMemChecked(false); }
+void MemoryContainer::Event_Close() {
+    emit viewMemChecked(false);
+}
 
 void MemoryContainer::Event_Paint() {
     setBaseColour(tfIdx_, QPalette::Base, toQColor(GV::colorDsp));

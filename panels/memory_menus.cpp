@@ -55,9 +55,13 @@ QString choose(const std::vector<Item>& items) {
 
 const C::RegStruct kBlank{};
 
-bool holdsValue(const C::RegStruct& v) { return v.isMatrix() || v.re != 0.0 || v.im != 0.0; }
+bool holdsValue(const C::RegStruct& v) {
+    return v.isMatrix() || v.re != 0.0 || v.im != 0.0;
+}
 
-void copyReal(const C::RegStruct& v) { QGuiApplication::clipboard()->setText(ClipNumber::copyText(v.re)); }
+void copyReal(const C::RegStruct& v) {
+    QGuiApplication::clipboard()->setText(ClipNumber::copyText(v.re));
+}
 
 /// Pastes the clipboard's number into the real part; anything else is refused with the error sound.
 void pasteReal(C::RegStruct& v) {
@@ -127,7 +131,8 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
     } else if (key == u"Lo") {
         viewerUi().memoryLoad();
     } else if (key == u"Sa") {
-        viewerUi().showSaveDialog({.stack = true, .regs = false, .program = false, .prefs = false, .matrices = true});
+        viewerUi().showSaveDialog(
+            {.stack = true, .regs = false, .program = false, .prefs = false, .matrices = true});
     } else if (key == u"Re") {
         s.fill(kBlank);
     }
@@ -185,7 +190,8 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     } else if (key == u"Lo") {
         viewerUi().memoryLoad();
     } else if (key == u"Sa") {
-        viewerUi().showSaveDialog({.stack = false, .regs = true, .program = false, .prefs = false, .matrices = true});
+        viewerUi().showSaveDialog(
+            {.stack = false, .regs = true, .program = false, .prefs = false, .matrices = true});
     } else if (key == u"Re") {
         regs.fill(kBlank);
     }
@@ -204,7 +210,8 @@ bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
     viewerUi().updateDisplay();
     viewerUi().focusKeyField();
     const bool onLine = C::prgLine > 0 && C::prgLine <= kLastLine;
-    std::vector<Item> items{{QStringLiteral("Load File...")}, {QStringLiteral("Save File...")}, {QStringLiteral("-")}};
+    std::vector<Item> items{
+        {QStringLiteral("Load File...")}, {QStringLiteral("Save File...")}, {QStringLiteral("-")}};
     if (onLine)
         items.insert(items.end(), {{QStringLiteral("Insert Line")},
                                    {QStringLiteral("Delete Line")},

@@ -3,6 +3,8 @@
 #include "panels/filled_rect.h"
 #include "panels/tape_file.h"
 
+#include "face/tool_button.h"
+
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/globals.h"
@@ -12,6 +14,7 @@
 #include "engine/state.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -29,6 +32,19 @@ constexpr int kHeadingWidth = 120, kHeadingHeight = 20, kHeadingPixels = 12;
 constexpr double kKeyColumnShare = 0.45;
 const QColor kHeadingText(1, 1, 1);
 constexpr int kSoundPress = 0, kSoundTape = 6;
+constexpr int kButtonWidth = 50, kButtonHeight = 30, kButtonBottomGap = 10, kButtonFontSize = 14;
+constexpr int kPrintLeft = 10, kTraceLeft = 70, kCopyRight = 70, kClearRight = 10; // right: gap to the edge
+const QColor kButtonTitle(250, 250, 250);
+
+/// A tool-button face from the assets folder beside the executable, read once; a missing picture is empty.
+const QImage& buttonFace(bool green) {
+    static const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
+    static QImage black, greenFace;
+    QImage& img = green ? greenFace : black;
+    if (img.isNull())
+        img.load(folder + (green ? QStringLiteral("buGreen.png") : QStringLiteral("buBlack.png")));
+    return img;
+}
 
 QLabel* heading(const QString& text, int left, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -63,9 +79,35 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
             return look;
         },
         lbList_));
+    buClear_ = makeButton(QStringLiteral("Clear"), QStringLiteral("Clear Tape"), false,
+                          &TapeContainer::buClear_MouseDown);
+    buCopy_ = makeButton(QStringLiteral("Copy"), QStringLiteral("Copy Paper Tape to Clipboard"), false,
+                         &TapeContainer::buCopy_MouseDown);
+    buPrintDsp_ = makeButton(QStringLiteral("Print"), QStringLiteral("Print Display"), false,
+                             &TapeContainer::buPrintDsp_MouseDown);
+    buTrace_ = makeButton(QStringLiteral("Trace"), QStringLiteral("Set Trace Mode"), true,
+                          &TapeContainer::buTrace_MouseDown);
     lblKeystroke_ = heading(QStringLiteral("Keystroke"), 5, this);
     lblDisplay_ = heading(QStringLiteral("Display"), 125, this);
     layoutControls();
+}
+
+buToolMaster* TapeContainer::makeButton(const QString& title, const QString& speak, bool greenWhenSelected,
+                                        bool (TapeContainer::*onPress)()) {
+    auto* b = new buToolMaster(this);
+    b->resize(kButtonWidth, kButtonHeight);
+    b->TitleNormal = b->TitleSelected = title;
+    b->TitleColorNormal = b->TitleColorSelected = kButtonTitle;
+    b->pNormal = buttonFace(false);
+    b->pSelected = buttonFace(greenWhenSelected);
+    b->oFontSize = kButtonFontSize;
+    b->Speak = speak;
+    connect(b, &buToolMaster::pressed, this, [this, b, onPress] {
+        b->down = true;
+        b->buCanvas()->repaint();
+        (this->*onPress)();
+    });
+    return b;
 }
 
 TapeContainer* TapeContainer::getInstance() {
@@ -81,17 +123,26 @@ QString TapeContainer::tapeFilePath() {
     return QDir(folder).filePath(QString::fromLatin1(kTapeFileName));
 }
 
-void TapeContainer::resizeEvent(QResizeEvent*) { layoutControls(); }
+void TapeContainer::resizeEvent(QResizeEvent*) {
+    layoutControls();
+}
 
 void TapeContainer::layoutControls() {
     const int w = width(), h = height();
     bckRect_->setGeometry(0, -1, w, h + 1);
     lbList_->setGeometry(kListLeft, kListTop, w - 2 * kListLeft, h - kListTop - kListMarginBottom);
     lbList_->setFirstColumnWidth(static_cast<int>(lbList_->viewport()->width() * kKeyColumnShare));
+    const int top = h - kButtonBottomGap - kButtonHeight;
+    buPrintDsp_->move(kPrintLeft, top);
+    buTrace_->move(kTraceLeft, top);
+    buCopy_->move(w - kCopyRight - kButtonWidth, top);
+    buClear_->move(w - kClearRight - kButtonWidth, top);
 }
 
 void TapeContainer::Event_Open() {
     bckRect_->setFill(toQColor(GV::colorFrm));
+    for (buToolMaster* b : {buClear_, buCopy_, buPrintDsp_, buTrace_})
+        b->frameColor = toQColor(GV::colorFrm);
     model_->clear();
     model_->setAlignment(0, Qt::AlignLeft);
     model_->setAlignment(1, Qt::AlignLeft);
@@ -101,18 +152,19 @@ void TapeContainer::Event_Open() {
     // part that was not shown.
     loadFailed_ = !load.error.isEmpty();
     if (loadFailed_)
-        Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); the file will be kept as %2")
-                                     .arg(load.error, QString::fromLatin1(kTapeBackupName))
-                                     .toStdString());
+        Ports::host().messageBox(
+            QStringLiteral("Error Loading Paper Tape content (%1); the file will be kept as %2")
+                .arg(load.error, QString::fromLatin1(kTapeBackupName))
+                .toStdString());
     GV::bPrint = Settings_Vars::bTrace;
-    setTraceSelected(Settings_Vars::bTrace);
+    buTrace_->bSelect = Settings_Vars::bTrace;
     emit viewTapeChecked(true);
 }
 
 bool TapeContainer::Event_Close() {
     const QString path = tapeFilePath();
-    const QString backup = loadFailed_ ? QDir(QFileInfo(path).path()).filePath(QString::fromLatin1(kTapeBackupName))
-                                       : QString();
+    const QString backup =
+        loadFailed_ ? QDir(QFileInfo(path).path()).filePath(QString::fromLatin1(kTapeBackupName)) : QString();
     QDir().mkpath(QFileInfo(path).path());
     if (!saveTapeFile(path, model_->rows(), backup)) {
         Ports::host().messageBox("Error Saving Paper Tape content");
@@ -126,12 +178,24 @@ bool TapeContainer::Event_Close() {
 
 void TapeContainer::addRow(const QString& keys, const QString& display) {
     model_->appendRow({tapeCellText(keys), tapeCellText(display)});
-    lbList_->scrollTo(model_->index(model_->rowCount() - 1, 0), QAbstractItemView::PositionAtTop);
+    lbList_->setTopRow(model_->rowCount() - 1);
+    // A hidden list has no real height yet: bring the row into view again once it is shown.
+    scrollWhenShown_ = !isVisible();
 }
 
-void TapeContainer::removeAllRows() { model_->clear(); }
+void TapeContainer::showEvent(QShowEvent*) {
+    layoutControls();
+    if (scrollWhenShown_) lbList_->setTopRow(model_->rowCount() - 1);
+    scrollWhenShown_ = false;
+}
 
-void TapeContainer::setTraceSelected(bool on) { traceSelected_ = on; }
+void TapeContainer::removeAllRows() {
+    model_->clear();
+}
+
+bool TapeContainer::traceSelected() const {
+    return buTrace_->bSelect;
+}
 
 bool TapeContainer::buPrintDsp_MouseDown() {
     Global_Methods::PlaySound(kSoundTape);
@@ -147,7 +211,7 @@ bool TapeContainer::buPrintDsp_MouseDown() {
 bool TapeContainer::buTrace_MouseDown() {
     Global_Methods::PlaySound(kSoundPress);
     Settings_Vars::bTrace = !Settings_Vars::bTrace;
-    setTraceSelected(Settings_Vars::bTrace);
+    buTrace_->bSelect = Settings_Vars::bTrace;
     GV::bPrint = Settings_Vars::bTrace;
     return true;
 }

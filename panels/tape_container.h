@@ -13,6 +13,12 @@ namespace Panels {
 
 class FilledRect;
 
+} // namespace Panels
+
+class buToolMaster;
+
+namespace Panels {
+
 class TapeContainer : public QWidget {
     Q_OBJECT
   public:
@@ -46,12 +52,16 @@ class TapeContainer : public QWidget {
     bool buCopy_MouseDown();
     bool buClear_MouseDown();
     /// Whether the Trace button shows trace mode.
-    bool traceSelected() const { return traceSelected_; }
+    bool traceSelected() const;
 
     /// The tape file's path in the data folder.
     static QString tapeFilePath();
 
     CellList* lbList() const { return lbList_; }
+    buToolMaster* buPrintDsp() const { return buPrintDsp_; }
+    buToolMaster* buTrace() const { return buTrace_; }
+    buToolMaster* buCopy() const { return buCopy_; }
+    buToolMaster* buClear() const { return buClear_; }
 
   signals:
     /// The check mark of View > Paper Tape: set by the opening, removed by the closing.
@@ -59,9 +69,11 @@ class TapeContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 
   private:
-    void setTraceSelected(bool on);
+    buToolMaster* makeButton(const QString& title, const QString& speak, bool greenWhenSelected,
+                             bool (TapeContainer::*onPress)());
     void layoutControls();
 
     TextTableModel* model_;
@@ -69,8 +81,12 @@ class TapeContainer : public QWidget {
     CellList* lbList_;
     QLabel* lblKeystroke_;
     QLabel* lblDisplay_;
-    bool traceSelected_ = false;
+    buToolMaster* buClear_;
+    buToolMaster* buCopy_;
+    buToolMaster* buPrintDsp_;
+    buToolMaster* buTrace_;
     bool loadFailed_ = false;
+    bool scrollWhenShown_ = false;
 };
 
 } // namespace Panels

@@ -20,7 +20,9 @@ constexpr int kLetterButtons = 5;
 constexpr double kSideDesignWidth = 290.0, kPanelDesignWidth = 850.0;
 constexpr int kIndexDecimals = 5;
 
-QString pad1(const QString& f) { return f.size() == 1 ? QStringLiteral(" ") + f : f; }
+QString pad1(const QString& f) {
+    return f.size() == 1 ? QStringLiteral(" ") + f : f;
+}
 } // namespace
 
 QString prgmDisplayText(std::string_view code) {
@@ -28,7 +30,9 @@ QString prgmDisplayText(std::string_view code) {
     const QStringList f = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())).split(u'|');
     switch (f.size()) {
     case 3: return f[0] + u',' + pad1(f[1]) + u',' + pad1(f[2]);
-    case 2: return QStringLiteral("   ") + (f[1].size() == 1 ? QStringLiteral(" ") : QString()) + f[0] + u' ' + f[1];
+    case 2:
+        return QStringLiteral("   ") + (f[1].size() == 1 ? QStringLiteral(" ") : QString()) + f[0] + u' ' +
+               f[1];
     case 1: return QStringLiteral("      ") + pad1(f[0]);
     default: return {};
     }

@@ -11,14 +11,24 @@ ViewerUi defaultUi;
 ViewerUi* current = &defaultUi;
 } // namespace
 
-QAction* ViewerUi::popUp(QMenu& menu) { return menu.exec(QCursor::pos()); }
+QAction* ViewerUi::popUp(QMenu& menu) {
+    return menu.exec(QCursor::pos());
+}
 
-void ViewerUi::updateDisplay() { Ports::host().refreshFace(); }
+void ViewerUi::updateDisplay() {
+    Ports::host().refreshFace();
+}
 
-void ViewerUi::dspNumber(const std::string& text) { Ports::host().dspNumber(text); }
+void ViewerUi::dspNumber(const std::string& text) {
+    Ports::host().dspNumber(text);
+}
 
-ViewerUi& viewerUi() { return *current; }
+ViewerUi& viewerUi() {
+    return *current;
+}
 
-void setViewerUi(ViewerUi* ui) { current = ui ? ui : &defaultUi; }
+void setViewerUi(ViewerUi* ui) {
+    current = ui ? ui : &defaultUi;
+}
 
 } // namespace Panels

@@ -11,10 +11,10 @@ namespace Panels {
 
 /// The boxes of the save-selection dialog, as the viewer ticks them before the user acts on it.
 struct SaveParts {
-    bool stack = true;   // "Stack Registers"
-    bool regs = true;    // "Storage Registers" (the registers and I)
-    bool program = true; // "Program Memory"
-    bool prefs = true;   // "Settings Data"
+    bool stack = true;    // "Stack Registers"
+    bool regs = true;     // "Storage Registers" (the registers and I)
+    bool program = true;  // "Program Memory"
+    bool prefs = true;    // "Settings Data"
     bool matrices = true; // "Matrix Registers"
     bool operator==(const SaveParts&) const = default;
 };

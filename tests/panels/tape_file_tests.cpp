@@ -41,7 +41,9 @@ TEST(TapeFile, ReaderSplitsLinesAndColumns) {
         {"empty line inside", "a\tb\r\n\r\nc\td\r\n", {{"a", "b"}, {"", ""}, {"c", "d"}}},
         {"no line end at the end", "a\tb", {{"a", "b"}}},
         {"byte-order mark dropped", "\xEF\xBB\xBFk\td\r\n", {{"k", "d"}}},
-        {"UTF-8 text", "\xE2\x86\x91R\t\xE2\x80\xA2\r\n", {{QStringLiteral("\u2191R"), QStringLiteral("\u2022")}}},
+        {"UTF-8 text",
+         "\xE2\x86\x91R\t\xE2\x80\xA2\r\n",
+         {{QStringLiteral("\u2191R"), QStringLiteral("\u2022")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,12 +71,16 @@ TEST(TapeFile, WriterAndReaderGiveBackTheRows) {
 TEST(TapeFile, ClipboardTextHasTabsBetweenColumnsAndCrBetweenRows) {
     EXPECT_EQ(Panels::tapeClipboardText({}), QString());
     EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}}), QStringLiteral("a\tb"));
-    EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}, {"", ""}, {"c", "d"}}), QStringLiteral("a\tb\r\t\rc\td"));
+    EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}, {"", ""}, {"c", "d"}}),
+              QStringLiteral("a\tb\r\t\rc\td"));
 }
 
 TEST(TapeFile, ControlCharactersInACellBecomeBlanks) {
-    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("a\tb\rc\nd\x01" "e\x7f")), QStringLiteral("a b c d e "));
-    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("[ f ][ LBL ] [ A ]")), QStringLiteral("[ f ][ LBL ] [ A ]"));
+    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("a\tb\rc\nd\x01"
+                                                  "e\x7f")),
+              QStringLiteral("a b c d e "));
+    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("[ f ][ LBL ] [ A ]")),
+              QStringLiteral("[ f ][ LBL ] [ A ]"));
 }
 
 TEST(TapeFile, MissingFileIsAnEmptyTape) {
