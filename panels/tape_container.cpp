@@ -143,6 +143,7 @@ void TapeContainer::Event_Open() {
     bckRect_->setFill(toQColor(GV::colorFrm));
     for (buToolMaster* b : {buClear_, buCopy_, buPrintDsp_, buTrace_})
         b->frameColor = toQColor(GV::colorFrm);
+    Event_Paint();
     model_->clear();
     model_->setAlignment(0, Qt::AlignLeft);
     model_->setAlignment(1, Qt::AlignLeft);
@@ -174,6 +175,14 @@ bool TapeContainer::Event_Close() {
     GV::bPrint = false;
     emit viewTapeChecked(false);
     return true;
+}
+
+void TapeContainer::Event_Paint() {
+    // The paper below the last row takes the display colour too, so the tape reads as one strip.
+    QPalette pal = lbList_->palette();
+    pal.setColor(QPalette::Base, toQColor(GV::colorDsp));
+    lbList_->setPalette(pal);
+    lbList_->viewport()->update();
 }
 
 void TapeContainer::addRow(const QString& keys, const QString& display) {

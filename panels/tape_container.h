@@ -38,6 +38,8 @@ class TapeContainer : public QWidget {
     /// ("Error Saving Paper Tape content"), leaves the former file whole and returns false.
     bool Event_Close();
 
+    /// Repaints the rows in the current display colour (after a brightness change).
+    void Event_Paint();
     /// Appends a row and brings it into view (where the host's printKey lands; the engine's
     /// TapeContainer::PrintKey has already played the tape sound). Control characters become blanks.
     void addRow(const QString& keys, const QString& display);
