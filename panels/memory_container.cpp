@@ -11,6 +11,7 @@
 #include "engine/state.h"
 
 #include <QFontDatabase>
+#include <QPointer>
 
 namespace Panels {
 
@@ -72,7 +73,8 @@ MemoryContainer::MemoryContainer(QWidget* parent)
 }
 
 MemoryContainer* MemoryContainer::getInstance() {
-    static MemoryContainer* MemObj = new MemoryContainer;
+    static QPointer<MemoryContainer> MemObj;
+    if (!MemObj) MemObj = new MemoryContainer;
     return MemObj;
 }
 

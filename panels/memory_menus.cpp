@@ -81,21 +81,23 @@ bool lastSlotFree(bool occupied) {
 
 } // namespace
 
+/// A click on the selected row only deselects it (false); another row becomes the selected one and the
+/// keyboard focus goes back to the key field (true).
+static bool selectRow(int& selected, CellList* list, int row) {
+    const bool select = row != selected;
+    selected = select ? row : -1;
+    list->viewport()->update();
+    if (select) viewerUi().focusKeyField();
+    return select;
+}
+
 void MemoryContainer::endItem() {
     C::EndOfEditing();
     viewerUi().updateDisplay();
 }
 
 bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
-    if (row < 0 || row >= kStackRows) return true;
-    if (row == stkSel_) {
-        stkSel_ = -1;
-        lbStk_->viewport()->update();
-        return true;
-    }
-    stkSel_ = row;
-    lbStk_->viewport()->update();
-    viewerUi().focusKeyField();
+    if (row < 0 || row >= kStackRows || !selectRow(stkSel_, lbStk_, row)) return true;
     const QString key = choose({{QStringLiteral("Copy")},
                                 {QStringLiteral("Paste")},
                                 {QStringLiteral("Clear")},
@@ -141,15 +143,7 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
 }
 
 bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
-    if (row < 0 || row >= regModel_->rowCount()) return true;
-    if (row == regSel_) {
-        regSel_ = -1;
-        lbReg_->viewport()->update();
-        return true;
-    }
-    regSel_ = row;
-    lbReg_->viewport()->update();
-    viewerUi().focusKeyField();
+    if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row)) return true;
     if (!selector_[0]->isChecked()) {
         endItem();
         return true;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace Panels {
@@ -111,7 +112,9 @@ buToolMaster* TapeContainer::makeButton(const QString& title, const QString& spe
 }
 
 TapeContainer* TapeContainer::getInstance() {
-    static TapeContainer* TapeObj = new TapeContainer;
+    // Once embedded, the main window owns the panel; a panel deleted with it is not handed out again.
+    static QPointer<TapeContainer> TapeObj;
+    if (!TapeObj) TapeObj = new TapeContainer;
     return TapeObj;
 }
 
@@ -190,6 +193,11 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
     lbList_->setTopRow(model_->rowCount() - 1);
     // A hidden list has no real height yet: bring the row into view again once it is shown.
     scrollWhenShown_ = !isVisible();
+}
+
+void TapeContainer::printKey(std::string_view keys, std::string_view display) {
+    addRow(QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())),
+           QString::fromUtf8(display.data(), static_cast<qsizetype>(display.size())));
 }
 
 void TapeContainer::showEvent(QShowEvent*) {

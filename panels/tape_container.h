@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <string_view>
 #include <vector>
 
 namespace Panels {
@@ -43,6 +44,8 @@ class TapeContainer : public QWidget {
     /// Appends a row and brings it into view (where the host's printKey lands; the engine's
     /// TapeContainer::PrintKey has already played the tape sound). Control characters become blanks.
     void addRow(const QString& keys, const QString& display);
+    /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
+    void printKey(std::string_view keys, std::string_view display);
     /// Removes every row (the Clear button, Edit > Reset Calculator).
     void removeAllRows();
     /// The rows, oldest first.

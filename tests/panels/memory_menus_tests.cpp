@@ -156,17 +156,6 @@ TEST_F(Viewer, CopyAndPasteRoundTripExactly) {
     QLocale::setDefault(saved);
 }
 
-TEST_F(Viewer, StackFileItemsOpenTheMemoryFileWindows) {
-    choose(QStringLiteral("Load File..."));
-    viewer.lbStk_CellClick(1, 0);
-    EXPECT_EQ(ui.loads, 1);
-    viewer.lbStk_CellClick(1, 0);
-    choose(QStringLiteral("Save File..."));
-    viewer.lbStk_CellClick(1, 0);
-    ASSERT_EQ(ui.saves.size(), 1u);
-    EXPECT_EQ(ui.saves[0], (Panels::SaveParts{true, false, false, false, true}));
-}
-
 TEST_F(Viewer, WheelNeverScrollsTheStackList) {
     QWheelEvent e(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
@@ -257,16 +246,6 @@ TEST_F(Viewer, IndexRowActsOnI) {
     viewer.lbReg_CellClick(100, 0);
     EXPECT_EQ(C::IdxReg, kBlank);
     EXPECT_EQ(C::Regs, regs);
-}
-
-TEST_F(Viewer, RegisterFileItemsOpenTheMemoryFileWindows) {
-    choose(QStringLiteral("Load File..."));
-    viewer.lbReg_CellClick(0, 0);
-    EXPECT_EQ(ui.loads, 1);
-    choose(QStringLiteral("Save File..."));
-    viewer.lbReg_CellClick(0, 0);
-    ASSERT_EQ(ui.saves.size(), 1u);
-    EXPECT_EQ(ui.saves[0], (Panels::SaveParts{false, true, false, false, true}));
 }
 
 TEST_F(Viewer, MatrixViewClickEndsEntryWithoutAMenu) {
@@ -392,16 +371,6 @@ TEST_F(Viewer, LineItemsActOnlyInsideProgramMemory) {
     ui.whileOpen = nullptr;
 }
 
-TEST_F(Viewer, ProgramFileItemsOpenTheMemoryFileWindows) {
-    choose(QStringLiteral("Load File..."));
-    viewer.lbPrg_CellClick(4, 0);
-    EXPECT_EQ(ui.loads, 1);
-    choose(QStringLiteral("Save File..."));
-    viewer.lbPrg_CellClick(5, 0);
-    ASSERT_EQ(ui.saves.size(), 1u);
-    EXPECT_EQ(ui.saves[0], (Panels::SaveParts{false, false, true, false, false}));
-}
-
 TEST_F(Viewer, RunModeClickEndsEntryAndKeepsShowingX) {
     C::Key0_9("8");
     choose(std::nullopt);
@@ -410,6 +379,34 @@ TEST_F(Viewer, RunModeClickEndsEntryAndKeepsShowingX) {
     EXPECT_FALSE(C::bEdit);
     EXPECT_TRUE(ui.drawn.empty());
     EXPECT_EQ(C::Stk[C::kX], C::Real(8));
+}
+
+// Each list's Save File... ticks the parts that list shows; "Matrix Registers" stays as the dialog opens it
+// for the stack and the registers.
+TEST_F(Viewer, FileItemsOpenTheMemoryFileWindows) {
+    const struct {
+        const char* list;
+        bool (Panels::MemoryContainer::*click)(int, int);
+        int row;
+        Panels::SaveParts parts;
+    } cases[] = {
+        {"stack", &Panels::MemoryContainer::lbStk_CellClick, 1, {true, false, false, false, true}},
+        {"registers", &Panels::MemoryContainer::lbReg_CellClick, 0, {false, true, false, false, true}},
+        {"program", &Panels::MemoryContainer::lbPrg_CellClick, 4, {false, false, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        ui.loads = 0;
+        ui.saves.clear();
+        choose(QStringLiteral("Load File..."));
+        (viewer.*c.click)(c.row, 0);
+        EXPECT_EQ(ui.loads, 1);
+        C::prgLine = 0;
+        choose(QStringLiteral("Save File..."));
+        (viewer.*c.click)(c.row + 1, 0);
+        ASSERT_EQ(ui.saves.size(), 1u);
+        EXPECT_EQ(ui.saves[0], c.parts);
+    }
 }
 
 // ---- The real pop-up menu, clicked with the mouse as the user does.

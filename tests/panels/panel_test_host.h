@@ -27,9 +27,7 @@ class Host : public TestSupport::RecorderHost {
 
     void printKey(std::string_view keys, std::string_view display) override {
         RecorderHost::printKey(keys, display);
-        if (tape)
-            tape->addRow(QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())),
-                         QString::fromUtf8(display.data(), static_cast<qsizetype>(display.size())));
+        if (tape) tape->printKey(keys, display);
     }
     void refreshFace() override {
         ++faceRedraws;

@@ -137,6 +137,12 @@ TEST(TapeFile, SaveCanKeepTheFormerFileAside) {
     ASSERT_TRUE(Panels::saveTapeFile(path, {{"a", "b"}}, bak));
     EXPECT_EQ(readAll(bak), QByteArray("first\xFF"));
     EXPECT_EQ(readAll(path), QByteArray("a\tb\r\n"));
+
+    // When the former file cannot be put aside, nothing is written over it.
+    ASSERT_TRUE(QFile::remove(bak));
+    ASSERT_TRUE(QDir().mkpath(bak + "/occupied"));
+    EXPECT_FALSE(Panels::saveTapeFile(path, {{"c", "d"}}, bak));
+    EXPECT_EQ(readAll(path), QByteArray("a\tb\r\n"));
 }
 
 } // namespace
