@@ -345,3 +345,36 @@ TEST(ViewerLayout, FollowsThePanelWidth) {
 }
 
 } // namespace
+
+namespace {
+
+QColor pixelOfRow(Panels::CellList* list, int row) {
+    const QImage img = list->viewport()->grab().toImage();
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    return img.pixelColor(cell.left() + 2, cell.top() + 3);
+}
+
+// The current program line and the selected stack and register rows are painted blue; every other row takes
+// the display colour, which follows a brightness change at the next paint.
+TEST_F(Viewer, MarkedRowsArePaintedBlue) {
+    viewer.resize(850, 300);
+    viewer.UpdLayout();
+    viewer.show();
+    C::prgLine = 2;
+    choose(std::nullopt);
+    viewer.lbStk_CellClick(1, 0);
+    viewer.lbReg_CellClick(4, 0);
+    const QColor blue(0, 0, 200), dsp(210, 230, 180);
+    EXPECT_EQ(pixelOfRow(viewer.lbPrg(), 2), blue);
+    EXPECT_EQ(pixelOfRow(viewer.lbPrg(), 1), dsp);
+    EXPECT_EQ(pixelOfRow(viewer.lbStk(), 1), blue);
+    EXPECT_EQ(pixelOfRow(viewer.lbStk(), 3), dsp);
+    EXPECT_EQ(pixelOfRow(viewer.lbReg(), 4), blue);
+    EXPECT_EQ(pixelOfRow(viewer.lbReg(), 0), dsp);
+    GV::colorDsp = {100, 110, 90};
+    viewer.Event_Paint();
+    EXPECT_EQ(pixelOfRow(viewer.lbReg(), 0), QColor(100, 110, 90));
+    EXPECT_EQ(viewer.tfIdx()->palette().color(QPalette::Base), QColor(100, 110, 90));
+}
+
+} // namespace

@@ -65,6 +65,7 @@ class Viewer : public ::testing::Test {
         Panels::setViewerUi(nullptr);
         Ports::setHost(nullptr);
         Global_Variables::bWinMem = false;
+        Global_Variables::colorDsp = savedColorDsp;
     }
     /// Clicks a list row with the menu set to choose `caption` (nothing: dismiss).
     void choose(std::optional<QString> caption) { ui.choice = std::move(caption); }
@@ -74,6 +75,7 @@ class Viewer : public ::testing::Test {
     static void setClipboard(const QString& t) { QGuiApplication::clipboard()->setText(t); }
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
 
+    const Global_Variables::Rgb savedColorDsp = Global_Variables::colorDsp;
     Host host;
     ScriptedUi ui;
     Panels::MemoryContainer viewer;
