@@ -29,10 +29,14 @@ class TextTableModel : public QAbstractTableModel {
   public:
     static constexpr int kColumns = 2;
 
+    /// An empty table.
     explicit TextTableModel(QObject* parent = nullptr);
 
+    /// The number of rows.
     int rowCount(const QModelIndex& parent = {}) const override;
+    /// Always two.
     int columnCount(const QModelIndex& parent = {}) const override;
+    /// A cell's text, its column's alignment and, on the bold row, a bold font.
     QVariant data(const QModelIndex& index, int role) const override;
 
     /// The text of a cell (an empty text outside the table).
@@ -76,7 +80,9 @@ class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
     using LookFn = std::function<CellLook(int row, int column, bool selected)>;
+    /// A delegate asking look for every cell.
     CellDelegate(LookFn look, QObject* parent);
+    /// Fills the cell and draws its text in the look's colours, in the column's alignment.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
@@ -89,8 +95,10 @@ class CellDelegate : public QStyledItemDelegate {
 class CellList : public QTableView {
     Q_OBJECT
   public:
+    /// A list of the model's rows, rowHeight pixels each.
     CellList(TextTableModel* model, int rowHeight, QWidget* parent);
 
+    /// The list's rows.
     TextTableModel* textModel() const { return model_; }
     /// Sends cell presses to fn instead of the list's own selection.
     void setCellClick(std::function<void(int row, int column)> fn) { click_ = std::move(fn); }

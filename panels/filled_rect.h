@@ -9,9 +9,11 @@ namespace Panels {
 class FilledRect : public QWidget {
     Q_OBJECT
   public:
+    /// A rectangle filled with fill.
     FilledRect(QColor fill, QWidget* parent);
     /// The fill colour; the rectangle repaints.
     void setFill(QColor fill);
+    /// The fill colour.
     QColor fill() const { return fill_; }
 
   protected:

@@ -27,6 +27,7 @@ class MemoryContainer : public QWidget {
     static constexpr int kStackRows = 5;
     static constexpr int kIndexRow = 100; // the "[ I ]" row of the register view
 
+    /// The viewer with its controls at their design places, hidden, not yet opened.
     explicit MemoryContainer(QWidget* parent = nullptr);
 
     /// The one viewer of the application, created on first use.
@@ -60,6 +61,7 @@ class MemoryContainer : public QWidget {
     int stackSelection() const { return stkSel_; }
     int registerSelection() const { return regSel_; }
 
+    /// The controls, by their names.
     CellList* lbStk() const { return lbStk_; }
     CellList* lbReg() const { return lbReg_; }
     CellList* lbPrg() const { return lbPrg_; }

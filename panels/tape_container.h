@@ -27,6 +27,7 @@ class TapeContainer : public QWidget {
     static constexpr int kDesignWidth = 250;
     static constexpr int kDesignHeight = 500;
 
+    /// The tape with its controls at their design places, hidden, not yet opened.
     explicit TapeContainer(QWidget* parent = nullptr);
 
     /// The one tape panel of the application, created on first use.
@@ -62,6 +63,7 @@ class TapeContainer : public QWidget {
     /// The tape file's path in the data folder.
     static QString tapeFilePath();
 
+    /// The controls, by their names.
     CellList* lbList() const { return lbList_; }
     buToolMaster* buPrintDsp() const { return buPrintDsp_; }
     buToolMaster* buTrace() const { return buTrace_; }
