@@ -1,10 +1,10 @@
 #include "face/tool_button.h"
 
 #include "engine/settings.h"
+#include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -210,9 +210,7 @@ TEST_F(ToolButtonTest, ScreenshotOfATapeRow) {
         b->bSelect = i == 1;
         b->down = i == 2;
     }
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(strip.grab().save(dir + QStringLiteral("/tool_buttons.png")));
+    EXPECT_TRUE(TestScreenshots::save(strip, QStringLiteral("tool_buttons")));
 }
 
 } // namespace
