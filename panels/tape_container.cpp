@@ -3,6 +3,7 @@
 #include "panels/filled_rect.h"
 #include "panels/tape_file.h"
 
+#include "face/face_pictures.h"
 #include "face/tool_button.h"
 
 #include "engine/display.h"
@@ -14,7 +15,6 @@
 #include "engine/state.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -37,16 +37,6 @@ constexpr int kButtonWidth = 50, kButtonHeight = 30, kButtonBottomGap = 10, kBut
 constexpr int kPrintLeft = 10, kTraceLeft = 70, kCopyRight = 70, kClearRight = 10; // right: gap to the edge
 const QColor kButtonTitle(250, 250, 250);
 
-/// A tool-button face from the assets folder beside the executable, read once; a missing picture is empty.
-const QImage& buttonFace(bool green) {
-    static const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
-    static QImage black, greenFace;
-    QImage& img = green ? greenFace : black;
-    if (img.isNull())
-        img.load(folder + (green ? QStringLiteral("buGreen.png") : QStringLiteral("buBlack.png")));
-    return img;
-}
-
 QLabel* heading(const QString& text, int left, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(left, 0, kHeadingWidth, kHeadingHeight);
@@ -58,6 +48,12 @@ QLabel* heading(const QString& text, int left, QWidget* parent) {
     pal.setColor(QPalette::WindowText, kHeadingText);
     l->setPalette(pal);
     return l;
+}
+
+/// A tool-button face picture; an empty picture (drawn as nothing) while its file is missing.
+QImage buttonFace(bool green) {
+    const QImage* img = FacePictures::get(green ? "buGreen" : "buBlack");
+    return img ? *img : QImage();
 }
 } // namespace
 
