@@ -83,6 +83,13 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
     EXPECT_EQ(shot.size(), QSize(kFaceW + kTapeW, kFaceH + kViewerH));
 
+    // The narrowest width the main window gives the viewer.
+    viewer->setGeometry(0, kFaceH, 600, kViewerH);
+    viewer->UpdLayout();
+    QCoreApplication::processEvents();
+    const QString narrow = QCoreApplication::applicationDirPath() + QStringLiteral("/panels-viewer-600.png");
+    EXPECT_TRUE(viewer->grab().save(narrow)) << narrow.toStdString();
+
     Ports::setHost(nullptr);
     GV::AppFolder.clear();
     GV::bWinMem = GV::bWinTape = false;
