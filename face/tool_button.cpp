@@ -111,8 +111,19 @@ void buToolMaster::mouseReleaseEvent(QMouseEvent* event) {
     canvas_->update();
 }
 
+void buToolMaster::mouseMoveEvent(QMouseEvent* event) {
+    // While a press holds the pointer, Qt reports the leaving only at the release; the overlay must go as
+    // soon as the pointer is off the button.
+    if (!rect().contains(event->position().toPoint())) pointerLeft();
+}
+
 void buToolMaster::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
+    pointerLeft();
+}
+
+void buToolMaster::pointerLeft() {
+    if (!down) return;
     down = false;
     update();
 }

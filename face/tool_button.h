@@ -43,6 +43,7 @@ class buToolMaster : public QWidget {
     /// A 100 x 30 button with no faces and empty titles; the owner places it and sets its fields.
     explicit buToolMaster(QWidget* parent = nullptr);
 
+    // What the owner sets and the paint reads.
     bool bSelect = false;
     qint64 oFontSize = 0;
     QString TitleNormal;
@@ -69,9 +70,12 @@ class buToolMaster : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void pointerLeft();
+
     QWidget* canvas_;
 };

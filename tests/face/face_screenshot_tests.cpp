@@ -37,4 +37,29 @@ TEST(FaceScreenshot, FaceAtTheFactoryScaleAndAtHalfSize) {
     EXPECT_NE(FacePictures::get("d00"), nullptr);
 }
 
+TEST(FaceScreenshot, EveryAnnunciatorAPendingFAndAPressedKey) {
+    const QString assets = QCoreApplication::applicationDirPath() + "/assets/";
+    if (!QFileInfo::exists(assets + "KxNxN.png")) GTEST_SKIP() << "no artwork in " << assets.toStdString();
+    FacePictures::setFolder(assets);
+    TestSupport::ResetEngine();
+    namespace C = Calculator;
+    C::bUser = true;
+    C::LastFn = "42";
+    C::lblSeq = "STO _";
+    C::bFlag[8] = true;
+    C::bPrgMode = true;
+    Global_Variables::angMode = "GRAD";
+    C::dspLine = "-1.234567890-12";
+    CalcContainer* face = CalcContainer::getInstance();
+    face->UpdateDisplay();
+    face->drawKey(35, true);
+    Global_Variables::scrScale = 0.5;
+    face->resize(1200, 700);
+    face->UpdateLayout();
+    EXPECT_TRUE(face->grab().save(QCoreApplication::applicationDirPath() + "/face_0.5_states.png"));
+    face->drawKey(35, false);
+    TestSupport::ResetEngine();
+    face->UpdateDisplay();
+}
+
 } // namespace

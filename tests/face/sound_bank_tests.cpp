@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,6 +189,20 @@ TEST_F(SoundBankTest, RealSoundObjectsPlayOrStaySilentWithoutAudioDevice) {
     bank.play(-1, 100);
     QTest::qWait(50);
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundBank, EveryNumberFindsItsFileAmongTheGeneratedSounds) {
+    const QString folder = SoundBank::defaultFolder();
+    if (!QFileInfo::exists(folder + QStringLiteral("Click.wav")))
+        GTEST_SKIP() << "no generated sounds in " << folder.toStdString();
+    for (int64_t n = -1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(QFileInfo::exists(folder + SoundBank::fileName(n)));
+    }
 }
 
 } // namespace

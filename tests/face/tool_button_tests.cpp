@@ -164,6 +164,26 @@ TEST_F(ToolButtonTest, PressAnywhereReachesTheOwnerAndTheReleaseClicks) {
     EXPECT_EQ(host.sounds, (std::vector<std::pair<int64_t, int64_t>>{{1, 70}}));
 }
 
+TEST_F(ToolButtonTest, DraggingOffAHeldButtonClearsTheOverlayBeforeTheRelease) {
+    QWidget window;
+    window.resize(200, 100);
+    button.setParent(&window);
+    button.move(20, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QObject::connect(&button, &buToolMaster::pressed, [this] { button.down = true; });
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(45, 35));
+    ASSERT_TRUE(button.down);
+    QTest::mouseMove(window.windowHandle(), QPoint(40, 40));
+    EXPECT_TRUE(button.down);
+    QTest::mouseMove(window.windowHandle(), QPoint(150, 80));
+    EXPECT_FALSE(button.down);
+    EXPECT_TRUE(host.sounds.empty());
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(150, 80));
+    EXPECT_EQ(host.sounds.size(), 1u);
+    button.setParent(nullptr);
+}
+
 TEST_F(ToolButtonTest, LeavingClearsTheOverlayAtOnceAndTheReleaseStillClicks) {
     button.down = true;
     QEvent leave(QEvent::Leave);
@@ -176,22 +196,10 @@ TEST_F(ToolButtonTest, LeavingClearsTheOverlayAtOnceAndTheReleaseStillClicks) {
     EXPECT_EQ(host.sounds[0].first, 1);
 }
 
-// A face like the tape's: a dark rounded key, lighter at the top.
-QImage sampleFace(QColor base) {
-    QImage img(60, 60, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter g(&img);
-    g.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient grad(0, 0, 0, 60);
-    grad.setColorAt(0, base.lighter(160));
-    grad.setColorAt(1, base.darker(140));
-    g.setBrush(grad);
-    g.setPen(QPen(QColor(20, 20, 20), 3));
-    g.drawRoundedRect(QRectF(1.5, 1.5, 57, 57), 12, 12);
-    return img;
-}
-
-TEST_F(ToolButtonTest, ScreenshotOfATapeRow) {
+TEST_F(ToolButtonTest, ScreenshotOfATapeRowWithTheGeneratedFaces) {
+    const QString assets = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
+    const QImage black(assets + QStringLiteral("buBlack.png")), green(assets + QStringLiteral("buGreen.png"));
+    if (black.isNull() || green.isNull()) GTEST_SKIP() << "no artwork in " << assets.toStdString();
     QWidget strip;
     strip.resize(250, 50);
     strip.setAutoFillBackground(true);
@@ -205,8 +213,8 @@ TEST_F(ToolButtonTest, ScreenshotOfATapeRow) {
         b->frameColor = QColor(150, 150, 150);
         b->TitleNormal = b->TitleSelected = QString::fromLatin1(titles[i]);
         b->TitleColorNormal = b->TitleColorSelected = QColor(250, 250, 250);
-        b->pNormal = sampleFace(QColor(40, 40, 40));
-        b->pSelected = i == 1 ? sampleFace(QColor(30, 130, 40)) : b->pNormal;
+        b->pNormal = black;
+        b->pSelected = i == 1 ? green : black;
         b->bSelect = i == 1;
         b->down = i == 2;
     }
