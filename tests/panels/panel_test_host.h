@@ -29,9 +29,13 @@ class Host : public TestSupport::RecorderHost {
         RecorderHost::printKey(keys, display);
         if (tape) tape->printKey(keys, display);
     }
+    // The face's redraw ends by refreshing the viewer while it is shown and the calculator is on.
     void refreshFace() override {
         ++faceRedraws;
-        if (viewer && Global_Variables::bWinMem && !Global_Variables::bOFF) viewer->UpdValues();
+        if (Global_Variables::bWinMem && !Global_Variables::bOFF) refreshViewer();
+    }
+    void refreshViewer() override {
+        if (viewer) viewer->UpdValues();
     }
 };
 

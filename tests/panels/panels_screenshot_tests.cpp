@@ -1,4 +1,4 @@
-// Renders both panels with some memory filled, as the main window places them beside and below a face at
+// Renders both panels with some memory filled, as the main window places them beside and below the face at
 // the factory scale, into the build folder for a look by eye.
 
 #include "panels/memory_container.h"
@@ -6,6 +6,10 @@
 #include "panels/viewer_ui.h"
 #include "tests/panels/panel_test_host.h"
 
+#include "face/calc_container.h"
+#include "face/face_pictures.h"
+
+#include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/state.h"
@@ -51,11 +55,13 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     QWidget window;
     constexpr int kFaceW = 720, kFaceH = 420, kTapeW = 250, kViewerH = 300;
     window.resize(kFaceW + kTapeW, kFaceH + kViewerH);
-    window.setStyleSheet(QStringLiteral("QWidget#face { background: rgb(38,38,42); }"));
-    auto* face = new QWidget(&window);
-    face->setObjectName(QStringLiteral("face"));
-    face->setAttribute(Qt::WA_StyledBackground);
+    const QString assets = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
+    FacePictures::setFolder(assets);
+    CalcContainer* face = CalcContainer::getInstance();
+    QWidget* formerParent = face->parentWidget();
+    face->setParent(&window);
     face->setGeometry(0, 0, kFaceW, kFaceH);
+    face->UpdateLayout();
     auto* tape = new Panels::TapeContainer(&window);
     auto* viewer = new Panels::MemoryContainer(&window);
     host.tape = tape;
@@ -63,6 +69,7 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     Ports::setHost(&host);
 
     fillMemory();
+    Settings_Vars::bTrace = true;
     tape->Event_Open();
     viewer->Event_Open();
     tape->setGeometry(kFaceW, 0, kTapeW, kFaceH + kViewerH);
@@ -75,6 +82,9 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
         {"X = +3.4641", "L"}};
     for (const auto& r : rows)
         tape->addRow(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]));
+    C::DisplayX();
+    face->DspNumber(C::dspLine);
+    face->UpdateDisplay();
     window.show();
     QCoreApplication::processEvents();
 
@@ -90,6 +100,8 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     const QString narrow = QCoreApplication::applicationDirPath() + QStringLiteral("/panels-viewer-600.png");
     EXPECT_TRUE(viewer->grab().save(narrow)) << narrow.toStdString();
 
+    face->hide();
+    face->setParent(formerParent);
     Ports::setHost(nullptr);
     GV::AppFolder.clear();
     GV::bWinMem = GV::bWinTape = false;
