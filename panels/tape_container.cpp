@@ -187,19 +187,11 @@ void TapeContainer::Event_Paint() {
 void TapeContainer::addRow(const QString& keys, const QString& display) {
     model_->appendRow({tapeCellText(keys), tapeCellText(display)});
     lbList_->setTopRow(model_->rowCount() - 1);
-    // A hidden list has no real height yet: bring the row into view again once it is shown.
-    scrollWhenShown_ = !isVisible();
 }
 
 void TapeContainer::printKey(std::string_view keys, std::string_view display) {
     addRow(QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())),
            QString::fromUtf8(display.data(), static_cast<qsizetype>(display.size())));
-}
-
-void TapeContainer::showEvent(QShowEvent*) {
-    layoutControls();
-    if (scrollWhenShown_) lbList_->setTopRow(model_->rowCount() - 1);
-    scrollWhenShown_ = false;
 }
 
 void TapeContainer::removeAllRows() {

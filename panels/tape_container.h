@@ -76,7 +76,6 @@ class TapeContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override;
-    void showEvent(QShowEvent*) override;
 
   private:
     buToolMaster* makeButton(const QString& title, const QString& speak, bool greenWhenSelected,
@@ -93,7 +92,6 @@ class TapeContainer : public QWidget {
     buToolMaster* buPrintDsp_;
     buToolMaster* buTrace_;
     bool loadFailed_ = false;
-    bool scrollWhenShown_ = false;
 };
 
 } // namespace Panels

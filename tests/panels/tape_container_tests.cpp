@@ -125,6 +125,18 @@ TEST_F(TapePanel, LoadedTapeShowsItsTopAndANewRowScrollsIntoView) {
     EXPECT_TRUE(tape.lbList()->viewport()->rect().contains(last)) << "the printed row is in view";
 }
 
+// Rows printed while the tape is hidden are in view once it is shown.
+TEST_F(TapePanel, RowsPrintedWhileHiddenAreInViewWhenShown) {
+    tape.resize(250, 720);
+    tape.Event_Open();
+    for (int i = 0; i < 200; ++i)
+        tape.addRow(QString::number(i), "x");
+    tape.show();
+    QCoreApplication::processEvents();
+    const QRect last = tape.lbList()->visualRect(tape.lbList()->model()->index(199, 0));
+    EXPECT_TRUE(tape.lbList()->viewport()->rect().contains(last));
+}
+
 TEST_F(TapePanel, FailedWriteReportsAndKeepsPrinting) {
     tape.Event_Open();
     GV::bPrint = true;
