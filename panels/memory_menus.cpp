@@ -63,17 +63,19 @@ void copyReal(const C::RegStruct& v) {
     QGuiApplication::clipboard()->setText(ClipNumber::copyText(v.re));
 }
 
-/// Pastes the clipboard's number into the real part; anything else is refused with the error sound.
-void pasteReal(C::RegStruct& v) {
+/// Pastes the clipboard's number into the real part; anything else is refused with the error sound (false).
+bool pasteReal(C::RegStruct& v) {
     const auto number = ClipNumber::parse(QGuiApplication::clipboard()->text());
     if (!number) {
         Global_Methods::PlaySound(kErrorSound);
-        return;
+        return false;
     }
     v.re = *number;
+    return true;
 }
 
-/// A refusal when the last slot holds something: pushing it off the end would lose it unasked.
+/// A refusal when the last slot holds something: pushing it off the end would lose it unasked. A refused
+/// item changes nothing at all: a number being keyed stays in entry, as after a dismissed menu.
 bool lastSlotFree(bool occupied) {
     if (occupied) Global_Methods::PlaySound(kErrorSound);
     return !occupied;
@@ -115,7 +117,7 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
     if (key == u"Co") {
         copyReal(entry);
     } else if (key == u"Pa") {
-        pasteReal(entry);
+        if (!pasteReal(entry)) return true;
     } else if (key == u"Cl") {
         entry = kBlank;
     } else if (key == u"\u2191R") {
@@ -166,11 +168,10 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     auto& regs = C::Regs;
     C::RegStruct& target = onIndex ? C::IdxReg : regs[static_cast<size_t>(row)];
     if (key == u"In" && !onIndex) {
-        if (lastSlotFree(holdsValue(regs[kLastReg]))) {
-            for (int i = kLastReg; i > row; --i)
-                regs[static_cast<size_t>(i)] = regs[static_cast<size_t>(i - 1)];
-            regs[static_cast<size_t>(row)] = C::Stk[C::kX];
-        }
+        if (!lastSlotFree(holdsValue(regs[kLastReg]))) return true;
+        for (int i = kLastReg; i > row; --i)
+            regs[static_cast<size_t>(i)] = regs[static_cast<size_t>(i - 1)];
+        regs[static_cast<size_t>(row)] = C::Stk[C::kX];
     } else if (key == u"De" && !onIndex) {
         for (int i = row; i < kLastReg; ++i)
             regs[static_cast<size_t>(i)] = regs[static_cast<size_t>(i + 1)];
@@ -178,7 +179,7 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     } else if (key == u"Co") {
         copyReal(target);
     } else if (key == u"Pa") {
-        pasteReal(target);
+        if (!pasteReal(target)) return true;
     } else if (key == u"Cl") {
         target = kBlank;
     } else if (key == u"Lo") {
@@ -225,11 +226,10 @@ bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
         viewerUi().showSaveDialog(
             {.stack = false, .regs = false, .program = true, .prefs = false, .matrices = false});
     } else if (key == u"In" && lineOk) {
-        if (lastSlotFree(!lines[kLastLine].empty())) {
-            for (int64_t i = kLastLine; i > p; --i)
-                lines[static_cast<size_t>(i)] = lines[static_cast<size_t>(i - 1)];
-            lines[static_cast<size_t>(p)].clear();
-        }
+        if (!lastSlotFree(!lines[kLastLine].empty())) return true;
+        for (int64_t i = kLastLine; i > p; --i)
+            lines[static_cast<size_t>(i)] = lines[static_cast<size_t>(i - 1)];
+        lines[static_cast<size_t>(p)].clear();
     } else if (key == u"De" && lineOk) {
         for (int64_t i = p; i < kLastLine; ++i)
             lines[static_cast<size_t>(i)] = lines[static_cast<size_t>(i + 1)];

@@ -124,19 +124,27 @@ TEST_F(Viewer, StackPasteWritesTheRealPartOnly) {
     EXPECT_EQ(C::Stk[C::kX], (C::RegStruct{"c", -2500, 5}));
 }
 
-// Pasting what is not one finite number would destroy the entry; it is refused with the error sound.
+// Pasting what is not one finite number would destroy the entry; it is refused with the error sound and
+// changes nothing, not even the number being keyed.
 TEST_F(Viewer, PasteRefusesWhatIsNotANumber) {
     for (const char* text : {"", "abc", "12abc", "inf", "nan", "1e400"}) {
         SCOPED_TRACE(text);
+        C::Key0_9("2");
         C::Stk[C::kY] = C::Real(7);
         host.sounds.clear();
         setClipboard(QString::fromLatin1(text));
         choose(QStringLiteral("Paste"));
         viewer.lbStk_CellClick(2, 0);
         EXPECT_EQ(C::Stk[C::kY], C::Real(7));
+        EXPECT_TRUE(C::bEdit);
         EXPECT_EQ(PanelTest::soundNumbers(host), std::vector<int64_t>{-1});
         viewer.lbStk_CellClick(2, 0);
+        C::EndOfEditing();
     }
+    C::IdxReg = C::Real(3);
+    setClipboard(QStringLiteral("x"));
+    viewer.lbReg_CellClick(100, 0);
+    EXPECT_EQ(C::IdxReg, C::Real(3));
 }
 
 // What the viewer copies pastes back exactly, in a comma locale too.
@@ -200,8 +208,10 @@ TEST_F(Viewer, InsertIsRefusedWhileRegister99HoldsAValue) {
     const auto before = C::Regs;
     C::Stk[C::kX] = C::Real(-7);
     choose(QStringLiteral("Insert"));
+    C::Key0_9("5");
     viewer.lbReg_CellClick(10, 0);
     EXPECT_EQ(C::Regs, before);
+    EXPECT_TRUE(C::bEdit) << "a refused item changes nothing";
     EXPECT_EQ(PanelTest::soundNumbers(host), std::vector<int64_t>{-1});
     viewer.lbReg_CellClick(99, 0);
     EXPECT_EQ(C::Regs, before) << "not even on row 99";
