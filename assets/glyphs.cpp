@@ -35,13 +35,13 @@ enum Segment : unsigned {
 // Strokes beyond the seven segments, so that N and R are told apart from n, P and r.
 enum class Extra { None, NDiagonal, RLeg };
 
-struct GlyphSpec {
+struct GlyphShape {
     const char* file;
     unsigned segments;
     Extra extra;
 };
 
-constexpr GlyphSpec glyphSpecs[] = {
+constexpr GlyphShape glyphShapes[] = {
     {"d00.png", SegA | SegB | SegC | SegD | SegE | SegF, Extra::None},
     {"d01.png", SegB | SegC, Extra::None},
     {"d02.png", SegA | SegB | SegD | SegE | SegG, Extra::None},
@@ -127,7 +127,10 @@ QPainterPath segmentsPath(unsigned segments, Extra extra) {
         QPainterPathStroker stroker;
         stroker.setWidth(thickness * 0.85);
         stroker.setCapStyle(Qt::FlatCap);
-        path.addPath(stroker.createStroke(line));
+        // Kept inside the body, so that the flat ends of a slanting stroke do not reach past the bars.
+        QPainterPath body;
+        body.addRect(QRectF(left, top, right - left, bottom - top));
+        path.addPath(stroker.createStroke(line).intersected(body));
     };
     // Diagonals run between the inner edges of the verticals so that they meet them cleanly.
     const double innerLeft = left + h;
@@ -138,15 +141,15 @@ QPainterPath segmentsPath(unsigned segments, Extra extra) {
     return path;
 }
 
-QImage renderGlyph(const GlyphSpec& spec) {
+QImage renderGlyph(const GlyphShape& shape) {
     QImage image = transparentImage(glyphWidth, glyphHeight);
-    if (spec.segments == 0u) return image;
+    if (shape.segments == 0u) return image;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(leaning());
     p.setPen(Qt::NoPen);
     p.setBrush(Palette::segment);
-    p.drawPath(segmentsPath(spec.segments, spec.extra).simplified());
+    p.drawPath(segmentsPath(shape.segments, shape.extra).simplified());
     return image;
 }
 
@@ -184,8 +187,8 @@ QImage renderMark(bool comma) {
 
 std::vector<NamedImage> renderGlyphs() {
     std::vector<NamedImage> out;
-    for (const GlyphSpec& spec : glyphSpecs)
-        out.push_back({spec.file, renderGlyph(spec)});
+    for (const GlyphShape& shape : glyphShapes)
+        out.push_back({shape.file, renderGlyph(shape)});
     out.push_back({"dpoint.png", renderMark(false)});
     out.push_back({"dcoma.png", renderMark(true)});
     return out;
