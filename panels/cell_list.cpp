@@ -1,0 +1,181 @@
+#include "panels/cell_list.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace Panels {
+
+namespace {
+const QString kNoText;
+constexpr int kTextMargin = 3; // blank space between a cell's edge and its text
+} // namespace
+
+TextTableModel::TextTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int TextTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TextTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant TextTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::TextAlignmentRole: return QVariant::fromValue(align_[static_cast<size_t>(index.column())]);
+    case Qt::FontRole:
+        if (index.row() == boldRow_) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default: return {};
+    }
+}
+
+const QString& TextTableModel::text(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return kNoText;
+    if (column == 0) return rows_[static_cast<size_t>(row)].c0;
+    if (column == 1) return rows_[static_cast<size_t>(row)].c1;
+    return kNoText;
+}
+
+void TextTableModel::setText(int row, int column, const QString& text) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumns) return;
+    auto& r = rows_[static_cast<size_t>(row)];
+    QString& cell = column == 0 ? r.c0 : r.c1;
+    if (cell == text) return;
+    cell = text;
+    dirtyFirst_ = dirtyFirst_ < 0 ? row : std::min(dirtyFirst_, row);
+    dirtyLast_ = std::max(dirtyLast_, row);
+}
+
+void TextTableModel::commit() {
+    if (dirtyFirst_ < 0) return;
+    const int first = dirtyFirst_, last = dirtyLast_;
+    dirtyFirst_ = dirtyLast_ = -1;
+    emit dataChanged(index(first, 0), index(last, kColumns - 1), {Qt::DisplayRole});
+}
+
+void TextTableModel::appendRow(TextRow row) {
+    const int n = static_cast<int>(rows_.size());
+    beginInsertRows({}, n, n);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void TextTableModel::setRows(std::vector<TextRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    dirtyFirst_ = dirtyLast_ = -1;
+    endResetModel();
+}
+
+void TextTableModel::setAlignment(int column, Qt::Alignment alignment) {
+    align_[static_cast<size_t>(column)] = alignment | Qt::AlignVCenter;
+    if (!rows_.empty())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+void TextTableModel::setBoldRow(int row) {
+    boldRow_ = row;
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::FontRole});
+}
+
+CellDelegate::CellDelegate(LookFn look, QObject* parent)
+    : QStyledItemDelegate(parent), look_(std::move(look)) {}
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const CellLook look = look_(index.row(), index.column(), selected);
+    painter->save();
+    painter->fillRect(option.rect, look.background);
+    QFont font = look.font.value_or(option.font);
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font.setBold(f.value<QFont>().bold());
+    painter->setFont(font);
+    painter->setPen(look.text);
+    const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    painter->setClipRect(option.rect);
+    painter->drawText(textRect, static_cast<int>(align), index.data(Qt::DisplayRole).toString());
+    if (look.dottedRightEdge) {
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    }
+    painter->restore();
+}
+
+CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)
+    : QTableView(parent), model_(model) {
+    setModel(model);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setDropIndicatorShown(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // Typing must keep driving the calculator: a click on a list never takes the keyboard focus.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CellList::setFirstColumnWidth(int width) {
+    horizontalHeader()->resizeSection(0, std::max(width, 1));
+}
+
+int CellList::topRow() const {
+    return rowAt(0) < 0 ? 0 : rowAt(0);
+}
+
+void CellList::setTopRow(int row) {
+    // The scroll range follows the rows only at the next layout; bring it up to date first. Scrolling is by
+    // whole rows, so the scroll value is the top row.
+    updateGeometries();
+    verticalScrollBar()->setValue(row);
+}
+
+bool CellList::routeClick(QMouseEvent* e) {
+    if (!click_) return false;
+    e->accept();
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (idx.isValid()) click_(idx.row(), idx.column());
+    return true;
+}
+
+void CellList::mousePressEvent(QMouseEvent* e) {
+    if (!routeClick(e)) QTableView::mousePressEvent(e);
+}
+
+// The second press of a double click arrives here, not as a press: it is one more click.
+void CellList::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!routeClick(e)) QTableView::mouseDoubleClickEvent(e);
+}
+
+void CellList::wheelEvent(QWheelEvent* e) {
+    if (wheelLocked_) {
+        e->accept();
+        return;
+    }
+    QTableView::wheelEvent(e);
+}
+
+} // namespace Panels

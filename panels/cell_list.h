@@ -1,0 +1,132 @@
+#pragma once
+// The multi-column lists of the two panels: a table of texts, a view that reports cell clicks to its panel
+// instead of selecting by itself, and a delegate that asks the panel how each cell looks.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Panels {
+
+/// One list row: the texts of its two columns.
+struct TextRow {
+    QString c0;
+    QString c1;
+    bool operator==(const TextRow&) const = default;
+};
+
+/// A two-column table of texts. Cell writes that change nothing emit nothing; the writes of one refresh are
+/// announced together by commit(), so the view repaints only the rows that changed.
+class TextTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    static constexpr int kColumns = 2;
+
+    /// An empty table.
+    explicit TextTableModel(QObject* parent = nullptr);
+
+    /// The number of rows.
+    int rowCount(const QModelIndex& parent = {}) const override;
+    /// Always two.
+    int columnCount(const QModelIndex& parent = {}) const override;
+    /// A cell's text, its column's alignment and, on the bold row, a bold font.
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    /// The text of a cell (an empty text outside the table).
+    const QString& text(int row, int column) const;
+    /// All rows, top first.
+    const std::vector<TextRow>& rows() const { return rows_; }
+    /// Writes a cell; the change is announced at the next commit().
+    void setText(int row, int column, const QString& text);
+    /// Announces the cells written since the last commit in one change signal.
+    void commit();
+    /// Appends one row at the end.
+    void appendRow(TextRow row);
+    /// Replaces every row at once.
+    void setRows(std::vector<TextRow> rows);
+    /// Removes every row.
+    void clear() { setRows({}); }
+    /// The alignment of a column's texts.
+    void setAlignment(int column, Qt::Alignment alignment);
+    /// Draws one row's texts in bold (none when row is negative).
+    void setBoldRow(int row);
+
+  private:
+    std::vector<TextRow> rows_;
+    std::array<Qt::Alignment, kColumns> align_{Qt::AlignLeft | Qt::AlignVCenter,
+                                               Qt::AlignLeft | Qt::AlignVCenter};
+    int boldRow_ = -1;
+    int dirtyFirst_ = -1;
+    int dirtyLast_ = -1;
+};
+
+/// How one cell is drawn.
+struct CellLook {
+    QColor background;
+    QColor text;
+    std::optional<QFont> font; // the list's font when empty
+    bool dottedRightEdge = false;
+};
+
+/// Paints every cell from the look its panel gives for the row and column.
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using LookFn = std::function<CellLook(int row, int column, bool selected)>;
+    /// A delegate asking look for every cell.
+    CellDelegate(LookFn look, QObject* parent);
+    /// Fills the cell and draws its text in the look's colours, in the column's alignment.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+  private:
+    LookFn look_;
+};
+
+/// A list with fixed row height and no headers. With a click handler set, a press on a cell goes to the
+/// handler (row, column) and the list selects nothing by itself; a press on no row is ignored.
+class CellList : public QTableView {
+    Q_OBJECT
+  public:
+    /// A list of the model's rows, rowHeight pixels each.
+    CellList(TextTableModel* model, int rowHeight, QWidget* parent);
+
+    /// The list's rows.
+    TextTableModel* textModel() const { return model_; }
+    /// Sends cell presses to fn instead of the list's own selection.
+    void setCellClick(std::function<void(int row, int column)> fn) { click_ = std::move(fn); }
+    /// Swallows the mouse wheel, so the list never scrolls by it.
+    void setWheelLocked(bool locked) { wheelLocked_ = locked; }
+    /// The first column's width; the second takes the rest.
+    void setFirstColumnWidth(int width);
+    /// The top visible row.
+    int topRow() const;
+    /// Makes row the top visible row, or scrolls as far as the rows allow.
+    void setTopRow(int row);
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+  private:
+    bool routeClick(QMouseEvent* e);
+
+    TextTableModel* model_;
+    std::function<void(int, int)> click_;
+    bool wheelLocked_ = false;
+};
+
+/// A colour of the calculator's own colour type.
+template <typename Rgb> QColor toQColor(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+} // namespace Panels

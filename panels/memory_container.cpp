@@ -1,0 +1,343 @@
+#include "panels/memory_container.h"
+
+#include "panels/filled_rect.h"
+#include "panels/viewer_text.h"
+#include "panels/viewer_ui.h"
+
+#include "engine/display.h"
+#include "engine/format.h"
+#include "engine/globals.h"
+#include "engine/listing.h"
+#include "engine/state.h"
+
+#include <QFontDatabase>
+#include <QPointer>
+
+namespace Panels {
+
+namespace GV = Global_Variables;
+namespace C = Calculator;
+
+namespace {
+constexpr int kRowHeight = 25;
+constexpr int kFlagWidth = 60, kFlagHeight = 25;
+constexpr int kFlagOverflow = 9, kFlagComplex = 8;
+constexpr int kXRow = 3;
+const QColor kDesignGrey(150, 150, 150);
+const QColor kSelectedRow(0, 0, 200);
+const QColor kResultCaption(255, 0, 0);
+const QColor kLabelWhite(255, 255, 255);
+const QColor kIdxText(1, 1, 1);
+const QColor kIdxDesignBackground(169, 177, 112);
+const QString kPlaceholder = QStringLiteral("+8,888,888,888,888.000");
+const char* const kStackLabels[] = {"T", "Z", "Y", "X", "Lst"};
+const QString kXLifted = QStringLiteral("X\u2191");
+const QString kLogicLabel = QStringLiteral("Logic Mode \u2192");
+const std::string kAlgStep = "42|26";
+
+QFont sansFont() {
+    QFont f(QStringLiteral("Helvetica Neue"));
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QLabel* whiteLabel(const QString& text, Qt::Alignment align, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, kLabelWhite);
+    l->setPalette(pal);
+    return l;
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void setBaseColour(QWidget* w, QPalette::ColorRole role, QColor c) {
+    QPalette pal = w->palette();
+    if (pal.color(role) == c) return;
+    pal.setColor(role, c);
+    w->setPalette(pal);
+}
+} // namespace
+
+MemoryContainer::MemoryContainer(QWidget* parent)
+    : QWidget(parent), stkModel_(new TextTableModel(this)), regModel_(new TextTableModel(this)),
+      prgModel_(new TextTableModel(this)) {
+    resize(kDesignWidth, kDesignHeight);
+    setVisible(false);
+    setFocusPolicy(Qt::NoFocus);
+    createControls();
+}
+
+MemoryContainer* MemoryContainer::getInstance() {
+    static QPointer<MemoryContainer> MemObj;
+    if (!MemObj) MemObj = new MemoryContainer;
+    return MemObj;
+}
+
+CellLook MemoryContainer::selectableLook(int row, int selected) const {
+    if (row == selected) return {kSelectedRow, Qt::white, {}, false};
+    return {toQColor(GV::colorDsp), Qt::black, {}, false};
+}
+
+// Every control is a child of the panel itself, at panel coordinates; creation order is front-to-back
+// order, so each rectangle lies behind the controls of its area.
+void MemoryContainer::createControls() {
+    bckReg_ = new FilledRect(kDesignGrey, this);
+    bckReg_->setGeometry(560, 0, 290, 300);
+    const char* const captions[] = {"Memory", "A", "B", "C", "D", "E"};
+    const QRect selectorRects[] = {{570, 5, 120, 20}, {690, 5, 30, 20}, {720, 5, 30, 20},
+                                   {750, 5, 30, 20},  {780, 5, 30, 20}, {810, 5, 30, 20}};
+    for (int i = 5; i >= 0; --i) { // E first, "Memory" last
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        b->setGeometry(selectorRects[i]);
+        b->setCheckable(true);
+        b->setFont(sansFont());
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { selectView(i); });
+        selector_[static_cast<size_t>(i)] = b;
+    }
+    selector_[0]->setChecked(true);
+
+    bckStkFin_ = new FilledRect(kDesignGrey, this);
+    bckStkFin_->setGeometry(290, 0, 270, 300);
+    for (int i = 0; i < C::kFlagCount; ++i) {
+        auto* box = new QCheckBox(QStringLiteral("Flag %1").arg(i), this);
+        box->setGeometry(i < 5 ? 320 : 440, 180 + 20 * (i % 5), kFlagWidth, kFlagHeight);
+        box->setFont(sansFont());
+        box->setFocusPolicy(Qt::NoFocus);
+        // Light captions: the platform's dark text would not read on the panel's dark grey.
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::WindowText, kLabelWhite);
+        box->setPalette(pal);
+        connect(box, &QCheckBox::toggled, this, [this, i] { cbFlag_Action(i); });
+        cbFlag_[static_cast<size_t>(i)] = box;
+    }
+    stxIdx_ = whiteLabel(QStringLiteral("  RI ="), Qt::AlignLeft, this);
+    stxIdx_->setGeometry(300, 150, 40, 25);
+    tfIdx_ = new QLineEdit(kPlaceholder, this);
+    tfIdx_->setGeometry(340, 150, 210, 25);
+    tfIdx_->setReadOnly(true);
+    tfIdx_->setAlignment(Qt::AlignCenter);
+    tfIdx_->setFocusPolicy(Qt::NoFocus);
+    tfIdx_->setContextMenuPolicy(Qt::NoContextMenu);
+    tfIdx_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    setBaseColour(tfIdx_, QPalette::Text, kIdxText);
+    setBaseColour(tfIdx_, QPalette::Base, kIdxDesignBackground);
+
+    bckPrg_ = new FilledRect(kDesignGrey, this);
+    bckPrg_->setGeometry(0, 0, 290, 300);
+
+    auto makeList = [this](TextTableModel* model, QRect r, int firstColumn, CellDelegate::LookFn look) {
+        auto* list = new CellList(model, kRowHeight, this);
+        list->setGeometry(r);
+        list->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setShowGrid(true);
+        list->setGridStyle(Qt::SolidLine);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setFirstColumnWidth(firstColumn);
+        list->setItemDelegate(new CellDelegate(std::move(look), list));
+        return list;
+    };
+    lbReg_ = makeList(regModel_, {570, 30, 270, 260}, 30,
+                      [this](int row, int, bool) { return selectableLook(row, regSel_); });
+    lbReg_->setCellClick([this](int row, int column) { lbReg_CellClick(row, column); });
+    regModel_->setAlignment(0, Qt::AlignHCenter);
+    regModel_->setAlignment(1, Qt::AlignHCenter);
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lbPrg_ = makeList(prgModel_, {10, 20, 270, 270}, 100, [fixed](int row, int column, bool) {
+        const bool current = row == C::prgLine;
+        CellLook look{
+            current ? kSelectedRow : toQColor(GV::colorDsp), current ? Qt::white : Qt::black, {}, false};
+        if (column == 1) look.font = fixed;
+        return look;
+    });
+    lbPrg_->setCellClick([this](int row, int column) { lbPrg_CellClick(row, column); });
+    prgModel_->setAlignment(0, Qt::AlignHCenter);
+    prgModel_->setAlignment(1, Qt::AlignLeft);
+
+    stxPrgMem_ = whiteLabel(QStringLiteral("Program Memory"), Qt::AlignHCenter, this);
+    stxPrgMem_->setGeometry(10, 0, 270, 20);
+    stxStack_ = whiteLabel(QStringLiteral("Stack Registers"), Qt::AlignHCenter, this);
+    stxStack_->setGeometry(300, 0, 250, 20);
+
+    lbStk_ = makeList(stkModel_, {300, 20, 250, 125}, 40,
+                      [this](int row, int, bool) { return selectableLook(row, stkSel_); });
+    lbStk_->setCellClick([this](int row, int column) { lbStk_CellClick(row, column); });
+    lbStk_->setWheelLocked(true);
+    std::vector<TextRow> stackRows;
+    for (const char* label : kStackLabels)
+        stackRows.push_back({QString::fromLatin1(label), kPlaceholder});
+    stkModel_->setRows(std::move(stackRows));
+    stkModel_->setBoldRow(kXRow);
+    stkModel_->setAlignment(0, Qt::AlignHCenter);
+    stkModel_->setAlignment(1, Qt::AlignRight);
+}
+
+void MemoryContainer::Event_Open() {
+    for (FilledRect* r : {bckPrg_, bckStkFin_, bckReg_})
+        r->setFill(toQColor(GV::colorBkgnd));
+    emit viewMemChecked(true);
+    std::vector<TextRow> prgRows;
+    prgRows.reserve(C::kPrgLines);
+    for (int i = 0; i < C::kPrgLines; ++i)
+        prgRows.push_back({QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), {}});
+    prgModel_->setRows(std::move(prgRows));
+    prgShown_.assign(C::kPrgLines, std::nullopt);
+    selector_[0]->setChecked(true);
+    for (size_t i = 1; i < selector_.size(); ++i)
+        selector_[i]->setChecked(false);
+    std::vector<TextRow> regRows;
+    for (int j = 0; j < C::kRegCount; ++j)
+        regRows.push_back({QString::number(j), {}});
+    regModel_->setRows(std::move(regRows));
+    opened_ = true;
+    UpdValues();
+}
+
+void MemoryContainer::Event_Close() {
+    emit viewMemChecked(false);
+}
+
+void MemoryContainer::Event_Paint() {
+    setBaseColour(tfIdx_, QPalette::Base, toQColor(GV::colorDsp));
+    for (CellList* l : {lbPrg_, lbReg_, lbStk_})
+        l->viewport()->update();
+}
+
+// A viewer hidden while keys were pressed would show a stale state until the next key.
+void MemoryContainer::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (opened_ && !GV::bOFF) UpdValues();
+}
+
+void MemoryContainer::cbFlag_Action(int index) {
+    const bool ticked = cbFlag_[static_cast<size_t>(index)]->isChecked();
+    auto& flag = C::bFlag[static_cast<size_t>(index)];
+    if (flag == ticked) return;
+    flag = ticked;
+    if (index == kFlagComplex || index == kFlagOverflow) viewerUi().updateDisplay();
+}
+
+void MemoryContainer::selectView(int view) {
+    for (size_t i = 0; i < selector_.size(); ++i)
+        selector_[i]->setChecked(static_cast<int>(i) == view);
+    UpdValues();
+}
+
+QString MemoryContainer::PrgmDisplay(int line) const {
+    if (line < 0 || line >= C::kPrgLines) line = 0;
+    return prgmDisplayText(C::PrgLst[static_cast<size_t>(line)]);
+}
+
+void MemoryContainer::UpdValues() {
+    fillStack();
+    for (int i = 0; i < C::kFlagCount; ++i)
+        cbFlag_[static_cast<size_t>(i)]->setChecked(C::bFlag[static_cast<size_t>(i)]);
+    fillProgram();
+    fillRegisters();
+    colourMatrixButtons();
+}
+
+void MemoryContainer::fillStack() {
+    for (int row = 0; row < kStackRows; ++row)
+        stkModel_->setText(row, 1, qs(Global_Methods::DspReg(C::Stk[static_cast<size_t>(C::kT - row)])));
+    stkModel_->setText(kXRow, 0, C::bLift ? kXLifted : QStringLiteral("X"));
+    stkModel_->commit();
+    tfIdx_->setText(qs(Global_Methods::DspReg(C::IdxReg)));
+    setBaseColour(tfIdx_, QPalette::Base, toQColor(GV::colorDsp));
+}
+
+void MemoryContainer::fillProgram() {
+    if (prgModel_->rowCount() != C::kPrgLines) return;
+    prgModel_->setText(0, 1, C::PrgLst[0] == kAlgStep ? QStringLiteral("ALG") : QStringLiteral("RPN"));
+    prgModel_->setText(0, 0, kLogicLabel);
+    for (int i = 1; i < C::kPrgLines; ++i) {
+        const std::string& code = C::PrgLst[static_cast<size_t>(i)];
+        auto& shown = prgShown_[static_cast<size_t>(i)];
+        if (shown && *shown == code) continue;
+        QString number = QStringLiteral("%1-").arg(i, 3, 10, QLatin1Char('0'));
+        if (code.empty()) {
+            prgModel_->setText(i, 0, {});
+        } else {
+            prgModel_->setText(i, 0, qs(C::PrgToKeySeq(code)));
+            number += prgmDisplayText(code);
+        }
+        prgModel_->setText(i, 1, number);
+        shown = code;
+    }
+    prgModel_->commit();
+}
+
+void MemoryContainer::fillRegisters() {
+    // Listing a huge register or matrix cell is not an overflow: only X's display and the operations set
+    // flag 9, so the flag the formatting sets here is put back.
+    const bool overflow = C::bFlag[kFlagOverflow];
+    std::vector<TextRow> rows;
+    if (selector_[0]->isChecked()) {
+        rows.reserve(C::kRegCount + 1);
+        for (int i = 0; i < C::kRegCount; ++i)
+            rows.push_back({QString::number(i), qs(Global_Methods::DspReg(C::Regs[static_cast<size_t>(i)]))});
+        rows.push_back({QStringLiteral("[ I ]"), indexRowText(C::IdxReg.re)});
+    } else {
+        for (size_t b = 1; b < selector_.size(); ++b) {
+            if (!selector_[b]->isChecked()) continue;
+            const auto it = C::Matrix.find(static_cast<char>('A' + b - 1));
+            if (it != C::Matrix.end()) {
+                const C::Mtx& m = it->second;
+                for (int64_t r = 0; r < m.rows; ++r)
+                    for (int64_t c = 0; c < m.cols; ++c)
+                        rows.push_back({QStringLiteral("%1,%2").arg(r + 1).arg(c + 1),
+                                        qs(Global_Methods::Display(m.at(r, c)))});
+            }
+            break;
+        }
+    }
+    C::bFlag[kFlagOverflow] = overflow;
+    // The list is shown anew from its first row with nothing selected; rows of the same count are only
+    // rewritten, so the view repaints just the cells that changed.
+    regSel_ = -1;
+    if (static_cast<int>(rows.size()) == regModel_->rowCount()) {
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            regModel_->setText(i, 0, rows[static_cast<size_t>(i)].c0);
+            regModel_->setText(i, 1, rows[static_cast<size_t>(i)].c1);
+        }
+        regModel_->commit();
+        lbReg_->viewport()->update();
+    } else {
+        regModel_->setRows(std::move(rows));
+    }
+    lbReg_->scrollToTop();
+}
+
+void MemoryContainer::colourMatrixButtons() {
+    for (char letter = 'A'; letter <= 'E'; ++letter)
+        setBaseColour(beMatrix(letter), QPalette::ButtonText,
+                      C::resultMtx == std::string(1, letter) ? kResultCaption : QColor(Qt::black));
+}
+
+void MemoryContainer::UpdLayout() {
+    const ViewerGeometry g = viewerLayout(width(), cbFlag_[0]->width());
+    bckPrg_->setGeometry(g.bckPrg);
+    bckReg_->setGeometry(g.bckReg);
+    bckStkFin_->setGeometry(g.bckStkFin);
+    stxPrgMem_->setGeometry(g.stxPrgMem);
+    lbPrg_->setGeometry(g.lbPrg);
+    stxStack_->setGeometry(g.stxStack);
+    lbStk_->setGeometry(g.lbStk);
+    stxIdx_->setGeometry(g.stxIdx);
+    tfIdx_->setGeometry(g.tfIdx);
+    for (size_t i = 0; i < cbFlag_.size(); ++i)
+        cbFlag_[i]->move(g.flagTopLeft[i]);
+    selector_[0]->setGeometry(g.beReg);
+    for (size_t i = 0; i < g.beMatrix.size(); ++i)
+        selector_[i + 1]->setGeometry(g.beMatrix[i]);
+    lbReg_->setGeometry(g.lbReg);
+}
+
+} // namespace Panels

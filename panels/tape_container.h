@@ -1,0 +1,97 @@
+#pragma once
+// The paper tape beside the face: the rows the operations print while tape printing is on, kept between runs
+// in the tape file, with the Print, Trace, Copy and Clear buttons below them.
+
+#include "panels/cell_list.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <string_view>
+#include <vector>
+
+namespace Panels {
+
+class FilledRect;
+
+} // namespace Panels
+
+class buToolMaster;
+
+namespace Panels {
+
+class TapeContainer : public QWidget {
+    Q_OBJECT
+  public:
+    /// Design size of the panel; the main window gives it its real height.
+    static constexpr int kDesignWidth = 250;
+    static constexpr int kDesignHeight = 500;
+
+    /// The tape with its controls at their design places, hidden, not yet opened.
+    explicit TapeContainer(QWidget* parent = nullptr);
+
+    /// The one tape panel of the application, created on first use.
+    static TapeContainer* getInstance();
+
+    /// The opening, once when the main window embeds the panel: loads the tape file and sets tape printing
+    /// and the Trace button from trace mode. A tape file that cannot be read is reported and kept aside.
+    void Event_Open();
+    /// The closing at quit: writes the tape file and switches tape printing off. A failed write is reported
+    /// ("Error Saving Paper Tape content"), leaves the former file whole and returns false.
+    bool Event_Close();
+
+    /// Repaints the rows in the current display colour (after a brightness change).
+    void Event_Paint();
+    /// Appends a row and brings it into view (where the host's printKey lands; the engine's
+    /// TapeContainer::PrintKey has already played the tape sound). Control characters become blanks.
+    void addRow(const QString& keys, const QString& display);
+    /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
+    void printKey(std::string_view keys, std::string_view display);
+    /// Removes every row (the Clear button, Edit > Reset Calculator).
+    void removeAllRows();
+    /// The rows, oldest first.
+    const std::vector<TextRow>& rows() const { return model_->rows(); }
+
+    /// The press handlers of the four buttons; each returns true (the press is handled).
+    bool buPrintDsp_MouseDown();
+    bool buTrace_MouseDown();
+    bool buCopy_MouseDown();
+    bool buClear_MouseDown();
+    /// Whether the Trace button shows trace mode.
+    bool traceSelected() const;
+
+    /// The tape file's path in the data folder.
+    static QString tapeFilePath();
+
+    /// The controls, by their names.
+    CellList* lbList() const { return lbList_; }
+    buToolMaster* buPrintDsp() const { return buPrintDsp_; }
+    buToolMaster* buTrace() const { return buTrace_; }
+    buToolMaster* buCopy() const { return buCopy_; }
+    buToolMaster* buClear() const { return buClear_; }
+
+  signals:
+    /// The check mark of View > Paper Tape: set by the opening, removed by the closing.
+    void viewTapeChecked(bool checked);
+
+  protected:
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    buToolMaster* makeButton(const QString& title, const QString& speak, bool greenWhenSelected,
+                             bool (TapeContainer::*onPress)());
+    void layoutControls();
+
+    TextTableModel* model_;
+    FilledRect* bckRect_;
+    CellList* lbList_;
+    QLabel* lblKeystroke_;
+    QLabel* lblDisplay_;
+    buToolMaster* buClear_;
+    buToolMaster* buCopy_;
+    buToolMaster* buPrintDsp_;
+    buToolMaster* buTrace_;
+    bool loadFailed_ = false;
+};
+
+} // namespace Panels

@@ -1,0 +1,100 @@
+#include "panels/tape_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace Panels {
+
+namespace {
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kCr = u'\r';
+constexpr char16_t kLf = u'\n';
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+TextRow rowOfLine(QStringView line) {
+    const qsizetype t1 = line.indexOf(kTab);
+    if (t1 < 0) return {line.toString(), {}};
+    const qsizetype t2 = line.indexOf(kTab, t1 + 1);
+    const QStringView disp = t2 < 0 ? line.mid(t1 + 1) : line.mid(t1 + 1, t2 - t1 - 1);
+    return {line.left(t1).toString(), disp.toString()};
+}
+} // namespace
+
+QString tapeCellText(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    return text;
+}
+
+TapeLoad parseTape(const QByteArray& bytes) {
+    TapeLoad out;
+    QByteArrayView data(bytes);
+    if (data.startsWith(kBom)) data = data.sliced(sizeof(kBom) - 1);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(data);
+    if (utf8.hasError()) out.error = QStringLiteral("the file is not UTF-8 text");
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != kCr && all[end] != kLf)
+            ++end;
+        out.rows.push_back(rowOfLine(all.sliced(start, end - start)));
+        if (end < all.size() && all[end] == kCr && end + 1 < all.size() && all[end + 1] == kLf) ++end;
+        start = end + 1;
+    }
+    return out;
+}
+
+QByteArray serializeTape(const std::vector<TextRow>& rows) {
+    QString text;
+    for (const auto& r : rows) {
+        text += r.c0;
+        text += kTab;
+        text += r.c1;
+        text += QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+QString tapeClipboardText(const std::vector<TextRow>& rows) {
+    QString text;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) text += kCr;
+        text += rows[i].c0;
+        text += kTab;
+        text += rows[i].c1;
+    }
+    return text;
+}
+
+TapeLoad loadTapeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (!info.isFile()) return {{}, QStringLiteral("it is not a file")};
+    if (info.size() > kTapeFileMaxBytes) return {{}, QStringLiteral("the file is too large")};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {{}, f.errorString()};
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || bytes.size() != info.size()) return {{}, f.errorString()};
+    return parseTape(bytes);
+}
+
+bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows, const QString& keepOldAs) {
+    if (!keepOldAs.isEmpty() && QFileInfo::exists(path)) {
+        if (QFileInfo::exists(keepOldAs) && !QFile::remove(keepOldAs)) return false;
+        if (!QFile::rename(path, keepOldAs)) return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = serializeTape(rows);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace Panels

@@ -1,0 +1,48 @@
+#pragma once
+// The tape file: one line per tape row, keystroke text, TAB, display text, CR LF, in UTF-8; its reader, its
+// writer and the tape's clipboard text.
+
+#include "panels/cell_list.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace Panels {
+
+/// The tape file's name in the data folder.
+inline constexpr char kTapeFileName[] = "PaperData.txt";
+/// Where an unreadable tape file is kept before a new one is written.
+inline constexpr char kTapeBackupName[] = "PaperData.txt.bak";
+/// A tape file larger than this is not loaded (far beyond any tape typed by hand).
+inline constexpr qint64 kTapeFileMaxBytes = 64LL * 1024 * 1024;
+
+/// A cell text with TAB, CR, LF and every other control character turned into a blank, so that no row can
+/// break the file's lines or the clipboard text's columns.
+QString tapeCellText(QString text);
+
+/// The result of reading the tape file.
+struct TapeLoad {
+    std::vector<TextRow> rows;
+    QString error; // empty when the file read cleanly (or does not exist)
+};
+
+/// The rows of a tape file's bytes: a line ends at CR LF, LF or CR; the keystroke text runs to the first
+/// TAB, the display text to the second; a leading byte-order mark is dropped. Bytes that are not UTF-8 set
+/// the error and read as replacement characters.
+TapeLoad parseTape(const QByteArray& bytes);
+/// The file's bytes for the rows: keystroke text, TAB, display text, CR LF for each row.
+QByteArray serializeTape(const std::vector<TextRow>& rows);
+/// The rows as clipboard text: TAB between the columns, CR between the rows, none after the last.
+QString tapeClipboardText(const std::vector<TextRow>& rows);
+
+/// Reads the tape file whole. A missing file gives no rows and no error; a file too large, unreadable or
+/// not UTF-8 gives the error (and the rows that could be decoded, when it was read).
+TapeLoad loadTapeFile(const QString& path);
+/// Writes the rows atomically: on any failure the former file stays whole and false is returned. With
+/// keepOldAs set, an existing file is first renamed to that name (replacing an older one); when that fails
+/// nothing is written.
+bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows, const QString& keepOldAs = {});
+
+} // namespace Panels

@@ -1,0 +1,148 @@
+#include "panels/tape_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+
+using Panels::TextRow;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(TapeFile, ReaderSplitsLinesAndColumns) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<TextRow> rows;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"no tab", "abc\r\n", {{"abc", ""}}},
+        {"two tabs drop the rest", "a\tb\tc\r\n", {{"a", "b"}}},
+        {"only a tab", "\t\r\n", {{"", ""}}},
+        {"LF alone", "1\t+1.0000\n2\t+2.0000\n", {{"1", "+1.0000"}, {"2", "+2.0000"}}},
+        {"CR alone", "1\tx\r2\ty\r", {{"1", "x"}, {"2", "y"}}},
+        {"empty line inside", "a\tb\r\n\r\nc\td\r\n", {{"a", "b"}, {"", ""}, {"c", "d"}}},
+        {"no line end at the end", "a\tb", {{"a", "b"}}},
+        {"byte-order mark dropped", "\xEF\xBB\xBFk\td\r\n", {{"k", "d"}}},
+        {"UTF-8 text",
+         "\xE2\x86\x91R\t\xE2\x80\xA2\r\n",
+         {{QStringLiteral("\u2191R"), QStringLiteral("\u2022")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Panels::TapeLoad load = Panels::parseTape(c.bytes);
+        EXPECT_EQ(load.rows, c.rows);
+        EXPECT_TRUE(load.error.isEmpty());
+    }
+}
+
+TEST(TapeFile, BytesThatAreNotUtf8AreAnError) {
+    const Panels::TapeLoad load = Panels::parseTape("ok\tyes\r\nbad\xFF\tno\r\n");
+    EXPECT_FALSE(load.error.isEmpty());
+    ASSERT_EQ(load.rows.size(), 2u);
+    EXPECT_EQ(load.rows[0], (TextRow{"ok", "yes"}));
+}
+
+TEST(TapeFile, WriterAndReaderGiveBackTheRows) {
+    const std::vector<TextRow> rows{{"[ENTER]", "+1.0000"}, {"", ""}, {"X = +5.0000", "L"}};
+    const QByteArray bytes = Panels::serializeTape(rows);
+    EXPECT_EQ(bytes, QByteArray("[ENTER]\t+1.0000\r\n\t\r\nX = +5.0000\tL\r\n"));
+    EXPECT_EQ(Panels::parseTape(bytes).rows, rows);
+    EXPECT_TRUE(Panels::serializeTape({}).isEmpty());
+}
+
+TEST(TapeFile, ClipboardTextHasTabsBetweenColumnsAndCrBetweenRows) {
+    EXPECT_EQ(Panels::tapeClipboardText({}), QString());
+    EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}}), QStringLiteral("a\tb"));
+    EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}, {"", ""}, {"c", "d"}}),
+              QStringLiteral("a\tb\r\t\rc\td"));
+}
+
+TEST(TapeFile, ControlCharactersInACellBecomeBlanks) {
+    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("a\tb\rc\nd\x01"
+                                                  "e\x7f")),
+              QStringLiteral("a b c d e "));
+    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("[ f ][ LBL ] [ A ]")),
+              QStringLiteral("[ f ][ LBL ] [ A ]"));
+}
+
+TEST(TapeFile, MissingFileIsAnEmptyTape) {
+    QTemporaryDir dir;
+    const Panels::TapeLoad load = Panels::loadTapeFile(dir.filePath("PaperData.txt"));
+    EXPECT_TRUE(load.rows.empty());
+    EXPECT_TRUE(load.error.isEmpty());
+}
+
+TEST(TapeFile, UnreadableFilesAreErrors) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("PaperData.txt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(Panels::loadTapeFile(folder).error.isEmpty());
+
+    const QString huge = dir.filePath("huge.txt");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Panels::kTapeFileMaxBytes + 1)); // sparse: costs no disk
+    }
+    const Panels::TapeLoad load = Panels::loadTapeFile(huge);
+    EXPECT_FALSE(load.error.isEmpty());
+    EXPECT_TRUE(load.rows.empty());
+}
+
+// A write that fails half-way (here: the file size limit) must leave the former tape whole.
+TEST(TapeFile, FailedWriteKeepsTheFormerFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PaperData.txt");
+    const QByteArray former("old\trow\r\n");
+    writeAll(path, former);
+
+    std::vector<TextRow> big(20000, TextRow{"[ENTER]", "+1,234.5678"});
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = Panels::saveTapeFile(path, big);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readAll(path), former);
+}
+
+TEST(TapeFile, SaveCanKeepTheFormerFileAside) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PaperData.txt");
+    const QString bak = dir.filePath("PaperData.txt.bak");
+    writeAll(path, "first\xFF");
+    writeAll(bak, "older backup");
+    ASSERT_TRUE(Panels::saveTapeFile(path, {{"a", "b"}}, bak));
+    EXPECT_EQ(readAll(bak), QByteArray("first\xFF"));
+    EXPECT_EQ(readAll(path), QByteArray("a\tb\r\n"));
+
+    // When the former file cannot be put aside, nothing is written over it.
+    ASSERT_TRUE(QFile::remove(bak));
+    ASSERT_TRUE(QDir().mkpath(bak + "/occupied"));
+    EXPECT_FALSE(Panels::saveTapeFile(path, {{"c", "d"}}, bak));
+    EXPECT_EQ(readAll(path), QByteArray("a\tb\r\n"));
+}
+
+} // namespace
