@@ -36,6 +36,13 @@ const Json* member(const Json& obj, const std::string& name) {
     return it == obj.end() ? nullptr : &*it;
 }
 
+/// The program line a PRG member names: three digits, "000" to "999"; -1 for any other name.
+int lineOf(const std::string& name) {
+    if (name.size() != 3 || !Util::isDigit(name[0]) || !Util::isDigit(name[1]) || !Util::isDigit(name[2]))
+        return -1;
+    return (name[0] - '0') * 100 + (name[1] - '0') * 10 + (name[2] - '0');
+}
+
 /// The member's text when it is present as a text; a present member of another kind makes the file unsound.
 bool isTextOrAbsent(const Json& obj, const std::string& name) {
     const Json* v = member(obj, name);
@@ -58,8 +65,8 @@ std::string structureFault(const Json& doc) {
     if (!isTextOrAbsent(doc, "IDX")) return "'IDX' is not a text";
     if (const Json* prg = part("PRG")) {
         if (!prg->is_object()) return "'PRG' is not an object";
-        for (int i = 0; i < kPrgLines; ++i)
-            if (!isTextOrAbsent(*prg, Util::fmt000(i))) return "a program line is not a text";
+        for (const auto& [name, value] : prg->items())
+            if (lineOf(name) >= 0 && !value.is_string()) return "a program line is not a text";
     }
     for (const char* l = kLetters; *l; ++l)
         if (!isTextOrAbsent(doc, matrixName(*l))) return "a matrix is not a text";
@@ -190,16 +197,16 @@ LoadResult Load(const Json& doc) {
     loadValue(doc, "IDX", IdxReg);
     if (const Json* prg = member(doc, "PRG")) {
         if (programAccepted) {
-            for (int i = 0; i < kPrgLines; ++i) {
-                std::string& line = PrgLst[static_cast<size_t>(i)];
+            for (auto& line : PrgLst)
                 line.clear();
-                if (const Json* v = member(*prg, Util::fmt000(i))) {
-                    const std::string& code = v->get_ref<const std::string&>();
-                    if (code.size() <= JsonForm::kMaxStepCodeLength)
-                        line = code;
-                    else
-                        ++result.ignored;
-                }
+            for (const auto& [name, value] : prg->items()) {
+                const int i = lineOf(name);
+                if (i < 0) continue;
+                const std::string& code = value.get_ref<const std::string&>();
+                if (code.size() <= JsonForm::kMaxStepCodeLength)
+                    PrgLst[static_cast<size_t>(i)] = code;
+                else
+                    ++result.ignored;
             }
             prgLine = 0;
         } else {
