@@ -50,6 +50,16 @@ WFileData* WFileData::instance() {
     return w;
 }
 
+void WFileData::showWith(const MemoryFile::Parts& parts) {
+    WFileData* w = instance();
+    w->cbStk->setChecked(parts.stk);
+    w->cbRegs->setChecked(parts.regs);
+    w->cbMtx->setChecked(parts.mtx);
+    w->cbPrgm->setChecked(parts.prgm);
+    w->cbPref->setChecked(parts.pref);
+    w->open();
+}
+
 WFileData::WFileData() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);

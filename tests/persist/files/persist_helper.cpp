@@ -1,12 +1,10 @@
-// A stand-in for the application in tests that must end a process from outside while it saves:
-//   persist_helper slow-write   writes a large Memory.txt slowly, saying "writing" once it has begun;
-//   persist_helper wait-quit    starts like the application, says "ready" and waits to be told to quit.
-// The data folder comes from XDG_DATA_HOME, as for the application.
+// A stand-in for the application in tests that kill a process while it saves: "persist_helper slow-write"
+// starts like the application, then writes a large Memory.txt slowly and says "writing" once the write is
+// well under way. The data folder comes from XDG_DATA_HOME, as for the application.
 
 #include "engine/settings.h"
 #include "engine/state.h"
 #include "persist/files/file_actions.h"
-#include "persist/files/quit_saver.h"
 #include "persist/files/stored_file.h"
 
 #include <QApplication>
@@ -20,7 +18,6 @@ namespace {
 
 constexpr int kLargeSide = 300; // five matrices of 300 x 300 make a file of several megabytes
 constexpr auto kChunkDelay = std::chrono::milliseconds(20);
-constexpr double kMarker = 42.0;
 constexpr qint64 kWellUnderway = 256 * 1024;
 
 void startUp() {
@@ -48,13 +45,6 @@ int main(int argc, char** argv) {
         });
         File_Actions::SaveAtQuit();
         return 0;
-    }
-    if (std::strcmp(argv[1], "wait-quit") == 0) {
-        Calculator::Regs[5] = Calculator::Real(kMarker);
-        File_Actions::QuitSaver saver;
-        std::puts("ready");
-        std::fflush(stdout);
-        return app.exec();
     }
     return 2;
 }

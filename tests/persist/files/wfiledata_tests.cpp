@@ -48,6 +48,15 @@ TEST_F(SaveSelectionWindow, OpensWithEveryBoxTickedAtItsFixedSize) {
     w->close();
 }
 
+TEST_F(SaveSelectionWindow, ACallerSetsTheBoxesBeforeTheUserSeesThem) {
+    // The stack list's "Save File...": its own part and the matrices.
+    WFileData::showWith({true, false, true, false, false});
+    WFileData* w = WFileData::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ticks(w), (std::vector<bool>{true, false, true, false, false}));
+    w->close();
+}
+
 TEST_F(SaveSelectionWindow, TabMovesThroughTheControlsInTheirOrder) {
     WFileData* w = openWindow();
     QApplication::setActiveWindow(w);
