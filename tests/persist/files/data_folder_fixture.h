@@ -47,7 +47,10 @@ class DataFolderTest : public ::testing::Test {
         TestSupport::ResetEngine();
         Ports::setHost(&host);
         File_Actions::setFileChooser(&chooser);
+        // Reading the still empty folder also forgets what an earlier test's start-up decided to keep.
         File_Actions::FindDataFolder();
+        File_Actions::ReadSettings();
+        File_Actions::ReadMemory();
     }
     void TearDown() override {
         File_Actions::setFileChooser(nullptr);
