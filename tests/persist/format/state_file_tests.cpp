@@ -59,6 +59,19 @@ TEST_F(StateFileTest, ProgramMatrixAndValuesAreWrittenInTheirForms) {
     EXPECT_EQ(text.find("Mtx-B"), std::string::npos);
 }
 
+TEST_F(StateFileTest, NonFiniteNumbersAreNeverWrittenAsJsonTokens) {
+    randNum.setSeed(std::numeric_limits<double>::quiet_NaN());
+    Regs[0] =
+        RegStruct{"r", std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const std::string text = StateFile::StateText();
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("null"), std::string::npos);
+    EXPECT_NE(text.find(R"("RAN#":0,)"), std::string::npos);
+    TestSupport::ResetEngine();
+    ASSERT_TRUE(StateFile::ApplyStateText(text).parsed);
+    EXPECT_EQ(Regs[0], (RegStruct{"r", std::numeric_limits<double>::max(), 0.0}));
+}
+
 TEST_F(StateFileTest, WrittenStateReadsBackButForSeedAndOverflowFlag) {
     Stk[kY] = RegStruct{"mB", 2, 3};
     Regs[99] = Real(1.0 / 3.0);
