@@ -1,0 +1,102 @@
+#include "face/display_menu.h"
+
+#include "engine/display.h"
+#include "engine/face_services.h"
+#include "engine/globals.h"
+#include "engine/ports.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "face/clip_number.h"
+#include "functions/f/eval.h"
+#include "functions/g/clear_x.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace DisplayMenu {
+
+namespace {
+
+const QString kCopy = QStringLiteral("Copy");
+const QString kPaste = QStringLiteral("Paste");
+const QString kSeparator = QStringLiteral("-");
+const QString kClear = QStringLiteral("Clear");
+constexpr int64_t kErrorSound = -1;
+
+void endAndRefresh() {
+    Calculator::EndOfEditing();
+    Ports::host().refreshFace();
+}
+
+} // namespace
+
+QStringList items() {
+    return {kCopy, kPaste, kSeparator, kClear};
+}
+
+QString popupMenu(const QStringList& items, QPoint globalPos, QWidget* parent) {
+    QMenu menu(parent);
+    for (const QString& item : items) {
+        if (item == kSeparator)
+            menu.addSeparator();
+        else
+            menu.addAction(item);
+    }
+    const QAction* chosen = menu.exec(globalPos);
+    return chosen ? chosen->text() : QString();
+}
+
+bool Display_MouseDown(QPoint globalPos, QWidget* display) {
+    return Display_MouseDown(globalPos,
+                             [display](const QStringList& i, QPoint p) { return popupMenu(i, p, display); });
+}
+
+bool Display_MouseDown(QPoint globalPos, const Chooser& choose) {
+    // While SOLVE or integration runs nothing but an abort may reach the engine: no menu opens.
+    if (Calculator::bBusy) return true;
+    const QString choice = choose(items(), globalPos);
+    if (!choice.isEmpty()) act(choice);
+    return true;
+}
+
+void act(const QString& choice) {
+    if (choice == kCopy) {
+        copyX();
+        endAndRefresh();
+    } else if (choice == kPaste) {
+        pasteToX(QGuiApplication::clipboard()->text());
+    } else if (choice == kClear) {
+        clearX();
+    }
+}
+
+void copyX() {
+    QGuiApplication::clipboard()->setText(ClipNumber::copyText(Calculator::Stk[Calculator::kX].re));
+}
+
+bool pasteToX(const QString& text) {
+    using namespace Calculator;
+    const auto number = ClipNumber::parse(text);
+    if (!number) {
+        Global_Methods::PlaySound(kErrorSound);
+    } else {
+        if (bLift) LiftStack();
+        RegStruct& x = Stk[kX];
+        // A pasted number in a descriptor would turn it into a matrix of that many rows.
+        if (x.isMatrix())
+            x = Real(*number);
+        else
+            x.re = *number;
+        if (Global_Variables::bPrint) TapeContainer::PrintKey("Paste", Global_Methods::DspReg(x));
+    }
+    endAndRefresh();
+    return number.has_value();
+}
+
+void clearX() {
+    Calculator::Key4335();
+    endAndRefresh();
+}
+
+} // namespace DisplayMenu

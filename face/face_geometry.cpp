@@ -1,0 +1,85 @@
+#include "face/face_geometry.h"
+
+#include <algorithm>
+
+namespace FaceGeometry {
+
+namespace {
+
+// The keys stand in a grid of 4 rows and 10 columns; ENTER fills column 6 of rows 3 and 4.
+constexpr int64_t kKeyLeft = 50;
+constexpr int64_t kKeyPitchX = 235;
+constexpr std::array<int64_t, 4> kRowTop{510, 740, 970, 1200};
+constexpr int64_t kKeyW = 185;
+constexpr int64_t kKeyH = 140;
+constexpr int64_t kEnterH = 370;
+constexpr int kEnterCode = 36;
+
+constexpr int64_t kMinDigits = 10;
+constexpr int64_t kMaxDigits = 16;
+constexpr int64_t kDigitPitch = 100;
+constexpr int64_t kDisplayExtra = 160; // the first cell of 80 plus two margins of 40
+
+// Key codes by key index: the digits carry their digit, the others row * 10 + column (column 10 as 0).
+constexpr std::array<int, kKeyCount> kCodes{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                            13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 26, 30, 31,
+                                            32, 33, 34, 35, 36, 40, 41, 42, 43, 44, 45, 48, 49};
+
+// Where a key code sits: row and column (1..10).
+struct GridPlace {
+    int row, col;
+};
+
+GridPlace placeOf(int code) {
+    switch (code) {
+    case 0: return {4, 7};
+    case 48: return {4, 8};
+    case 49: return {4, 9};
+    default: break;
+    }
+    if (code >= 1 && code <= 9) return {3 - (code - 1) / 3, 7 + (code - 1) % 3};
+    return {code / 10, code % 10 == 0 ? 10 : code % 10};
+}
+
+std::array<KeyLayout, kKeyCount> buildKeyTable() {
+    std::array<KeyLayout, kKeyCount> table{};
+    for (int i = 0; i < kKeyCount; ++i) {
+        const int code = kCodes[static_cast<size_t>(i)];
+        const GridPlace p = placeOf(code);
+        const int64_t h = code == kEnterCode ? kEnterH : kKeyH;
+        table[static_cast<size_t>(i)] = {
+            i,
+            code,
+            {kKeyLeft + kKeyPitchX * (p.col - 1), kRowTop[static_cast<size_t>(p.row - 1)], kKeyW, h}};
+    }
+    return table;
+}
+
+} // namespace
+
+const std::array<KeyLayout, kKeyCount>& keyTable() {
+    static const std::array<KeyLayout, kKeyCount> table = buildKeyTable();
+    return table;
+}
+
+int64_t scaled(int64_t v, double scale) {
+    return static_cast<int64_t>(static_cast<double>(v) * scale);
+}
+
+DesignRect scaled(const DesignRect& r, double scale) {
+    return {scaled(r.x, scale), scaled(r.y, scale), scaled(r.w, scale), scaled(r.h, scale)};
+}
+
+float labelFontSize(double scale) {
+    return static_cast<float>(static_cast<double>(kLabelFontSize) * scale);
+}
+
+int64_t displayDigits(int64_t nDigits) {
+    return std::clamp(nDigits, kMinDigits, kMaxDigits);
+}
+
+int64_t displayDesignWidth(int64_t nDigits) {
+    return kDigitPitch * displayDigits(nDigits) + kDisplayExtra;
+}
+
+} // namespace FaceGeometry

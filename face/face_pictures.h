@@ -1,0 +1,26 @@
+#pragma once
+// The face's pictures, opened by file name from the application's assets folder the first time each is
+// asked for and kept for the rest of the run. A picture whose file is missing or unreadable is asked for
+// again at the next request, so a file added later is found.
+
+#include <QImage>
+#include <QString>
+
+#include <string_view>
+
+namespace FacePictures {
+
+/// The picture of that name (such as "d00", "DspFrm", "KxNxN"), or nullptr when it is not one of the
+/// face's pictures or its file cannot be opened. Callers draw nothing for nullptr.
+const QImage* get(std::string_view name);
+
+/// The folder the pictures are read from: the application's folder + "/assets/" unless set.
+QString folder();
+/// Reads the pictures from another folder from now on and forgets every picture opened so far (tests).
+void setFolder(const QString& path);
+
+/// A number that changes whenever a picture is first opened or the folder changes, so that scaled copies
+/// made from the pictures know when to be made again.
+int generation();
+
+} // namespace FacePictures

@@ -1,0 +1,73 @@
+#include "face/sound_bank.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kErrorSlot = 7;
+constexpr int64_t kMaxVolume = 100;
+
+// Slots 0..6 are the sound numbers themselves; every other number shares the error sound's slot.
+int slotOf(int64_t n) {
+    return n >= 0 && n < kErrorSlot ? static_cast<int>(n) : kErrorSlot;
+}
+
+constexpr std::array<const char*, 8> kFileNames = {"Click.wav",      "ClickUp.wav",     "Glass.wav",
+                                                   "RunStop.wav",    "StaplerDown.wav", "Swift.wav",
+                                                   "TypeReturn.wav", "Error.wav"};
+
+class QtSoundEffect : public SoundEffect {
+  public:
+    // Qt reports a file it cannot decode itself, once, when the source is set.
+    explicit QtSoundEffect(const QString& path) { effect_.setSource(QUrl::fromLocalFile(path)); }
+    void setVolume(float volume) override { effect_.setVolume(volume); }
+    void play() override { effect_.play(); }
+
+  private:
+    QSoundEffect effect_;
+};
+
+} // namespace
+
+SoundBank::SoundBank(QString folder, Loader loader)
+    : folder_(std::move(folder)), loader_(std::move(loader)) {}
+
+SoundBank::~SoundBank() = default;
+
+void SoundBank::play(int64_t n, int64_t volume) {
+    Slot& slot = slots_[static_cast<size_t>(slotOf(n))];
+    if (!slot.tried) {
+        slot.tried = true;
+        const QString path = folder_ + fileName(n);
+        if (QFileInfo::exists(path))
+            slot.effect = loader_(path);
+        else
+            qWarning("Sound file missing: %s", qPrintable(path));
+    }
+    if (!slot.effect) return;
+    slot.effect->setVolume(linearVolume(volume));
+    slot.effect->play();
+}
+
+QString SoundBank::fileName(int64_t n) {
+    return QString::fromLatin1(kFileNames[static_cast<size_t>(slotOf(n))]);
+}
+
+float SoundBank::linearVolume(int64_t volume) {
+    return static_cast<float>(static_cast<double>(std::clamp<int64_t>(volume, 0, kMaxVolume)) / kMaxVolume);
+}
+
+QString SoundBank::defaultFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
+}
+
+SoundBank::Loader SoundBank::qtLoader() {
+    return [](const QString& path) -> std::unique_ptr<SoundEffect> {
+        return std::make_unique<QtSoundEffect>(path);
+    };
+}
