@@ -57,7 +57,8 @@ void WFileData::showWith(const MemoryFile::Parts& parts) {
     w->cbMtx->setChecked(parts.mtx);
     w->cbPrgm->setChecked(parts.prgm);
     w->cbPref->setChecked(parts.pref);
-    w->open();
+    // open() would make it modal to its (absent) parent only; show() keeps it modal to the application.
+    w->show();
 }
 
 WFileData::WFileData() {

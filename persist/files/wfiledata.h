@@ -14,7 +14,7 @@ class WFileData : public QDialog {
     Q_OBJECT
   public:
     /// The open window, or a new one with all five boxes ticked. The caller sets the boxes and shows it with
-    /// open(); it is application-modal and is destroyed when it closes.
+    /// show(); it is application-modal and is destroyed when it closes.
     static WFileData* instance();
     /// Takes the window through instance(), sets its five boxes to `parts` and shows it; returns at once.
     static void showWith(const MemoryFile::Parts& parts);

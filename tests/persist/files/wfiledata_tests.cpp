@@ -21,7 +21,7 @@ std::vector<bool> ticks(const WFileData* w) {
 /// Opens the window as a caller does and waits until it is shown.
 WFileData* openWindow() {
     WFileData* w = WFileData::instance();
-    w->open();
+    w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     return w;
 }
@@ -39,7 +39,7 @@ TEST_F(SaveSelectionWindow, OpensWithEveryBoxTickedAtItsFixedSize) {
     EXPECT_EQ(w->size(), QSize(200, 280));
     EXPECT_EQ(w->minimumSize(), QSize(200, 280));
     EXPECT_EQ(w->maximumSize(), QSize(200, 280));
-    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(w->lblTitle->text(), "Select the data to Save");
     EXPECT_EQ(w->cbMtx->geometry(), QRect(30, 100, 150, 20));
     EXPECT_EQ(w->buOk->geometry(), QRect(110, 240, 80, 20));
@@ -53,6 +53,7 @@ TEST_F(SaveSelectionWindow, ACallerSetsTheBoxesBeforeTheUserSeesThem) {
     WFileData::showWith({true, false, true, false, false});
     WFileData* w = WFileData::instance();
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(ticks(w), (std::vector<bool>{true, false, true, false, false}));
     w->close();
 }
