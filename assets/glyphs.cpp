@@ -35,13 +35,13 @@ enum Segment : unsigned {
 // Strokes beyond the seven segments, so that N and R are told apart from n, P and r.
 enum class Extra { None, NDiagonal, RLeg };
 
-struct GlyphSpec {
+struct GlyphShape {
     const char* file;
     unsigned segments;
     Extra extra;
 };
 
-constexpr GlyphSpec glyphSpecs[] = {
+constexpr GlyphShape glyphShapes[] = {
     {"d00.png", SegA | SegB | SegC | SegD | SegE | SegF, Extra::None},
     {"d01.png", SegB | SegC, Extra::None},
     {"d02.png", SegA | SegB | SegD | SegE | SegG, Extra::None},
@@ -138,15 +138,15 @@ QPainterPath segmentsPath(unsigned segments, Extra extra) {
     return path;
 }
 
-QImage renderGlyph(const GlyphSpec& spec) {
+QImage renderGlyph(const GlyphShape& shape) {
     QImage image = transparentImage(glyphWidth, glyphHeight);
-    if (spec.segments == 0u) return image;
+    if (shape.segments == 0u) return image;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(leaning());
     p.setPen(Qt::NoPen);
     p.setBrush(Palette::segment);
-    p.drawPath(segmentsPath(spec.segments, spec.extra).simplified());
+    p.drawPath(segmentsPath(shape.segments, shape.extra).simplified());
     return image;
 }
 
@@ -184,8 +184,8 @@ QImage renderMark(bool comma) {
 
 std::vector<NamedImage> renderGlyphs() {
     std::vector<NamedImage> out;
-    for (const GlyphSpec& spec : glyphSpecs)
-        out.push_back({spec.file, renderGlyph(spec)});
+    for (const GlyphShape& shape : glyphShapes)
+        out.push_back({shape.file, renderGlyph(shape)});
     out.push_back({"dpoint.png", renderMark(false)});
     out.push_back({"dcoma.png", renderMark(true)});
     return out;

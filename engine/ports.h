@@ -58,6 +58,10 @@ class Host {
     virtual void openSettings() {}
     /// Shows or hides the main window's menu bar.
     virtual void showMenus(bool /*visible*/) {}
+    /// A key was pressed while SOLVE or integration ran from the keyboard (Calculator::bBusy): from now on
+    /// abortRequested() answers true until that evaluation has ended; a host may answer
+    /// `requested && Calculator::bBusy` and drop the request whenever it finds bBusy clear. Never blocks.
+    virtual void requestAbort() {}
 };
 
 /// The host in force (the do-nothing host until one is installed).

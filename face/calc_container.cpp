@@ -308,12 +308,10 @@ void CalcContainer::PSETimer_Action() {
 }
 
 void CalcContainer::kbdDown(int index) {
-    if (index < 0 || index >= FG::kKeyCount) return;
     KeyDispatcher::kbdDown(index);
 }
 
 void CalcContainer::kbdUp(int index) {
-    if (index < 0 || index >= FG::kKeyCount) return;
     KeyDispatcher::kbdUp(index);
 }
 

@@ -43,6 +43,8 @@ const QImage* get(std::string_view name) {
     if (!known(name)) return nullptr;
     QImage image(folder() + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png");
     if (image.isNull()) return nullptr;
+    // The form the painters draw fastest, converted once instead of at every draw.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     ++s.generation;
     auto [it, inserted] = s.opened.emplace(*std::find(kNames.begin(), kNames.end(), name), std::move(image));
     return &it->second;

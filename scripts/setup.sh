@@ -8,7 +8,7 @@ JOBS="$(nproc 2>/dev/null || echo 4)"
 
 PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin libgl-dev
-          qt6-declarative-dev libxkbcommon-dev fonts-dejavu-core xvfb xauth)
+          qt6-declarative-dev libxkbcommon-dev fonts-dejavu-core fonts-symbola xvfb xauth)
 
 ensure_packages() {
     local missing=()
@@ -30,8 +30,8 @@ ensure_packages() {
 
 build_tree() { # dir, extra cmake args...
     local dir="$1"; shift
-    if [ ! -f "$ROOT/$dir/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
-    fi
+    # Configured every time (a second or two): a layer folder that appeared since the last run is only
+    # picked up by a new configure step.
+    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
     cmake --build "$ROOT/$dir" -j "$JOBS"
 }

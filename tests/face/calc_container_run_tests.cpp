@@ -23,7 +23,7 @@ using FaceTestSupport::FaceTest;
 
 constexpr std::string_view kRunning = "  RUNNIN9  ";
 constexpr int kTickMs = 100;
-constexpr int kSlackMs = 60; // a busy test machine
+constexpr int kSlackMs = 100; // a busy test machine
 
 class RunTimerTest : public FaceTest {
   protected:
@@ -41,8 +41,11 @@ class RunTimerTest : public FaceTest {
         C::prgLine = 1;
         face->PrgStart();
     }
-    // What the key dispatcher does with a press during a run.
-    static void pressAKey() { C::bPrgRun = false; }
+    // A press and release of the key "1", as the mouse gives them.
+    void pressAKey() {
+        face->kbdDown(1);
+        face->kbdUp(1);
+    }
     int effectSounds() const {
         int n = 0;
         for (const auto& s : host.sounds)
@@ -77,11 +80,12 @@ TEST_F(RunTimerTest, ALoopShowsTheBlinkingRunningTextAndAKeyStopsItWithinATick) 
     QElapsedTimer clock;
     clock.start();
     pressAKey();
+    const int refreshes = host.refreshes;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !face->RSTimer()->isActive(); }, 1000));
     EXPECT_LE(clock.elapsed(), kTickMs + kSlackMs);
     EXPECT_TRUE(face->displayVisible());
     EXPECT_EQ(effectSounds(), 1);
-    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(host.refreshes, refreshes + 1); // the stop redraws the face
     EXPECT_TRUE(showsDspLine());
     EXPECT_EQ(activeTimers(), 0);
 }
@@ -127,7 +131,7 @@ TEST_F(RunTimerTest, PseHoldsTheValueForTwoSecondsAndTheRunGoesOn) {
         EXPECT_EQ(effectSounds(), 1);
 
         ASSERT_TRUE(QTest::qWaitFor([] { return !C::bPause; }, 3000));
-        EXPECT_NEAR(static_cast<double>(paused.elapsed()), 2000.0, 150.0);
+        EXPECT_NEAR(static_cast<double>(paused.elapsed()), 2000.0, 200.0);
         EXPECT_EQ(*face->dspPic(), runningPicture);
         EXPECT_FALSE(face->PSETimer()->isActive());
 

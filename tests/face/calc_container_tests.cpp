@@ -135,6 +135,18 @@ TEST(KbdKeyMaster, PressAndReleaseReportTheKeysIndex) {
     EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'d', 26}, {'u', 26}}));
 }
 
+TEST_F(FaceTest, AMouseClickOnAKeyPressesThatKey) {
+    GV::scrScale = 0.5;
+    face->UpdateLayout();
+    QTest::mousePress(face->Key(5), Qt::LeftButton);
+    EXPECT_TRUE(face->Key(5)->down);
+    EXPECT_FALSE(face->Key(4)->down);
+    QTest::mouseRelease(face->Key(5), Qt::LeftButton);
+    EXPECT_FALSE(face->Key(5)->down);
+    EXPECT_TRUE(C::bEdit);
+    EXPECT_EQ(C::Stk[C::kX].re, 5);
+}
+
 TEST_F(FaceTest, TheHandShowsOverKeysAndDisplayWithoutAnApplicationWideCursor) {
     for (QWidget* w : {static_cast<QWidget*>(face->Display()), face->keyWidget(0), face->keyWidget(30)}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -340,7 +352,7 @@ TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKey
     face->UpdateDisplay();
     face->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(face));
-    QTest::qWait(50);
+    QTest::qWait(200); // the first paints
     PaintCounter counter;
     for (QWidget* w : face->findChildren<QWidget*>())
         w->installEventFilter(&counter);

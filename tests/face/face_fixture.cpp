@@ -1,5 +1,6 @@
 #include "tests/face/face_fixture.h"
 
+#include "dispatch/dispatcher.h"
 #include "engine/globals.h"
 #include "face/face_pictures.h"
 
@@ -43,6 +44,7 @@ void PictureFolder::glyphs() const {
 
 void FaceTest::SetUp() {
     TestSupport::ResetEngine();
+    KeyDispatcher::resetKeys();
     Ports::setHost(&host);
     for (QTimer* t : face->findChildren<QTimer*>())
         t->stop();

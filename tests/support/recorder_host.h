@@ -36,6 +36,14 @@ class RecorderHost : public Ports::Host {
     int refreshes = 0;
     std::vector<std::string> drawn; // display strings drawn at once
     bool visible = true;
+    // What the key dispatcher asks of the face and the shell.
+    std::vector<std::pair<int, bool>> keyDraws; // (key index, drawn pressed)
+    int keyboardRepaints = 0;
+    int helpPages = 0;
+    int settingsWindows = 0;
+    std::vector<bool> menusShown;
+    int quits = 0;
+    int abortRequests = 0;
 
     void printKey(std::string_view keys, std::string_view display) override {
         rows.push_back({std::string(keys), std::string(display)});
@@ -55,6 +63,16 @@ class RecorderHost : public Ports::Host {
     void dspNumber(std::string_view text) override { drawn.emplace_back(text); }
     bool displayVisible() override { return visible; }
     void setDisplayVisible(bool v) override { visible = v; }
+    void quit() override { ++quits; }
+    void drawKey(int index, bool down) override { keyDraws.emplace_back(index, down); }
+    void repaintKeyboard() override { ++keyboardRepaints; }
+    void openHelpPage() override { ++helpPages; }
+    void openSettings() override { ++settingsWindows; }
+    void showMenus(bool visible) override { menusShown.push_back(visible); }
+    void requestAbort() override {
+        ++abortRequests;
+        abort = true;
+    }
 };
 
 /// Puts real numbers into X, Y, Z and T.

@@ -1,0 +1,6 @@
+#include "settings/settings_hooks.h"
+
+SettingsHooks& settingsHooks() {
+    static SettingsHooks hooks;
+    return hooks;
+}

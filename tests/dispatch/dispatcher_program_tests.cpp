@@ -1,0 +1,154 @@
+// Program-mode entry: the step code each key sequence stores, in insert and replace mode, and the keys
+// that act at once and store nothing.
+
+#include "dispatch/dispatcher.h"
+
+#include "engine/globals.h"
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "tests/dispatch/dispatch_fixture.h"
+
+#include <string>
+
+namespace DispatchTests {
+namespace {
+
+using namespace Calculator;
+namespace GV = Global_Variables;
+
+struct StepCase {
+    const char* keys;
+    const char* step;
+    bool user = false;
+};
+
+// clang-format off
+const StepCase kSteps[] = {
+    // Unshifted keys.
+    {"7", "7"}, {"/", "10"}, {"A", "11"}, {"E", "15"}, {"CHS", "16"}, {"*", "20"}, {"SIN", "23"},
+    {"COS", "24"}, {"TAN", "25"}, {"EEX", "26"}, {"-", "30"}, {"R/S", "31"}, {"RDN", "33"},
+    {"XY", "34"}, {"ENTER", "36"}, {"+", "40"}, {".", "48"}, {"S+", "49"},
+    // The f layer.
+    {"f 0", "42|0"}, {"f 1", "42|1"}, {"f 2", "42|2"}, {"f 3", "42|3"}, {"f A", "32|11"}, {"f D", "32|14"},
+    {"f TAN", "42|25"}, {"f -", "42|30"}, {"f R/S", "42|31"}, {"f GSB", "42|32"}, {"f XY", "42|34"},
+    {"f ENTER", "42|36"}, {"f +", "42|40"}, {"f STO", "42|44"}, {"f .", "42|48"}, {"f S+", "42|49"},
+    // The g layer.
+    {"g 0", "43|0"}, {"g 1", "43|1"}, {"g 2", "43|2"}, {"g 3", "43|3"}, {"g 7", "43|7"}, {"g 8", "43|8"},
+    {"g 9", "43|9"}, {"g /", "43|10"}, {"g A", "43|11"}, {"g E", "43|15"}, {"g CHS", "43|16"},
+    {"g *", "43|20"}, {"g SIN", "43|23"}, {"g COS", "43|24"}, {"g TAN", "43|25"}, {"g EEX", "43|26"},
+    {"g GSB", "43|32"}, {"g RDN", "43|33"}, {"g XY", "43|34"}, {"g BSP", "43|35"}, {"g ENTER", "43|36"},
+    {"g +", "43|40"}, {"g STO", "43|44"}, {"g .", "43|48"}, {"g S+", "43|49"},
+    // Arguments: digits, the point, letters, (i) and I.
+    {"GTO 3", "22|3"}, {"GTO . 3", "22|.3"}, {"GTO B", "22|12"}, {"GTO TAN", "22|25"},
+    {"GTO . A", "22|11"}, {"GTO . TAN", "22|25"},
+    {"GSB 5", "32|5"}, {"GSB . 0", "32|.0"}, {"GSB C", "32|13"}, {"GSB TAN", "32|25"},
+    {"f 4 2", "42|4|2"}, {"f 4 . 2", "42|4|.2"}, {"f 4 A", "42|4|11"}, {"f 4 COS", "42|4|24"}, {"f 4 TAN", "42|4|25"},
+    {"f 5 9", "42|5|9"}, {"f 5 COS", "42|5|24"}, {"f 6 . 1", "42|6|.1"}, {"f 6 TAN", "42|6|25"},
+    {"f 7 3", "42|7|3"}, {"f 7 TAN", "42|7|25"}, {"f 8 2", "42|8|2"}, {"f 9 TAN", "42|9|25"},
+    {"f / 1", "42|10|1"}, {"f / . 3", "42|10|.3"}, {"f / E", "42|10|15"},
+    {"f CHS 4", "42|16|4"}, {"f * . 3", "42|20|.3"}, {"f * A", "42|20|11"},
+    {"f SST 5", "42|21|5"}, {"f SST . 5", "42|21|.5"}, {"f SST A", "42|21|11"},
+    {"f GTO SIN", "42|22|23"}, {"f GTO COS", "42|22|24"}, {"f GTO TAN", "42|22|25"},
+    {"f SIN B", "42|23|12"}, {"f SIN COS", "42|23|24"}, {"f SIN TAN", "42|23|25"}, {"f EEX C", "42|26|13"},
+    {"g 4 8", "43|4|8"}, {"g 4 TAN", "43|4|25"}, {"g 5 1", "43|5|1"}, {"g 6 3", "43|6|3"}, {"g 6 TAN", "43|6|25"},
+    {"g GTO SIN", "43|22|23"}, {"g GTO COS", "43|22|24"}, {"g GTO TAN", "43|22|25"}, {"g - 7", "43|30|7"},
+    {"STO 5", "44|5"}, {"STO . 5", "44|.5"}, {"STO B", "44|12"}, {"STO B", "U|44|12", true},
+    {"STO COS", "44|24"}, {"STO COS", "U|44|24", true}, {"STO TAN", "44|25"}, {"STO EEX", "44|26"},
+    {"STO ENTER", "44|36"}, {"STO S+", "49"},
+    {"STO / 1", "44|10|1"}, {"STO / B", "44|10|12"}, {"STO / B", "44|10|12", true}, {"STO * . 2", "44|20|.2"},
+    {"STO - COS", "44|30|24"}, {"STO + TAN", "44|40|25"}, {"STO CHS D", "44|16|14"},
+    {"STO g A", "44|43|11"}, {"STO g COS", "44|43|24"},
+    {"RCL 5", "45|5"}, {"RCL . 9", "45|.9"}, {"RCL C", "45|13"}, {"RCL C", "U|45|13", true},
+    {"RCL COS", "45|24"}, {"RCL COS", "U|45|24", true}, {"RCL TAN", "45|25"}, {"RCL EEX", "45|26"},
+    {"RCL ENTER", "45|36"}, {"RCL S+", "45|49"},
+    {"RCL / 2", "45|10|2"}, {"RCL * COS", "45|20|24"}, {"RCL - . 4", "45|30|.4"}, {"RCL + A", "45|40|11"},
+    {"RCL CHS E", "45|16|15"}, {"RCL SIN A", "45|23|11"}, {"RCL SIN COS", "45|23|24"}, {"RCL SIN TAN", "45|23|25"},
+    {"RCL g B", "45|43|12"}, {"RCL g COS", "45|43|24"},
+    // USER mode exchanges the unshifted and f layers of A to E only.
+    {"A", "32|11", true}, {"f A", "11", true}, {"g A", "43|11", true},
+    // The point leaves an argument as it found it only up to the next letter, (i) or I.
+    {"STO . COS", "44|24"}, {"GTO . STO 5", "44|.5"},
+    // Keys a sequence does not take abandon it and store themselves.
+    {"f 7 -", "30"}, {"f 7 A", "11"}, {"f 7 A", "32|11", true}, {"f 7 .", "48"}, {"g - TAN", "25"},
+    {"f SIN 4", "4"}, {"f CHS COS", "24"}, {"STO SIN", "23"}, {"STO g TAN", "25"}, {"RCL g 5", "5"},
+    {"f SST COS", "24"}, {"f GTO 3", "3"}, {"GTO CHS CHS", "16"},
+};
+// clang-format on
+
+TEST_F(DispatchTest, ProgramModeStoresEachSequenceAsItsStep) {
+    for (const StepCase& c : kSteps) {
+        SCOPED_TRACE(std::string(c.keys) + (c.user ? " (USER)" : ""));
+        TestSupport::ResetEngine();
+        KeyDispatcher::resetKeys();
+        bUser = c.user;
+        keys("g R/S");
+        keys(c.keys);
+        EXPECT_EQ(PrgLst[1], c.step);
+        EXPECT_EQ(PrgLst[2], "") << "one step only";
+        EXPECT_EQ(prgLine, 1);
+        EXPECT_EQ(LastFn, "");
+        EXPECT_EQ(parVal, "");
+        EXPECT_EQ(x(), 0) << "nothing computed";
+        EXPECT_FALSE(GV::bError) << GV::errMsg;
+    }
+}
+
+TEST_F(DispatchTest, ProgramModeKeysThatActAtOnceStoreNothing) {
+    for (const char* sequence :
+         {"f RCL", "g RCL", "f COS", "g SST", "f BSP", "SST", "f RDN", "GTO CHS 0 0 1"}) {
+        SCOPED_TRACE(sequence);
+        TestSupport::ResetEngine();
+        KeyDispatcher::resetKeys();
+        keys("g R/S");
+        keys(sequence);
+        EXPECT_TRUE(bPrgMode);
+        for (int line = 0; line < 3; ++line)
+            EXPECT_EQ(PrgLst[static_cast<size_t>(line)], "");
+    }
+}
+
+TEST_F(DispatchTest, InsertModeMovesTheFollowingLinesAndReplaceModeOverwrites) {
+    enterProgram("1 2 3");
+    keys("GTO CHS 0 0 1 g R/S");
+    EXPECT_EQ(prgLine, 1);
+    keys("4");
+    EXPECT_EQ(PrgLst[2], "4");
+    EXPECT_EQ(PrgLst[3], "2") << "insert mode moves the rest down";
+    EXPECT_EQ(PrgLst[4], "3");
+    Settings_Vars::bPrgIns = false;
+    keys("f 7 5");
+    EXPECT_EQ(PrgLst[3], "42|7|5") << "replace mode overwrites the next line";
+    EXPECT_EQ(PrgLst[4], "3");
+    EXPECT_EQ(dspLine, " 003-42, 7, 5");
+}
+
+TEST_F(DispatchTest, BackArrowDeletesTheProgramLineAndGoesBack) {
+    enterProgram("1 2 3");
+    keys("g R/S");
+    EXPECT_EQ(prgLine, 0);
+    keys("GTO CHS 0 0 2 BSP");
+    EXPECT_EQ(PrgLst[1], "1");
+    EXPECT_EQ(PrgLst[2], "3");
+    EXPECT_EQ(prgLine, 1);
+}
+
+TEST_F(DispatchTest, AFullProgramMemoryRefusesTheStep) {
+    for (auto& line : PrgLst)
+        line = "36";
+    PrgLst[0].clear();
+    keys("g R/S 5");
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_EQ(host.errorBoxes[0].first, "ERROR: Program Memory Overflow");
+    EXPECT_EQ(host.errorBoxes[0].second, "Program Memory Full");
+    EXPECT_EQ(PrgLst[1], "36");
+}
+
+TEST_F(DispatchTest, StepsPrintTheirListingWhenPrinting) {
+    GV::bPrint = true;
+    keys("g R/S f SST A");
+    ASSERT_FALSE(host.rows.empty());
+    EXPECT_EQ(host.rows.back().keys, "[ f ][ LBL ] [ A ]");
+}
+
+} // namespace
+} // namespace DispatchTests
