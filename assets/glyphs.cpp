@@ -127,7 +127,10 @@ QPainterPath segmentsPath(unsigned segments, Extra extra) {
         QPainterPathStroker stroker;
         stroker.setWidth(thickness * 0.85);
         stroker.setCapStyle(Qt::FlatCap);
-        path.addPath(stroker.createStroke(line));
+        // Kept inside the body, so that the flat ends of a slanting stroke do not reach past the bars.
+        QPainterPath body;
+        body.addRect(QRectF(left, top, right - left, bottom - top));
+        path.addPath(stroker.createStroke(line).intersected(body));
     };
     // Diagonals run between the inner edges of the verticals so that they meet them cleanly.
     const double innerLeft = left + h;

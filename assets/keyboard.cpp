@@ -282,7 +282,7 @@ void paintClearBracket(QPainter& p, bool lit) {
     const double y = first.top() - 60.0;
     const double cx = (left + right) / 2.0;
     const QColor c = lit ? fLit : Palette::fAccent;
-    const QFont font = sansFont(26.0, lit);
+    const QFont font = sansFont(30.0, lit);
     const QFontMetricsF m(font);
     const double word = m.horizontalAdvance("CLEAR") + 24.0;
     p.setPen(QPen(c, lit ? 3.0 : 2.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));

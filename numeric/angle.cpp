@@ -13,6 +13,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kDegPerHalfTurn = 180.0;
 constexpr double kGradPerHalfTurn = 200.0;
+constexpr double kDegPerTurn = 360.0;
+constexpr double kGradPerTurn = 400.0;
 constexpr double kSlopeScale = 100.0;
 constexpr double kMinutesPerDegree = 60.0;
 constexpr double kSecondsPerDegree = 3600.0;
@@ -65,6 +67,15 @@ AngleBrain::AngleBrain(double v, const std::string& unit) {
     } else {
         value = v;
     }
+    if (unit == "DEG") turn_ = kDegPerTurn;
+    if (unit == "GRAD") turn_ = kGradPerTurn;
+    given_ = v;
+    convertedValue_ = value;
+}
+
+double AngleBrain::trigRadians() const {
+    if (turn_ == 0.0 || !(value == convertedValue_)) return value;
+    return (std::fmod(given_, turn_) * kPi) / (turn_ / 2.0);
 }
 
 double AngleBrain::ValueInUnit(const std::string& unit) const {
@@ -117,30 +128,33 @@ RightAngle rightAngleOf(double value) {
 } // namespace
 
 double AngleBrain::angleSIN() const {
-    switch (rightAngleOf(value)) {
+    const double radians = trigRadians();
+    switch (rightAngleOf(radians)) {
     case RightAngle::WholePi: return roundTrig(0.0);
-    case RightAngle::OddHalfPi: return roundTrig(Util::sgn(std::sin(value)));
+    case RightAngle::OddHalfPi: return roundTrig(Util::sgn(std::sin(radians)));
     case RightAngle::Other: break;
     }
-    return roundTrig(std::sin(value));
+    return roundTrig(std::sin(radians));
 }
 
 double AngleBrain::angleCOS() const {
-    switch (rightAngleOf(value)) {
-    case RightAngle::WholePi: return roundTrig(Util::sgn(std::cos(value)));
+    const double radians = trigRadians();
+    switch (rightAngleOf(radians)) {
+    case RightAngle::WholePi: return roundTrig(Util::sgn(std::cos(radians)));
     case RightAngle::OddHalfPi: return roundTrig(0.0);
     case RightAngle::Other: break;
     }
-    return roundTrig(std::cos(value));
+    return roundTrig(std::cos(radians));
 }
 
 double AngleBrain::angleTAN() const {
-    switch (rightAngleOf(value)) {
+    const double radians = trigRadians();
+    switch (rightAngleOf(radians)) {
     case RightAngle::WholePi: return roundTrig(0.0);
-    case RightAngle::OddHalfPi: return roundTrig(kTanPole * Util::sgn(std::tan(value)));
+    case RightAngle::OddHalfPi: return roundTrig(kTanPole * Util::sgn(std::tan(radians)));
     case RightAngle::Other: break;
     }
-    return roundTrig(std::tan(value));
+    return roundTrig(std::tan(radians));
 }
 
 double AngleBrain::angleASIN(double x) {

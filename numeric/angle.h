@@ -33,4 +33,14 @@ class AngleBrain {
 
     /// The angle in radians.
     double value = 0.0;
+
+  private:
+    /// The radians the trigonometric functions use: an angle given in degrees or grads is first reduced by
+    /// whole turns in its own unit, which is exact, so that a large angle keeps its digits and 810 degrees
+    /// is exactly a right angle. An angle set afterwards is used as it is.
+    double trigRadians() const;
+
+    double turn_ = 0.0;  // a whole turn in the unit the angle was given in; 0 for radians and the others
+    double given_ = 0.0; // the angle as given, in that unit
+    double convertedValue_ = 0.0;
 };

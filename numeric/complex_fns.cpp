@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <complex>
 
 namespace Complex_Fns {
 
@@ -69,10 +70,6 @@ void scaledDivide(double a, double b, double c, double d, double& re, double& im
         re = (a * r + b) / den;
         im = (b * r - a) / den;
     }
-}
-
-RegStruct negated(const RegStruct& z) {
-    return RegStruct{z.Ty, -z.re, -z.im};
 }
 
 } // namespace
@@ -190,7 +187,8 @@ RegStruct logarithm(const RegStruct& a, const char* title, double scale) {
     }
     RegStruct r;
     if (cplx) {
-        r.re = std::log(modulus(a.re, a.im)) / scale;
+        // The library's logarithm keeps its digits near |z| = 1, where log of the modulus cancels.
+        r.re = std::log(std::complex<double>(a.re, a.im)).real() / scale;
         r.im = Argument(a) / scale;
     } else {
         r.re = std::log(a.re) / scale;
@@ -262,80 +260,142 @@ RegStruct cRnd(const RegStruct& a) {
     return r;
 }
 
-// ---- Trigonometric and hyperbolic functions: real mode through the angle object or hypFn, complex mode
-// ---- by composition of the functions above (so in radians, whatever the angle mode).
+// ---- Trigonometric and hyperbolic functions: real mode through the angle object or hypFn. Complex mode
+// ---- works in radians whatever the angle mode, with the standard library's functions, which stay accurate
+// ---- where the exponential and logarithmic formulas overflow or cancel. On a branch cut the side is chosen
+// ---- to give the values those formulas give there, and their guards and messages are kept.
+
+namespace {
+
+using Cx = std::complex<double>;
+
+Cx toCx(const RegStruct& z) {
+    return {z.re, z.im};
+}
+
+RegStruct fromCx(const Cx& w) {
+    return retag(RegStruct{"", w.real(), w.imag()});
+}
+
+// a·b where an exact zero factor wins over an infinite one, as in the exponential.
+double timesExact(double a, double b) {
+    return a == 0.0 || b == 0.0 ? 0.0 : a * b;
+}
+
+// The sine and cosine of a real angle in radians, through the angle object: exact at multiples of π/2.
+struct SinCos {
+    double sin, cos;
+};
+
+SinCos sinCosOf(double radians) {
+    const AngleBrain angle(radians, "RAD");
+    return {angle.angleSIN(), angle.angleCOS()};
+}
+
+// sin(x + iy) = sin x cosh y + i cos x sinh y, and the like: the real angle's exact values survive, and
+// nothing overflows before the true value does.
+RegStruct sine(const RegStruct& z) {
+    const SinCos x = sinCosOf(z.re);
+    return retag(RegStruct{"", timesExact(x.sin, std::cosh(z.im)), timesExact(x.cos, std::sinh(z.im))});
+}
+
+RegStruct cosine(const RegStruct& z) {
+    const SinCos x = sinCosOf(z.re);
+    return retag(RegStruct{"", timesExact(x.cos, std::cosh(z.im)), -timesExact(x.sin, std::sinh(z.im))});
+}
+
+RegStruct hypSine(const RegStruct& z) {
+    const SinCos y = sinCosOf(z.im);
+    return retag(RegStruct{"", timesExact(std::sinh(z.re), y.cos), timesExact(std::cosh(z.re), y.sin)});
+}
+
+RegStruct hypCosine(const RegStruct& z) {
+    const SinCos y = sinCosOf(z.im);
+    return retag(RegStruct{"", timesExact(std::cosh(z.re), y.cos), timesExact(std::sinh(z.re), y.sin)});
+}
+
+// A point on the real axis, put on the side of its branch cut that the logarithmic formulas take: below
+// the axis right of the origin, above it left of the origin.
+Cx realAxisSide(const RegStruct& z) {
+    if (z.im != 0.0) return toCx(z);
+    return {z.re, z.re > 0.0 ? -0.0 : 0.0};
+}
+
+} // namespace
 
 RegStruct cSin(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(AngleBrain(z.re, Global_Variables::angMode).angleSIN());
-    const RegStruct plus = cExp(cMult(kI, z));
-    const RegStruct minus = cExp(cMult(kNegI, z));
-    return retag(cMult(cDif(plus, minus), kNegHalfI));
+    return sine(z);
 }
 
 RegStruct cCos(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(AngleBrain(z.re, Global_Variables::angMode).angleCOS());
-    const RegStruct plus = cExp(cMult(kI, z));
-    const RegStruct minus = cExp(cMult(kNegI, z));
-    return retag(cMult(cAdd(plus, minus), kHalf));
+    return cosine(z);
 }
 
 RegStruct cTan(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(AngleBrain(z.re, Global_Variables::angMode).angleTAN());
-    const RegStruct s = cSin(z);
-    const RegStruct c = cCos(z);
-    return retag(cDiv(s, c));
+    const RegStruct c = cosine(z);
+    if (isZero(c.re, c.im)) return cDiv(sine(z), c); // refused: the sine comes back
+    return fromCx(std::tan(toCx(z)));
 }
 
 RegStruct cASin(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(AngleBrain(0.0, Global_Variables::angMode).angleASIN(z.re));
-    const RegStruct s = cSqrt(cDif(kOne, cMult(z, z)));
-    return retag(cMult(cLn(cAdd(cMult(kI, z), s)), kNegI));
+    return fromCx(std::asin(realAxisSide(z)));
 }
 
 RegStruct cACos(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(AngleBrain(0.0, Global_Variables::angMode).angleACOS(z.re));
-    const RegStruct s = cSqrt(cDif(kOne, cMult(z, z)));
-    return retag(cMult(cLn(cAdd(z, cMult(kI, s))), kNegI));
+    return fromCx(std::acos(realAxisSide(z)));
 }
 
 RegStruct cATan(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(AngleBrain(0.0, Global_Variables::angMode).angleATAN(z.re));
-    const RegStruct dif = cDif(kI, z);
-    const RegStruct sum = cAdd(kI, z);
-    return retag(cMult(cLn(cDiv(dif, sum)), kNegHalfI));
+    if (z.re == 0.0 && (z.im == 1.0 || z.im == -1.0)) {
+        // The poles ±i: the logarithmic formula reports them through its division or its logarithm.
+        const RegStruct dif = cDif(kI, z);
+        const RegStruct sum = cAdd(kI, z);
+        return retag(cMult(cLn(cDiv(dif, sum)), kNegHalfI));
+    }
+    // The cuts on the imaginary axis beyond ±i are taken from the right.
+    return fromCx(std::atan(Cx(z.re == 0.0 ? 0.0 : z.re, z.im)));
 }
 
 RegStruct cHSin(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "SIN"));
-    const RegStruct p = cExp(z);
-    const RegStruct q = cExp(negated(z));
-    return retag(cMult(cDif(p, q), kHalf));
+    return hypSine(z);
 }
 
 RegStruct cHCos(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "COS"));
-    const RegStruct p = cExp(z);
-    const RegStruct q = cExp(negated(z));
-    return retag(cMult(cAdd(p, q), kHalf));
+    return hypCosine(z);
 }
 
 RegStruct cHTan(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "TAN"));
-    const RegStruct p = cExp(z);
-    const RegStruct q = cExp(negated(z));
-    const RegStruct sum = cAdd(p, q);
-    const RegStruct dif = cDif(p, q);
-    return retag(cDiv(dif, sum));
+    const RegStruct sum = hypCosine(z);
+    if (isZero(sum.re, sum.im)) { // refused: the difference e^z − e^(−z) comes back
+        const RegStruct s = hypSine(z);
+        return cDiv(RegStruct{"", 2.0 * s.re, 2.0 * s.im}, sum);
+    }
+    return fromCx(std::tanh(toCx(z)));
 }
 
 RegStruct cHASin(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "ASIN"));
-    return retag(cLn(cAdd(z, cSqrt(cAdd(cMult(z, z), kOne)))));
+    // The cuts on the imaginary axis beyond ±i: above i from the right, below −i from the left.
+    if (z.re == 0.0) return fromCx(std::asinh(Cx(z.im < 0.0 ? -0.0 : 0.0, z.im)));
+    return fromCx(std::asinh(toCx(z)));
 }
 
 RegStruct cHACos(const RegStruct& z) {
     if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "ACOS"));
-    return retag(cLn(cAdd(z, cSqrt(cDif(cMult(z, z), kOne)))));
+    // ln(z + sqrt(z² − 1)) is the principal value right of the imaginary axis and its negative left of it
+    // (and on the axis below the origin); on the real axis it is the limit from below left of the origin.
+    const Cx w = std::acosh(z.im == 0.0 ? Cx(z.re, z.re < 0.0 ? -0.0 : 0.0) : toCx(z));
+    const bool negated = z.re < 0.0 || (z.re == 0.0 && z.im < 0.0);
+    return fromCx(negated ? -w : w);
 }
 
 RegStruct cHATan(const RegStruct& z) {
@@ -345,12 +405,8 @@ RegStruct cHATan(const RegStruct& z) {
         return RegStruct{"", Util::sgn(z.re) * kAtanhPole, 0.0};
     }
     if (!complexMode()) return Calculator::Real(Global_Methods::hypFn(z.re, "ATAN"));
-    const RegStruct sum = cAdd(kOne, z);
-    const RegStruct dif = cDif(kOne, z);
-    RegStruct w = cLn(cDiv(sum, dif));
-    w.re = w.re * 0.5;
-    w.im = w.im * 0.5;
-    return retag(w);
+    // The cuts on the real axis beyond ±1 are taken from above.
+    return fromCx(std::atanh(Cx(z.re, z.im == 0.0 ? 0.0 : z.im)));
 }
 
 } // namespace Complex_Fns

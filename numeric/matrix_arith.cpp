@@ -21,10 +21,12 @@ namespace {
 
 constexpr const char* kMultTitle = "ERROR: [ x ] operation";
 constexpr const char* kInvTitle = "ERROR: [ 1/x ] operation.";
-// An inverse whose product with the matrix is this close to the identity is kept as it is.
+// An inverse whose product with the matrix is this close to the identity is kept without trying the
+// row-pivoted elimination.
 constexpr double kTrustedResidual = 1e-9;
-// An inverse farther than this from the identity is not an inverse: the matrix counts as singular.
-constexpr double kSingularResidual = 1e-3;
+// A pivot of the row-pivoted elimination no larger than this many units in the last place of the largest
+// element of its column is what rounding left of a zero: the matrix is singular.
+constexpr double kZeroPivotUlps = 2.0;
 constexpr const char* kIncompatible = "Incompatible Dimensions.";
 constexpr const char* kResidualTitle = "ERROR: [MATRIX] 6, Residual";
 
@@ -94,18 +96,36 @@ bool diagonalInverse(Mtx& a) {
     return true;
 }
 
+/// The largest magnitude in each column of a: the scale against which a pivot of that column is judged.
+std::vector<double> columnScales(const Mtx& a) {
+    std::vector<double> scale(static_cast<size_t>(a.cols), 0.0);
+    for (int64_t i = 0; i < a.rows; ++i)
+        for (int64_t j = 0; j < a.cols; ++j)
+            scale[static_cast<size_t>(j)] = std::max(scale[static_cast<size_t>(j)], std::fabs(a.at(i, j)));
+    return scale;
+}
+
+/// True when a pivot is zero at the scale of its column: no larger than a few units in the last place of
+/// the column's largest element, which is all that rounding leaves of an exact zero.
+bool zeroAtScale(double pivot, double columnScale) {
+    const double ulp = std::nextafter(columnScale, INFINITY) - columnScale;
+    return !(std::fabs(pivot) > kZeroPivotUlps * ulp);
+}
+
 /// Inversion in place with partial pivoting, for matrices the diagonal pivots cannot finish well (a row
 /// exchange is needed, or a pivot was what cancellation left of an exact zero). Exchanging rows of the partly
 /// inverted array permutes the operand's rows, so the inverse of the operand follows by exchanging the
-/// columns back in reverse order. False when a pivot column holds only zeros.
+/// columns back in reverse order. False when a pivot is zero at the scale of its column: the matrix is
+/// singular.
 bool pivotedInverse(Mtx& a) {
     const int64_t n = a.rows;
+    const std::vector<double> scale = columnScales(a);
     std::vector<int64_t> swapped(static_cast<size_t>(n));
     for (int64_t k = 0; k < n; ++k) {
         int64_t p = k;
         for (int64_t r = k + 1; r < n; ++r)
             if (std::fabs(a.at(r, k)) > std::fabs(a.at(p, k))) p = r;
-        if (a.at(p, k) == 0) return false;
+        if (zeroAtScale(a.at(p, k), scale[static_cast<size_t>(k)])) return false;
         if (p != k)
             for (int64_t j = 0; j < n; ++j)
                 std::swap(a.at(k, j), a.at(p, j));
@@ -124,6 +144,24 @@ bool pivotedInverse(Mtx& a) {
 /// True when a times b is defined and not larger than the store holds: what the product kernel refuses.
 bool productFits(const Mtx& a, const Mtx& b) {
     return a.cols == b.rows && sizeFits(a.rows, b.cols);
+}
+
+/// start − Σ a(i, k)·b(k, j), as accurate as if computed in twice the precision and then rounded: each
+/// product's rounding error comes from a fused multiply-add, each sum's from the two-sum, and the errors are
+/// added at the end. A residual is a small difference of large terms, which plain sums turn into noise.
+double compensatedResidual(double start, const Mtx& a, const Mtx& b, int64_t i, int64_t j) {
+    double sum = start;
+    double error = 0.0;
+    for (int64_t k = 0; k < a.cols; ++k) {
+        const double product = a.at(i, k) * b.at(k, j);
+        const double productError = std::fma(a.at(i, k), b.at(k, j), -product);
+        const double next = sum - product;
+        const double back = next - sum;
+        const double sumError = (sum - (next - back)) + (-product - back);
+        sum = next;
+        error = error + (sumError - productError);
+    }
+    return sum + error;
 }
 
 /// How far inverse times a is from the identity: the largest magnitude of an element of the difference
@@ -258,26 +296,21 @@ Mtx mFn_Inv(Mtx a) {
         return a;
     }
     // The diagonal elimination is the calculator's own, and its result is kept whenever it is a true
-    // inverse. Its pivots may be what rounding left of an exact zero, though, and then its "inverse" is
-    // wrong; a row-pivoted elimination is tried then, and the better of the two kept. A matrix neither can
-    // invert to a few digits is singular as far as this arithmetic can tell.
+    // inverse. It may stop at a zero pivot that a row exchange would avoid, or divide by what rounding left
+    // of a zero; the row-pivoted elimination is tried then, and of two inverses the one nearer the identity
+    // is kept. Only a zero pivot makes the matrix singular: an ill-conditioned matrix is still inverted,
+    // however far its inverse is from exact.
     const Mtx original = a;
-    double residual = INFINITY;
-    if (diagonalInverse(a)) {
-        residual = inverseResidual(a, original);
-        if (residual <= kTrustedResidual) return a;
-    }
+    const bool diagonalDone = diagonalInverse(a);
+    const double diagonalResidual = diagonalDone ? inverseResidual(a, original) : INFINITY;
+    if (diagonalResidual <= kTrustedResidual) return a;
     Mtx b = original;
-    if (pivotedInverse(b)) {
-        const double pivotedResidual = inverseResidual(b, original);
-        if (pivotedResidual < residual) {
-            a = std::move(b);
-            residual = pivotedResidual;
-        }
+    if (!pivotedInverse(b)) {
+        GV::SetError(kInvTitle, "Singular Matrix.");
+        return original;
     }
-    if (residual <= kSingularResidual) return a;
-    GV::SetError(kInvTitle, "Singular Matrix.");
-    return original;
+    if (!diagonalDone || inverseResidual(b, original) < diagonalResidual) return b;
+    return a;
 }
 
 Mtx mFn_Transpose(const Mtx& a) {
@@ -324,17 +357,19 @@ RegStruct mResidual(const RegStruct& y, const RegStruct& x) {
     }
     const Mtx a = mFn_GetMtx(x);
     const Mtx b = mFn_GetMtx(y);
-    const bool fits = productFits(a, b);
-    const Mtx p = mFn_Mult(a, b);
-    if (!fits) return x;
+    if (!productFits(a, b)) {
+        mFn_Mult(a, b); // refuses with the product's own message
+        return x;
+    }
     Mtx r = mFn_GetMtx(descriptorOf(result, Mtx()));
-    if (r.rows != p.rows || r.cols != p.cols) {
+    if (r.rows != a.rows || r.cols != b.cols) {
         GV::bError = true;
         GV::errMsg = kIncompatible;
         return x;
     }
-    for (size_t i = 0; i < r.v.size(); ++i)
-        r.v[i] = r.v[i] - p.v[i];
+    for (int64_t i = 0; i < r.rows; ++i)
+        for (int64_t j = 0; j < r.cols; ++j)
+            r.at(i, j) = compensatedResidual(r.at(i, j), a, b, i, j);
     return storeResult(std::move(r));
 }
 

@@ -10,7 +10,9 @@
 #include "numeric/gamma.h"
 #include "numeric/matrix_complex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace Calculator {
@@ -44,15 +46,35 @@ bool checkCountArguments(std::string_view title) {
     return ok;
 }
 
+// The overflow error, and the cap that is stored in its place.
+double overflowed(double capped) {
+    Global_Variables::bError = true;
+    Global_Variables::errMsg = "Overflow → result > 10^100";
+    return capped;
+}
+
 // e^L rounded, or the cap with the overflow error when L exceeds ln(10^100). An L that is no number gives
 // NaN, for the result guard.
 double countFromLog(double logValue, double capped) {
-    if (logValue > kLogLimit) {
-        Global_Variables::bError = true;
-        Global_Variables::errMsg = "Overflow → result > 10^100";
-        return capped;
-    }
+    if (logValue > kLogLimit) return overflowed(capped);
     return std::round(std::exp(logValue));
+}
+
+// Counts that need at most this many factors are multiplied out: exact while they fit a double's integers,
+// where the exponential of a log-gamma difference is off in the last digits. More factors than this only
+// come with a count far beyond the display's range.
+constexpr double kDirectFactors = 300;
+
+// C(y, x) or P(y, x) of whole numbers by a direct product, or nothing when it needs too many factors.
+// C runs over the smaller of x and y − x, each step C(y − k + i, i) from the one before: the product is
+// divisible by i, so every step is exact while it fits.
+std::optional<double> directCount(double y, double x, bool combinations) {
+    const double k = combinations ? std::min(x, y - x) : x;
+    if (k > kDirectFactors) return std::nullopt;
+    double value = 1.0;
+    for (double i = 1; i <= k; ++i)
+        value = combinations ? value * (y - k + i) / i : value * (y - i + 1);
+    return value;
 }
 
 } // namespace
@@ -75,7 +97,12 @@ void RunCountKey(const CountKey& key) {
     const double y = Stk[kY].re;
     double logValue = Gamma::GammaLN(y + 1) - Gamma::GammaLN(y - x + 1);
     if (key.combinations) logValue = logValue - Gamma::GammaLN(x + 1);
-    double value = countFromLog(logValue, key.combinations ? kCombinationCap : kPermutationCap);
+    const double cap = key.combinations ? kCombinationCap : kPermutationCap;
+    double value = 0.0;
+    if (const std::optional<double> exact = directCount(y, x, key.combinations))
+        value = *exact > kCombinationCap ? overflowed(cap) : std::round(*exact);
+    else
+        value = countFromLog(logValue, cap);
     if (!GuardValue(value, key.title)) {
         EndOfEditing();
         PrintX(key.label);

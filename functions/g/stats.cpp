@@ -21,8 +21,9 @@ namespace {
 constexpr int kRegN = 2, kRegSx = 3, kRegSx2 = 4, kRegSy = 5, kRegSy2 = 6, kRegSxy = 7;
 constexpr const char* kStatsMarker = "49";
 constexpr const char* kSigmaMinusMarker = "43|49";
-// A negative radicand of s this small against its two terms is rounding noise of equal data.
-constexpr double kRadicandNoise = 1E-10;
+// A radicand of s within this many units in the last place of n·Σq² (at least, and n of them for n data,
+// as the sums' rounding grows with their count) is rounding noise: the data are all equal.
+constexpr double kRadicandNoiseUlps = 4.0;
 
 // Every listed value that holds a matrix descriptor raises the pending error; true when one is pending.
 bool anyDescriptor(std::initializer_list<const RegStruct*> values) {
@@ -31,12 +32,13 @@ bool anyDescriptor(std::initializer_list<const RegStruct*> values) {
     return Global_Variables::bError;
 }
 
-// n·Σq² − (Σq)², with a negative result within rounding noise of its terms counted as 0.
+// n·Σq² − (Σq)², with a result of either sign within the rounding noise of its terms counted as 0.
 double radicand(double n, double sum, double sumSquares) {
     const double a = n * sumSquares;
     const double b = sum * sum;
     const double m = a - b;
-    if (m < 0.0 && -m <= kRadicandNoise * std::max(std::fabs(a), std::fabs(b))) return 0.0;
+    const double ulp = std::nextafter(std::fabs(a), INFINITY) - std::fabs(a);
+    if (std::fabs(m) <= std::max(kRadicandNoiseUlps, n) * ulp) return 0.0;
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include "functions/g/percent_comb.h"
 #include "tests/support/engine_test.h"
 
+#include <cfloat>
 #include <cmath>
 
 using namespace Calculator;
@@ -80,6 +81,50 @@ TEST_F(EngineTest, CombinationsAndPermutations) {
         EXPECT_FALSE(GV::bError);
         EXPECT_EQ(Stk[kX].re, c.perm);
     }
+}
+
+TEST_F(EngineTest, CountsOfWholeNumbersAreExactWhileTheResultIs) {
+    // Exact counts (by integer arithmetic), each the nearest double where it has more digits than a double.
+    struct Case {
+        double y, x, comb, perm;
+    } cases[] = {
+        {1E8, 1, 1E8, 1E8},
+        {1E8, 2, 4999999950000000, 9999999900000000},
+        {1E5, 2, 4999950000, 9999900000},
+        {1000, 3, 166167000, 997002000},
+        {200, 10, 22451004309013280, 8.14702044365474e+22},
+        {60, 30, 1.1826458156486142e+17, 3.1370018474571624e+49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.y) + " " + std::to_string(c.x));
+        setXY(Real(c.y), Real(c.x));
+        Key4340();
+        EXPECT_FALSE(GV::bError);
+        EXPECT_NEAR(Stk[kX].re, c.comb, 2 * DBL_EPSILON * c.comb);
+        setXY(Real(c.y), Real(c.x));
+        Key4240();
+        EXPECT_FALSE(GV::bError);
+        EXPECT_NEAR(Stk[kX].re, c.perm, 2 * DBL_EPSILON * c.perm);
+    }
+    // Where the log-gamma difference is no number the product still has the answer, and its overflow is
+    // the usual one.
+    setXY(Real(1e308), Real(0));
+    Key4340();
+    EXPECT_FALSE(GV::bError);
+    EXPECT_EQ(Stk[kX], Real(1));
+    setXY(Real(1e308), Real(1));
+    Key4240();
+    EXPECT_EQ(GV::errMsg, "Overflow → result > 10^100");
+    EXPECT_EQ(Stk[kX].re, 9.999999999e99);
+    GV::bError = false;
+    // The smaller of x and y − x: C(1E8, 1E8 − 1) is one factor.
+    setXY(Real(1E8), Real(1E8 - 1));
+    Key4340();
+    EXPECT_EQ(Stk[kX].re, 1E8);
+    // Beyond a double's integers the product is still right to the last digit or so.
+    setXY(Real(300), Real(150));
+    Key4340();
+    EXPECT_NEAR(Stk[kX].re, 9.375970277282745e+88, 1E-13 * 9.375970277282745e+88);
 }
 
 TEST_F(EngineTest, PermutationsKeepYsTagButCombinationsAreReal) {
@@ -161,12 +206,12 @@ TEST_F(EngineTest, CountWhoseLogarithmIsNotANumberIsNotStored) {
         GV::bError = false;
         host.rows.clear();
         Stk[kLastX] = Real(-1);
-        setXY(Real(1e308), Real(0));
+        setXY(Real(1e308), Real(1e300));
         c.op();
         EXPECT_TRUE(GV::bError);
         EXPECT_EQ(GV::errTitle, c.title);
         EXPECT_EQ(GV::errMsg, "Result is not a number.");
-        EXPECT_EQ(Stk[kX], Real(0));
+        EXPECT_EQ(Stk[kX], Real(1e300));
         EXPECT_EQ(Stk[kY], Real(1e308));
         EXPECT_EQ(Stk[kLastX], Real(-1));
         ASSERT_EQ(host.rows.size(), 1u);

@@ -179,6 +179,39 @@ TEST_F(StatsTest, DeviationsOfEqualDataAreZero) {
     }
 }
 
+TEST_F(StatsTest, DeviationOfEqualDataIsExactlyZeroWhateverTheirRounding) {
+    // Equal data leave a radicand of a few units in the last place, of either sign, for x and y alike.
+    struct Case {
+        const char* name;
+        double value;
+        int count;
+    } cases[] = {
+        {"five times 0.1", 0.1, 5},      {"five times pi", 3.141592653589793, 5}, {"ten times 0.1", 0.1, 10},
+        {"seven times 1/3", 1.0 / 3, 7}, {"forty times 123.456", 123.456, 40},    {"two times 7E10", 7E10, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSums(0, 0, 0, 0, 0, 0);
+        for (int i = 0; i < c.count; ++i)
+            addPair(c.value, c.value);
+        GV::bError = false;
+        Key4348();
+        EXPECT_FALSE(GV::bError) << GV::errMsg;
+        EXPECT_EQ(Stk[kX].re, 0.0);
+        EXPECT_EQ(Stk[kY].re, 0.0);
+    }
+    // A small spread far above that noise is used as it is. Its exact deviation is 1.5811388300841898E-06;
+    // the sums already hold Σx and Σx² rounded, which leaves four of those digits.
+    setSums(0, 0, 0, 0, 0, 0);
+    for (double x : {1.000001, 1.000002, 1.000003, 1.000004, 1.000005})
+        addPair(x, 2 * x);
+    GV::bError = false;
+    Key4348();
+    EXPECT_FALSE(GV::bError);
+    EXPECT_NEAR(Stk[kX].re, 1.5811388300841898E-06, 1E-4 * 1.5811388300841898E-06);
+    EXPECT_NEAR(Stk[kY].re, 2 * 1.5811388300841898E-06, 1E-4 * 2 * 1.5811388300841898E-06);
+}
+
 TEST_F(StatsTest, MatrixDescriptorsInTheSumsAreRefused) {
     struct Case {
         void (*op)();

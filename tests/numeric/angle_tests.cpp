@@ -39,6 +39,37 @@ TEST_F(AngleTest, TrigIsExactAtMultiplesOfAQuarterTurn) {
     }
 }
 
+TEST_F(AngleTest, DegreesAndGradsAreReducedByWholeTurnsFirst) {
+    // 10^20 and 10^10 leave 280 after whole turns of 360 (divisible by 40, one more than a multiple of 9);
+    // 10^20 is a whole number of turns of 400. sin 280° = −sin 80° = −0.98480775301220806.
+    constexpr double sin80 = 0.98480775301220806;
+    constexpr double pole = 9.999999999E+99;
+    struct Case {
+        double v;
+        const char* unit;
+        double sin, cos, tan, tolerance;
+    };
+    const Case cases[] = {
+        {810, "DEG", 1, 0, pole, 0},
+        {-810, "DEG", -1, 0, -pole, 0},
+        {720, "DEG", 0, 1, 0, 0},
+        {3690, "DEG", 1, 0, pole, 0},
+        {900, "GRAD", 1, 0, pole, 0},
+        {1e20, "GRAD", 0, 1, 0, 0},
+        {1e20, "DEG", -sin80, std::cos(280 * kPi / 180), std::tan(280 * kPi / 180), 2e-16},
+        {1e10, "DEG", -sin80, std::cos(280 * kPi / 180), std::tan(280 * kPi / 180), 2e-16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.v << " " << c.unit);
+        const AngleBrain a(c.v, c.unit);
+        EXPECT_NEAR(a.angleSIN(), c.sin, c.tolerance);
+        EXPECT_NEAR(a.angleCOS(), c.cos, c.tolerance);
+        EXPECT_NEAR(a.angleTAN(), c.tan, c.tolerance * std::fabs(c.tan));
+    }
+    // The conversions still see the whole angle.
+    EXPECT_NEAR(AngleBrain(810, "DEG").ValueInUnit("RAD"), 4.5 * kPi, 4e-15);
+}
+
 TEST_F(AngleTest, TrigRoundsToSixteenSignificantDigits) {
     // The sine of 30 degrees is 0.49999999999999994 unrounded; 16 digits make it 0.4999999999999999.
     EXPECT_NE(std::sin(30 * kPi / 180), 0.4999999999999999);

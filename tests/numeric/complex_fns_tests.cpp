@@ -414,4 +414,97 @@ TEST_F(ComplexFnsTest, ComplexCompositionsCarryInnerFailures) {
     expectError("ERROR: [ ÷ ] operation", "Divisor Magnitude = 0.0");
 }
 
+TEST_F(ComplexFnsTest, ComplexFunctionsAreAccurateOverThePlane) {
+    // References from 40-digit arithmetic on the same doubles; acosh with the negative of the principal
+    // value left of the imaginary axis. Far out the exponential formulas overflow or cancel, near 0 they
+    // lose every digit, and near |z| = 1 the logarithm of the modulus cancels.
+    complexMode(true);
+    using F = std::function<RegStruct(const RegStruct&)>;
+    struct Case {
+        const char* name;
+        F fn;
+        double re, im, wantRe, wantIm;
+    };
+    const Case cases[] = {
+        {"tan", cTan, 0.5, 800, 0, 1.0},
+        {"tan", cTan, 0.5, -800, 0, -1.0},
+        {"tanh", cHTan, 800, 0.5, 1.0, 0},
+        {"tanh", cHTan, -800, 0.5, -1.0, 0},
+        {"asin", cASin, -100000000.0, 0.5, -1.5707963217948966, 19.113827924512311},
+        {"asin", cASin, 100000000.0, -0.5, 1.5707963217948966, -19.113827924512311},
+        {"asinh", cHASin, 1000000000000.0, 1, 28.324168296488494, 1.0e-12},
+        {"asinh", cHASin, -1000000000000.0, 1, -28.324168296488494, 1.0e-12},
+        {"acos", cACos, 1000000000000.0, 1, 1.0e-12, -28.324168296488494},
+        {"acos", cACos, -1000000000000.0, 1, 3.1415926535887932, -28.324168296488494},
+        {"acosh", cHACos, 1000000000000.0, 1, 28.324168296488494, 1.0e-12},
+        {"acosh", cHACos, -1000000000000.0, 1, -28.324168296488494, -3.1415926535887932},
+        {"sin", cSin, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"cos", cCos, 6e-13, 8e-13, 1.0, -4.7999999999999999e-25},
+        {"tan", cTan, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"asin", cASin, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"acos", cACos, 6e-13, 8e-13, 1.5707963267942966, -8.0000000000000002e-13},
+        {"atan", cATan, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"sinh", cHSin, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"cosh", cHCos, 6e-13, 8e-13, 1.0, 4.7999999999999999e-25},
+        {"tanh", cHTan, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"asinh", cHASin, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"acosh", cHACos, 6e-13, 8e-13, 8.0000000000000002e-13, 1.5707963267942966},
+        {"atanh", cHATan, 6e-13, 8e-13, 5.9999999999999997e-13, 8.0000000000000002e-13},
+        {"ln", cLn, 0.6, 0.8000000001, 8.0000028822290173e-11, 0.92729521806161228},
+        {"ln", cLn, 0.999999999999, 1e-09, -9.9997737828037847e-13, 1.000000000001e-9},
+    };
+    // The zero parts of tan and tanh far out are 2.26E-695, below the doubles' range.
+    const auto close = [](double got, double want) {
+        return std::fabs(got - want) <= 1E-13 * std::fabs(want) + 1E-300;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.name << " of " << k.re << " + " << k.im << "i");
+        clearError();
+        const RegStruct r = k.fn(c(k.re, k.im, "c"));
+        EXPECT_TRUE(close(r.re, k.wantRe)) << r.re;
+        EXPECT_TRUE(close(r.im, k.wantIm)) << r.im;
+        EXPECT_FALSE(GV::bError);
+    }
+}
+
+TEST_F(ComplexFnsTest, BranchCutsAreTakenOnTheSideTheLogarithmicFormulasTake) {
+    // On the cuts the formulas' own logarithm and square root decide the side; these are their values.
+    complexMode(true);
+    using F = std::function<RegStruct(const RegStruct&)>;
+    const double acosh2 = 1.3169578969248166;
+    const double atanh2 = 0.54930614433405489;
+    const double asinh2 = 1.4436354751788103;
+    struct Case {
+        const char* name;
+        F fn;
+        double re, im, wantRe, wantIm;
+    } cases[] = {
+        {"asin 2", cASin, 2, 0, kPi / 2, -acosh2},
+        {"asin -2", cASin, -2, 0, -kPi / 2, acosh2},
+        {"acos 2", cACos, 2, 0, 0, acosh2},
+        {"acos -2", cACos, -2, 0, kPi, -acosh2},
+        {"atan 2i", cATan, 0, 2, kPi / 2, atanh2},
+        {"atan -2i", cATan, 0, -2, kPi / 2, -atanh2},
+        {"asinh 2i", cHASin, 0, 2, acosh2, kPi / 2},
+        {"asinh -2i", cHASin, 0, -2, -acosh2, -kPi / 2},
+        {"acosh -2", cHACos, -2, 0, -acosh2, kPi},
+        {"acosh -0.5", cHACos, -0.5, 0, 0, 2.0943951023931957},
+        {"acosh 0.5", cHACos, 0.5, 0, 0, 1.0471975511965979},
+        {"acosh -2i", cHACos, 0, -2, -asinh2, kPi / 2},
+        {"atanh 2", cHATan, 2, 0, atanh2, kPi / 2},
+        {"asin -1E8", cASin, -1E8, 0, -kPi / 2, 19.113827924512311},
+        {"acos 1E12", cACos, 1E12, 0, 0, 28.324168296488494},
+        {"acos -1E12", cACos, -1E12, 0, kPi, -28.324168296488494},
+        {"asinh 1E12", cHASin, 1E12, 0, 28.324168296488494, 0},
+        {"asinh -1E12", cHASin, -1E12, 0, -28.324168296488494, 0},
+        {"atanh -2", cHATan, -2, 0, -atanh2, kPi / 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const RegStruct r = k.fn(c(k.re, k.im, "c"));
+        EXPECT_NEAR(r.re, k.wantRe, 1E-15 * (1 + std::fabs(k.wantRe)));
+        EXPECT_NEAR(r.im, k.wantIm, 1E-15 * (1 + std::fabs(k.wantIm)));
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace Calculator;
 using namespace MatrixTest;
@@ -186,5 +187,75 @@ TEST_F(MatrixInverseTest, MatrixDividedByAZeroNumberIsRefused) {
         SCOPED_TRACE("im " + std::to_string(x.im));
         GV::bError = false;
         expectRefused([&] { return mDiv(D('B'), x); }, x, "ERROR: [ ÷ ] operation", "Division by 0.");
+    }
+}
+
+namespace {
+
+/// The inverse in extended precision by Gauss-Jordan with partial pivoting: an independent reference for
+/// matrices whose double inverse can only be right to a few digits.
+std::vector<long double> referenceInverse(const Mtx& m) {
+    const int64_t n = m.rows;
+    std::vector<long double> a(static_cast<size_t>(n * 2 * n), 0.0L);
+    const auto at = [&](int64_t i, int64_t j) -> long double& {
+        return a[static_cast<size_t>(i * 2 * n + j)];
+    };
+    for (int64_t i = 0; i < n; ++i) {
+        for (int64_t j = 0; j < n; ++j)
+            at(i, j) = m.at(i, j);
+        at(i, n + i) = 1.0L;
+    }
+    for (int64_t k = 0; k < n; ++k) {
+        int64_t p = k;
+        for (int64_t r = k + 1; r < n; ++r)
+            if (std::fabs(at(r, k)) > std::fabs(at(p, k))) p = r;
+        for (int64_t j = 0; j < 2 * n; ++j)
+            std::swap(at(k, j), at(p, j));
+        const long double pivot = at(k, k);
+        for (int64_t j = 0; j < 2 * n; ++j)
+            at(k, j) /= pivot;
+        for (int64_t i = 0; i < n; ++i) {
+            if (i == k) continue;
+            const long double f = at(i, k);
+            for (int64_t j = 0; j < 2 * n; ++j)
+                at(i, j) -= f * at(k, j);
+        }
+    }
+    std::vector<long double> inv(static_cast<size_t>(n * n));
+    for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = 0; j < n; ++j)
+            inv[static_cast<size_t>(i * n + j)] = at(i, n + j);
+    return inv;
+}
+
+} // namespace
+
+TEST_F(MatrixInverseTest, IllConditionedMatricesAreInvertedToTheDigitsTheirConditionAllows) {
+    // Two rows 1E-12 apart in an otherwise well-behaved 8 × 8 matrix.
+    Mtx rowsApart(8, 8);
+    for (int64_t i = 0; i < 8; ++i)
+        for (int64_t j = 0; j < 8; ++j)
+            rowsApart.at(i, j) = i == j ? 4.0 : 1.0 / static_cast<double>(1 + std::abs(i - j));
+    for (int64_t j = 0; j < 8; ++j)
+        rowsApart.at(7, j) = rowsApart.at(6, j);
+    rowsApart.at(7, 7) = rowsApart.at(7, 7) + 1e-12;
+    struct Case {
+        const char* name;
+        Mtx m;
+        double relTol; // about the condition number times the rounding of a double
+    } cases[] = {
+        {"1..9 with 9.000000000001", M({{1, 2, 3}, {4, 5, 6}, {7, 8, 9.000000000001}}), 1e-2},
+        {"1..9 with 9.00000000000001", M({{1, 2, 3}, {4, 5, 6}, {7, 8, 9.00000000000001}}), 0.5},
+        {"8 x 8, two rows 1E-12 apart", rowsApart, 1e-2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mtx inv = invert(c.m);
+        const std::vector<long double> want = referenceInverse(c.m);
+        long double scale = 0;
+        for (long double w : want)
+            scale = std::max(scale, std::fabs(w));
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_LE(std::fabs(inv.v[i] - want[i]), c.relTol * scale) << "element " << i;
     }
 }

@@ -57,8 +57,10 @@ TEST_F(MatrixLuTest, SingularMatrices) {
     const Mtx lu = Stored('E');
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(lu.at(r, 3), r) << "pivot record of row " << r;
-    // A zero column: its pivot becomes 1e-10 and one exchange makes the sign negative.
-    EXPECT_NEAR(det(M({{0, 1, 2}, {0, 3, 4}, {0, 5, 6}})), -2e-10, 1e-20);
+    // A zero column: the LU form's pivot becomes 1e-10, but the value comes from an elimination by magnitude,
+    // which finds the column empty: exactly 0, not the -2e-10 that the raised pivot would give.
+    EXPECT_EQ(det(M({{0, 1, 2}, {0, 3, 4}, {0, 5, 6}})), 0);
+    EXPECT_EQ(Stored('E').at(0, 0), 1e-10);
     const double d = det(M({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
     EXPECT_NE(d, 0);
     EXPECT_LT(std::fabs(d), 1e-14);
@@ -124,4 +126,38 @@ TEST_F(MatrixLuTest, LuFormBeyondTheElementLimitIsRefused) {
     const Mtx a(1000, 1000, 1.0);
     EXPECT_TRUE(Same(mFn_LU(a), a));
     EXPECT_TRUE(PendingError("ERROR: [MATRIX] 9, function", "Matrix too large."));
+}
+
+TEST_F(MatrixLuTest, DeterminantIsAsExactAsDoublesAllow) {
+    // Each value is the exact determinant (by cofactor expansion); the signed pivot choice meets a zero or a
+    // small pivot in every one of them.
+    const auto pascal = [](int n) {
+        Mtx m(n, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                m.at(i, j) = std::round(std::tgamma(i + j + 1) / (std::tgamma(i + 1) * std::tgamma(j + 1)));
+        return m;
+    };
+    struct Case {
+        const char* name;
+        Mtx m;
+        double want;
+    } cases[] = {
+        {"zero pivot, -90", M({{-2, 1, 0, -3}, {3, -3, 3, -1}, {0, 1, -3, 0}, {0, -3, 0, -3}}), -90},
+        {"unit lower times upper", M({{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), -1},
+        {"2 3 1 / 1 2 1 / 1 1 1", M({{2, 3, 1}, {1, 2, 1}, {1, 1, 1}}), 1},
+        {"Pascal 5", pascal(5), 1},
+        {"Pascal 6", pascal(6), 1},
+        {"rows reversed", M({{7, 3, 1}, {5, 1, 0}, {1, 0, 0}}), -1},
+        {"Wilson", M({{5, 7, 6, 5}, {7, 10, 8, 7}, {6, 8, 10, 9}, {5, 7, 9, 10}}), 1},
+        {"not whole numbers", M({{0, 0.5, 0.25}, {0.5, 0, 0.5}, {0.25, 0.5, 0}}), 0.125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(det(c.m), c.want, 1e-15 * std::fabs(c.want));
+    }
+    // The stored LU form is still the one the signed choice gives: the zero pivot raised to 1e-10.
+    det(M({{-2, 1, 0, -3}, {3, -3, 3, -1}, {0, 1, -3, 0}, {0, -3, 0, -3}}));
+    EXPECT_EQ(Stored('E').at(0, 4), 3);
+    EXPECT_EQ(Stored('E').at(0, 0), 1e-10);
 }

@@ -78,6 +78,30 @@ TEST_F(MatrixTransposeTest, ResidualSubtractsXTimesYFromResult) {
     EXPECT_EQ(GV::errTitle, kResidualTitle); // written on success too
 }
 
+TEST_F(MatrixTransposeTest, ResidualOfAGoodSolutionIsExactNotRoundingNoise) {
+    // The expected residuals are the exact differences of the doubles (by rational arithmetic), rounded once.
+    const double u = std::ldexp(1.0, -27);
+    struct Case {
+        const char* name;
+        Mtx x, y, result, want;
+    } cases[] = {
+        {"decimal system, solution 0 and 5", M({{0.1, 0.2}, {0.3, 0.4}}), M({{0}, {5}}), M({{1}, {2}}),
+         M({{-5.551115123125783e-17}, {-1.1102230246251565e-16}})},
+        {"products just below 1", M({{1 + u, 1 - u}}), M({{1 - u}, {1 + u}}), M({{2}}),
+         M({{1.1102230246251565e-16}})},
+        {"exact terms stay exact", M({{1, 2, 3}, {4, 5, 6}}), M({{1}, {1}, {1}}), M({{10}, {20}}),
+         M({{4}, {5}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix['A'] = c.x;
+        Matrix['B'] = c.y;
+        Matrix['E'] = c.result;
+        EXPECT_EQ(mResidual(D('B'), D('A')), Desc('E', c.want.rows, c.want.cols));
+        EXPECT_TRUE(Same(Stored('E'), c.want));
+    }
+}
+
 TEST_F(MatrixTransposeTest, ResidualRefusalsInTheirOrder) {
     Matrix['B'] = M({{1}, {1}, {1}});
     Matrix['E'] = M({{10}, {20}});
