@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace KeyDispatcher {
 
@@ -125,17 +126,26 @@ void completeInRunMode(const KeyBranch& b, const Row& r) {
         run = showElement(b, r);
     else
         speak(r.spoken);
-    if (!(r.flags & kRunStart)) return run();
+    if (!(r.flags & (kRunStart | kFreshReturn))) return run();
 
     const SavedError before;
-    const size_t returnsBefore = C::GsbRtn.size();
+    // The handler's own outcome decides below; an older error comes back after it.
+    GV::bError = false;
+    // A program called from the keyboard returns to the top, so its RTN ends the run instead of
+    // returning into whatever program a stopped run left half done.
+    const bool fresh = r.flags & kFreshReturn;
+    std::vector<int64_t> leftReturns;
+    if (fresh) leftReturns.swap(C::GsbRtn);
     run();
-    // A subroutine called from the keyboard returns to the top, so its RTN ends the run instead of
-    // returning into whatever program was left half run.
-    if ((r.flags & kFreshReturn) && C::GsbRtn.size() == returnsBefore + 1) C::GsbRtn.assign(1, 0);
+    if (fresh) {
+        if (GV::bError)
+            C::GsbRtn.swap(leftReturns); // nothing was called: a stopped run keeps its returns for R/S
+        else if (C::GsbRtn.size() == 1)
+            C::GsbRtn[0] = 0;
+    }
     // An error a stopped run left pending is still shown, and no run starts over it.
     before.restore();
-    if (!GV::bError) RunController::PrgStart();
+    if ((r.flags & kRunStart) && !GV::bError) RunController::PrgStart();
 }
 
 void setArgument(const Row& r, std::string_view digit) {

@@ -225,7 +225,7 @@ KeyBranch letterBranch(int code) {
         element("45|30", k.elemProg, k.elemRun, "45|30|#", Key4530, kElemR01),
         element("45|40", k.elemProg, k.elemRun, "45|40|#", Key4540, kElemR01),
         element("45|43", k.elemProg, k.elemRun, "45|43|#", Key4543, kElemYX),
-        step(kLabelRun, k.runLabel, "32|#", Key42, kRunStart),
+        step(kLabelRun, k.runLabel, "32|#", Key42, kRunStart | kFreshReturn),
         step(kOther, k.spoken, kCodeTexts[code], k.run),
     };
     return b;
@@ -322,7 +322,7 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
                    {
                        step("22", "Index label", "22|25", Key22),
                        // GSB I only moves to the label; R/S runs from there.
-                       step("32", "Index label", "32|25", Key32),
+                       step("32", "Index label", "32|25", Key32, kFreshReturn),
                        step("42", "Enter Complex mode", "42|25", Key4225),
                        step("42|4", "with Index register", "42|4|25", Key4204),
                        step("42|5", "Index register", "42|5|25", Key4205),

@@ -60,7 +60,7 @@ enum Flag : uint16_t {
     kArgReplace = 1 << 8,   ///< a one-digit argument
     kOpensWindow = 1 << 9,  ///< run mode: the press opens a window, so the press finishes the release itself
     kClearArg = 1 << 10,    ///< recording empties parVal
-    kFreshReturn = 1 << 11, ///< run mode: a GSB from the keyboard returns to line 0, ending the run
+    kFreshReturn = 1 << 11, ///< run mode: a call from the keyboard starts a fresh return stack (RTN ends it)
     kDropsPending = 1 << 12 ///< run mode: first drops a pending sequence (not a marker), even mid-number
 };
 

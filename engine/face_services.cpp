@@ -25,10 +25,8 @@ void ShowErrorMessage() {
         TapeContainer::PrintKey(GV::errTitle, "");
         TapeContainer::PrintKey(GV::errMsg, "");
     }
-    if (Settings_Vars::bSpeak) {
-        Ports::host().speak(GV::errTitle);
-        Ports::host().speak(GV::errMsg);
-    }
+    // Speech says what the box shows, both lines as one text.
+    if (Settings_Vars::bSpeak) Ports::host().speak(GV::errTitle + "\n" + GV::errMsg);
     Ports::host().errorBox(GV::errTitle, GV::errMsg);
     GV::bError = false;
 }

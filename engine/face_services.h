@@ -9,8 +9,8 @@ namespace Global_Methods {
 /// while bEffSnd, at iEffVol), any other number the error sound at iEffVol whatever the switches say.
 void PlaySound(int64_t n);
 
-/// Shows the pending error: ends entry, echoes both lines to the tape (when printing), speaks them (when
-/// speech is on), shows the modal box and, once it is closed, clears the pending error.
+/// Shows the pending error: ends entry, echoes both lines to the tape (when printing), speaks them as one
+/// text (when speech is on), shows the modal box and, once it is closed, clears the pending error.
 void ShowErrorMessage();
 
 } // namespace Global_Methods

@@ -65,6 +65,18 @@ void selectRow(QComboBox* list, int64_t row) {
     list->setCurrentIndex(rowOrNone(row, list->count()));
 }
 
+// The editor's group holds the focus when the window opens, so that no key field has it: the first key
+// typed would otherwise reassign that field's calculator key. Neither a click nor the Tab key gives it the
+// focus, so a click on the keyboard picture leaves the focus in the field last pressed, and the group does
+// not pass the focus on to its first field as a group box would.
+class FocusHoldingGroupBox : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override { QWidget::focusInEvent(e); }
+};
+
 } // namespace
 
 struct SettingsWindow::GroupSpec {
@@ -352,14 +364,12 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
 
 void SettingsWindow::createControls() {
     for (const GroupSpec& g : groupSpecs()) {
-        auto* box = new QGroupBox(g.caption, this);
+        auto* box = g.member == &SettingsWindow::gKeyboard_ ? new FocusHoldingGroupBox(g.caption, this)
+                                                            : new QGroupBox(g.caption, this);
         box->setObjectName(g.name);
         box->setGeometry(g.rect);
         this->*g.member = box;
     }
-    // The editor's group takes the focus itself when the window opens, so that no key field has it: the
-    // first key typed would otherwise reassign that field's calculator key.
-    gKeyboard_->setFocusPolicy(Qt::StrongFocus);
     kbdEquiv_ = new KeyEquivContainer(gKeyboard_);
     kbdEquiv_->setObjectName("kbdEquiv");
     kbdEquiv_->move(kEditorRect.topLeft() - gKeyboard_->pos());
@@ -436,7 +446,9 @@ void SettingsWindow::setTabOrder() {
     QWidget* previous = nullptr;
     for (const Stop& s : stops)
         for (QWidget* w : s.widgets) {
-            if (w->focusPolicy() == Qt::NoFocus) continue;
+            // The editor's group stays in the chain although it takes no focus of its own, so that Tab from
+            // it, where the focus is when the window opens, reaches the first key field.
+            if (w->focusPolicy() == Qt::NoFocus && w != gKeyboard_) continue;
             if (previous) QWidget::setTabOrder(previous, w);
             previous = w;
         }

@@ -219,6 +219,16 @@ TEST_F(ElementTest, UserModeStoreShowsTheElementBeforeAdvancing) {
     EXPECT_EQ(Regs[1].re, 1);
 }
 
+TEST_F(ElementTest, UserModeIndirectAccessWithANumberInIIsThePlainOne) {
+    bUser = true;
+    keys("4 STO TAN 7 STO COS RCL COS");
+    EXPECT_TRUE(host.drawn.empty());
+    EXPECT_EQ(Regs[4].re, 7);
+    EXPECT_EQ(x(), 7);
+    EXPECT_EQ(Regs[0].re, 2) << "a register access advances no index";
+    EXPECT_EQ(Regs[1].re, 3);
+}
+
 TEST_F(ElementTest, StoGAndRclGAddressTheElementByYAndX) {
     keys("9 ENTER 1 ENTER 2 STO g C");
     EXPECT_EQ(host.drawn.back(), "C 1,2");
@@ -366,6 +376,9 @@ TEST_F(DispatchTest, GtoAndGsbIMoveToTheLabelInIAndRunNothing) {
     keys("GTO CHS 0 0 0 GSB TAN");
     EXPECT_EQ(prgLine, 1);
     EXPECT_FALSE(bPrgRun) << "GSB I starts no run";
+    keys("GTO CHS 0 0 0 f SST A");
+    EXPECT_EQ(prgLine, 0) << "f LBL with a letter from the keyboard only labels";
+    EXPECT_FALSE(bPrgRun);
     EXPECT_TRUE(host.drawn.empty());
 }
 

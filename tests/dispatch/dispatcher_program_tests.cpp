@@ -72,6 +72,8 @@ const StepCase kSteps[] = {
     {"f 7 -", "30"}, {"f 7 A", "11"}, {"f 7 A", "32|11", true}, {"f 7 .", "48"}, {"g - TAN", "25"},
     {"f SIN 4", "4"}, {"f CHS COS", "24"}, {"STO SIN", "23"}, {"STO g TAN", "25"}, {"RCL g 5", "5"},
     {"f SST COS", "24"}, {"f GTO 3", "3"}, {"GTO CHS CHS", "16"},
+    // The point abandons every sequence it does not extend and is stored as itself.
+    {"g 4 .", "48"}, {"GTO CHS .", "48"}, {"f CHS .", "48"}, {"STO CHS .", "48"}, {"STO g .", "48"},
 };
 // clang-format on
 
@@ -82,8 +84,10 @@ TEST_F(DispatchTest, ProgramModeStoresEachSequenceAsItsStep) {
         KeyDispatcher::resetKeys();
         bUser = c.user;
         keys("g R/S");
+        host.drawn.clear();
         keys(c.keys);
         EXPECT_EQ(PrgLst[1], c.step);
+        EXPECT_TRUE(host.drawn.empty()) << "a stored step shows no held display";
         EXPECT_EQ(PrgLst[2], "") << "one step only";
         EXPECT_EQ(prgLine, 1);
         EXPECT_EQ(LastFn, "");

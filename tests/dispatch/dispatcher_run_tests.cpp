@@ -10,6 +10,7 @@
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace DispatchTests {
 namespace {
@@ -32,6 +33,14 @@ TEST_F(DispatchTest, RunStopStartsARunFromLineOneAndPrintsIt) {
     EXPECT_FALSE(bPrgRun);
     EXPECT_FALSE(host.runTimerOn);
     EXPECT_EQ(x(), 5);
+    // In program mode R/S is a step: the tape shows its listing only.
+    keys("g R/S");
+    host.rows.clear();
+    keys("R/S");
+    EXPECT_EQ(PrgLst[1], "31");
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_NE(host.rows[0].keys, "RUN\u2192");
+    EXPECT_FALSE(bPrgRun);
 }
 
 TEST_F(DispatchTest, RunStopRunsFromTheCurrentLineAndKeepsTheEntryOpen) {
@@ -96,7 +105,9 @@ TEST_F(DispatchTest, AMissingLabelStartsNoRunAndShowsItsError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         host = TestSupport::RecorderHost{};
+        GsbRtn = {2, 4}; // left by a stopped run, which R/S may still resume
         keys(c.keys);
+        EXPECT_EQ(GsbRtn, (std::vector<int64_t>{2, 4}));
         EXPECT_FALSE(bPrgRun);
         EXPECT_FALSE(host.runTimerOn);
         ASSERT_EQ(host.errorBoxes.size(), 1u);
@@ -112,8 +123,13 @@ TEST_F(DispatchTest, ALabelKeyKeepsTheErrorAStoppedRunLeftPending) {
         host = TestSupport::RecorderHost{};
         // A run that stopped on an error leaves it pending until the next release.
         GV::SetError("ERROR: [ SQRT ] function.", "Wrong Argument.");
+        GsbRtn = {2, 4};
         keys(sequence);
         EXPECT_FALSE(bPrgRun) << "no run over an error not yet shown";
+        if (bUser) {
+            // The label was found and made current: an R/S from it must not return into the old run.
+            EXPECT_TRUE(GsbRtn.empty());
+        }
         ASSERT_EQ(host.errorBoxes.size(), 1u);
         EXPECT_EQ(host.errorBoxes[0].first, "ERROR: [ SQRT ] function.");
         EXPECT_FALSE(GV::bError);
@@ -121,14 +137,15 @@ TEST_F(DispatchTest, ALabelKeyKeepsTheErrorAStoppedRunLeftPending) {
 }
 
 TEST_F(DispatchTest, AKeyboardGsbReturnsToTheTopInsteadOfIntoAnotherProgram) {
-    // Label 2's program ends by keying 9; a GSB 1 made while label 2's line is current must not return
-    // into it when subroutine 1 ends.
-    enterProgram("f SST 1 4 g GSB f SST 2 9 g GSB");
-    for (const char* call : {"GSB 1", "f SST 1"}) {
+    // Label 2's program ends by keying 9; a call of subroutine 1 (or A, which keys 4 as well) made while
+    // label 2's line is current must not return into it, nor into the returns a stopped run left behind.
+    enterProgram("f SST 1 4 g GSB f SST 2 9 g GSB f SST A 4 g GSB");
+    for (const char* call : {"GSB 1", "f SST 1", "f A", "GSB TAN R/S"}) {
         SCOPED_TRACE(call);
         keys("GTO 2");
         ASSERT_EQ(prgLine, 4);
-        GsbRtn = {2, 5}; // left by a run stopped inside a subroutine
+        GsbRtn = {2, 4};  // left by a run stopped inside a subroutine called from line 4
+        IdxReg = Real(1); // GSB I calls label 1; R/S then runs it
         keys("g BSP");
         keys(call);
         runToEnd();

@@ -5,6 +5,7 @@
 
 #include "engine/globals.h"
 #include "engine/settings.h"
+#include "engine/stack.h"
 #include "engine/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
@@ -156,6 +157,11 @@ TEST_F(DispatchTest, APromptIsClearedByTheNextPressEvenWhenTheSequenceStays) {
     keys("7 ENTER");
     keys("3 STO 5");
     EXPECT_EQ(Regs[5].re, 3);
+    // Something other than a key (a menu command) ending the entry drops the sequence, not its prompt.
+    keys("GTO");
+    EndOfEditing();
+    EXPECT_EQ(LastFn, "");
+    EXPECT_EQ(lblSeq, "GTO _");
 }
 
 TEST_F(DispatchTest, AnArgumentKeepsOnlyAPendingPoint) {
@@ -248,6 +254,9 @@ TEST_F(DispatchTest, SpeechSaysEachKeyOnlyWhenOn) {
           "Index register"}},
         {"GSB GTO", {"Go Subroutine ", "Go to"}},
         {"ON ON", {"OFF", "ON"}},
+        {"STO * COS RCL + COS", {"Store ", "Times", "Indirect", "Recall ", "Plus", "Indirect"}},
+        {"g GTO COS", {"G functions", "Inverse Hyperbolic", "Cosine"}},
+        {"GSB . f SST", {"Go Subroutine ", "point", "F functions"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -47,20 +47,27 @@ TEST_F(DispatchTest, EveryPressRepaintsTheKeyboardPictureAndClicksOnce) {
 }
 
 TEST_F(DispatchTest, APressDuringARunOnlyStopsIt) {
-    keys("g 1");
-    bPrgRun = true;
-    host = TestSupport::RecorderHost{};
-    down("5");
-    EXPECT_FALSE(bPrgRun);
-    EXPECT_TRUE(host.sounds.empty()) << "no click";
-    EXPECT_TRUE(host.keyDraws.empty()) << "the key is not drawn pressed";
-    EXPECT_FALSE(bEdit) << "the key's function is not carried out";
-    EXPECT_EQ(LastFn, "");
-    GV::SetError("ERROR: test", "stopped the run");
-    up("5");
-    EXPECT_EQ(host.refreshes, 1) << "the release still redraws the face";
-    ASSERT_EQ(host.errorBoxes.size(), 1u) << "and shows the error that stopped the run";
-    EXPECT_FALSE(GV::bError);
+    for (const char* key : {"5", "R/S"}) {
+        SCOPED_TRACE(key);
+        TestSupport::ResetEngine();
+        KeyDispatcher::resetKeys();
+        keys("g 1");
+        bPrgRun = true;
+        host = TestSupport::RecorderHost{};
+        down(key);
+        EXPECT_FALSE(bPrgRun) << "R/S too stops the run rather than starting it again";
+        EXPECT_TRUE(host.sounds.empty()) << "no click";
+        EXPECT_TRUE(host.keyDraws.empty()) << "the key is not drawn pressed";
+        EXPECT_TRUE(host.drawn.empty());
+        EXPECT_FALSE(host.runTimerOn);
+        EXPECT_FALSE(bEdit) << "the key's function is not carried out";
+        EXPECT_EQ(LastFn, "");
+        GV::SetError("ERROR: test", "stopped the run");
+        up(key);
+        EXPECT_EQ(host.refreshes, 1) << "the release still redraws the face";
+        ASSERT_EQ(host.errorBoxes.size(), 1u) << "and shows the error that stopped the run";
+        EXPECT_FALSE(GV::bError);
+    }
 }
 
 TEST_F(DispatchTest, WhileOffOnlyOnPassesTheFrame) {

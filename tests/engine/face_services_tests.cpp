@@ -65,7 +65,7 @@ TEST_F(EngineTest, ShowErrorMessageEndsEntryPrintsSpeaksShowsThenClears) {
     EXPECT_TRUE(bLift);
     EXPECT_EQ(dspLine, "+7.0000     ");
     EXPECT_EQ(box.rows, (std::vector<TapeRow>{{"ERROR: [SIN] function.", ""}, {"Wrong Argument Type.", ""}}));
-    EXPECT_EQ(box.spoken, (std::vector<std::string>{"ERROR: [SIN] function.", "Wrong Argument Type."}));
+    EXPECT_EQ(box.spoken, std::vector<std::string>{"ERROR: [SIN] function.\nWrong Argument Type."});
     ASSERT_EQ(box.errorBoxes.size(), 1u);
     EXPECT_EQ(box.errorBoxes[0],
               (std::pair<std::string, std::string>{"ERROR: [SIN] function.", "Wrong Argument Type."}));

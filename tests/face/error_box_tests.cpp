@@ -79,11 +79,15 @@ TEST_F(ErrorBoxTest, ShowsBothLinesEchoesThemToTapeAndSpeechAndClearsTheErrorOnc
     EXPECT_EQ(GV::errMsg, "Wrong Argument Type.");
     EXPECT_EQ(host.rows, (std::vector<TestSupport::TapeRow>{{"ERROR: [SIN] function.", ""},
                                                             {"Wrong Argument Type.", ""}}));
-    // Speech says the title, then, once that is finished, the message: the second never cuts off the first.
-    EXPECT_EQ(host.said, std::vector<QString>{QStringLiteral("ERROR: [SIN] function.")});
+    // Speech says the box's own text, both lines as one; a second error waits until the first is said.
+    const QString first = QStringLiteral("ERROR: [SIN] function.\nWrong Argument Type.");
+    EXPECT_EQ(host.said, std::vector<QString>{first});
+    GV::SetError("ERROR: [ LN ] function.", "Argument is 0.");
+    Global_Methods::ShowErrorMessage();
+    EXPECT_EQ(host.said, std::vector<QString>{first});
     host.engine->finish();
-    EXPECT_EQ(host.said, (std::vector<QString>{QStringLiteral("ERROR: [SIN] function."),
-                                               QStringLiteral("Wrong Argument Type.")}));
+    EXPECT_EQ(host.said,
+              (std::vector<QString>{first, QStringLiteral("ERROR: [ LN ] function.\nArgument is 0.")}));
 }
 
 TEST_F(ErrorBoxTest, WithTapeAndSpeechOffOnlyTheBoxShowsAndItShowsEvenWithNothingPending) {

@@ -528,6 +528,30 @@ TEST_F(SettingsWindowTest, OpeningLeavesTheFocusOnNoKeyField) {
     EXPECT_EQ(S::keyAsciiEquiv.pairs(), before);
 }
 
+TEST_F(SettingsWindowTest, AClickBesideTheKeyFieldsLeavesTheFocusInTheFieldLastPressed) {
+    open()->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KeyEquivContainer* editor = window->kbdEquiv();
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QPoint at;
+    } places[] = {
+        {"keyboard picture", editor->keyboard(), {300, 5}},
+        {"editor below the picture", editor, {20, 260}},
+        {"group caption", window->gKeyboard(), {5, 5}},
+        {"window", window, {300, 300}},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        QTest::mouseClick(editor->efT(3), Qt::LeftButton);
+        QTest::mouseClick(p.widget, Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(QApplication::focusWidget(), editor->efT(3));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(S::keyAsciiEquiv.find('x'), 3);
+}
+
 TEST_F(SettingsWindowTest, ReturnEscapeAndTabInAKeyFieldAreItsKey) {
     open()->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -573,7 +597,6 @@ TEST_F(SettingsWindowTest, TabVisitsTheListsGroupByGroup) {
                                          w->ppSpoken(),
                                          w->buOk(),
                                          w->buDefault(),
-                                         w->gKeyboard(),
                                          w->kbdEquiv()->efT(30),
                                          w->kbdEquiv()->efT(28),
                                          w->kbdEquiv()->efT(0),
@@ -584,6 +607,14 @@ TEST_F(SettingsWindowTest, TabVisitsTheListsGroupByGroup) {
         SCOPED_TRACE(i);
         EXPECT_LT(pos(expected[i - 1]), pos(expected[i]));
     }
+
+    // The editor's group holds the focus when the window opens, but Tab passes it by: from Defaults the
+    // next stop is the first key field.
+    w->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->buDefault()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->buDefault(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->kbdEquiv()->efT(30));
 }
 
 TEST_F(SettingsWindowTest, ScreenshotShowsTheGroupsAndTheEditorOverTheKeyboard) {
