@@ -38,18 +38,32 @@ std::string MtxToString(const Mtx& m) {
     return out;
 }
 
-Mtx StringToMtx(std::string_view text) {
-    if (text.empty()) return Mtx();
-    const size_t at = text.find(kHeadEnd);
-    const std::string_view head = text.substr(0, at);
+namespace {
+
+/// The element counts a text form's head describes (0 by 0 for the empty text).
+std::pair<int64_t, int64_t> headCounts(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    const std::string_view head = text.substr(0, text.find(kHeadEnd));
     const size_t bar = head.find(kCountSep);
     std::string_view colField;
     if (bar != std::string_view::npos) {
         colField = head.substr(bar + 1);
         colField = colField.substr(0, colField.find(kCountSep));
     }
-    const int64_t rows = countFromLastIndex(head.substr(0, bar));
-    const int64_t cols = countFromLastIndex(colField);
+    return {countFromLastIndex(head.substr(0, bar)), countFromLastIndex(colField)};
+}
+
+} // namespace
+
+bool TooLargeForStore(std::string_view text) {
+    const auto [rows, cols] = headCounts(text);
+    return !sizeFits(rows, cols);
+}
+
+Mtx StringToMtx(std::string_view text) {
+    if (text.empty()) return Mtx();
+    const size_t at = text.find(kHeadEnd);
+    const auto [rows, cols] = headCounts(text);
     // The head is trusted only as far as the store's limit: a hostile one must not allocate.
     if (!sizeFits(rows, cols)) return Mtx();
     Mtx m(rows, cols);

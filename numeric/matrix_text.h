@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Matrix_Fns {
 
@@ -15,5 +16,8 @@ std::string MtxToString(const Calculator::Mtx& m);
 /// The matrix a text form describes. Never fails: missing cells read as 0, extra ones are ignored, and a
 /// head describing more than kMaxElements elements gives an empty matrix.
 Calculator::Mtx StringToMtx(std::string_view text);
+
+/// True when a text form's head describes more than kMaxElements elements, which StringToMtx refuses.
+bool TooLargeForStore(std::string_view text);
 
 } // namespace Matrix_Fns

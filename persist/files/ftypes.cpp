@@ -1,0 +1,17 @@
+#include "persist/files/ftypes.h"
+
+namespace Ftypes {
+
+const FileType& Text() {
+    static const FileType type{QStringLiteral("Text"), QStringLiteral(".txt"),
+                               QStringLiteral("Text (*.txt *.TXT)")};
+    return type;
+}
+
+const FileType& MemType() {
+    static const FileType type{QStringLiteral("Memory"), QStringLiteral(".t3k"),
+                               QStringLiteral("Memory (*.t3k *.T3K)")};
+    return type;
+}
+
+} // namespace Ftypes

@@ -1,0 +1,19 @@
+#pragma once
+// The program's file types: what the file dialogs filter by.
+
+#include <QString>
+
+namespace Ftypes {
+
+struct FileType {
+    QString name;      // what the dialogs show
+    QString extension; // with its dot
+    QString filter;    // the dialogs' name filter; case-sensitive file systems need both spellings
+};
+
+/// Plain text files (no dialog uses them).
+const FileType& Text();
+/// Memory files, ".t3k"; the suggested file name is "Memory.T3K", so the filter lists both cases.
+const FileType& MemType();
+
+} // namespace Ftypes

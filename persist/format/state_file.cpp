@@ -1,0 +1,124 @@
+#include "persist/format/state_file.h"
+
+#include "engine/display.h"
+#include "engine/text_util.h"
+#include "numeric/matrix_store.h"
+#include "numeric/matrix_text.h"
+
+namespace StateFile {
+
+using namespace Calculator;
+using JsonForm::Json;
+
+namespace {
+
+constexpr int kOverflowFlag = 9;
+
+std::string twoDigits(int n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+/// The prefix before the first "-" and the text from there up to the next "-".
+struct EntryName {
+    std::string_view prefix;
+    std::string_view indexText;
+    int64_t index = 0;
+};
+
+EntryName splitName(std::string_view name) {
+    EntryName e;
+    const size_t dash = name.find('-');
+    e.prefix = name.substr(0, dash);
+    if (dash != std::string_view::npos) {
+        e.indexText = name.substr(dash + 1);
+        e.indexText = e.indexText.substr(0, e.indexText.find('-'));
+    }
+    e.index = Util::truncSat(Util::val(e.indexText));
+    return e;
+}
+
+void applyEntry(const std::string& name, const Json& value, int& ignored) {
+    const EntryName e = splitName(name);
+    const std::string* s = JsonForm::text(value);
+    auto inRange = [&](int64_t count) { return e.index >= 0 && e.index < count; };
+
+    if (e.prefix == "Stk" || e.prefix == "REG" || e.prefix == "IDX") {
+        RegStruct* target = nullptr;
+        if (e.prefix == "IDX")
+            target = &IdxReg;
+        else if (e.prefix == "Stk" && inRange(kStackSize))
+            target = &Stk[static_cast<size_t>(e.index)];
+        else if (e.prefix == "REG" && inRange(kRegCount))
+            target = &Regs[static_cast<size_t>(e.index)];
+        if (!target) return;
+        if (s)
+            *target = JsonForm::readValue(*s);
+        else
+            ++ignored;
+    } else if (e.prefix == "FLG") {
+        const auto b = JsonForm::boolean(value);
+        if (!b)
+            ++ignored;
+        else if (inRange(kFlagCount))
+            bFlag[static_cast<size_t>(e.index)] = *b;
+        bFlag[kOverflowFlag] = false;
+    } else if (e.prefix == "PRG") {
+        if (!inRange(kPrgLines)) return;
+        if (s && s->size() <= JsonForm::kMaxStepCodeLength)
+            PrgLst[static_cast<size_t>(e.index)] = *s;
+        else
+            ++ignored;
+    } else if (e.prefix == "RESULT") {
+        // Results land under this letter; one outside the store would hide every result from view.
+        if (s && s->size() == 1 && Matrix_Fns::isStoreLetter((*s)[0]))
+            resultMtx = *s;
+        else
+            ++ignored;
+    } else if (e.prefix == "Mtx") {
+        // A descriptor names its matrix by one letter, so no other key could ever be reached.
+        if (s && e.indexText.size() == 1 && isAsciiLetter(e.indexText[0]) &&
+            !Matrix_Fns::TooLargeForStore(*s))
+            Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
+        else
+            ++ignored;
+    }
+}
+
+} // namespace
+
+std::string StateText() {
+    Json j = Json::object();
+    j["TYPE"] = "MEMORY";
+    for (int i = 0; i < kStackSize; ++i)
+        j["Stk-" + std::to_string(i)] = Global_Methods::toUTF8(Stk[static_cast<size_t>(i)]);
+    for (int i = 0; i < kRegCount; ++i)
+        j["REG-" + twoDigits(i)] = Global_Methods::toUTF8(Regs[static_cast<size_t>(i)]);
+    j["IDX"] = Global_Methods::toUTF8(IdxReg);
+    for (int i = 0; i < kFlagCount; ++i)
+        j["FLG-" + std::to_string(i)] = static_cast<bool>(bFlag[static_cast<size_t>(i)]);
+    for (int i = 0; i < kPrgLines; ++i)
+        if (!PrgLst[static_cast<size_t>(i)].empty())
+            j["PRG-" + Util::fmt000(i)] = PrgLst[static_cast<size_t>(i)];
+    j["RAN#"] = JsonForm::number(randNum.seed());
+    j["RESULT"] = resultMtx;
+    for (const auto& [letter, m] : Matrix) {
+        std::string form = Matrix_Fns::MtxToString(m);
+        if (!form.empty()) j[std::string("Mtx-") + letter] = std::move(form);
+    }
+    return JsonForm::dump(j);
+}
+
+JsonForm::ReadReport ApplyStateText(std::string_view text) {
+    JsonForm::ReadReport report;
+    const auto obj = JsonForm::parseStored(text, report);
+    if (!obj) return report;
+    for (const auto& [name, value] : obj->items())
+        applyEntry(name, value, report.ignored);
+    return report;
+}
+
+} // namespace StateFile

@@ -1,0 +1,108 @@
+// The calculator's memory across restarts of the whole application: a program and a matrix keyed in on the
+// computer keyboard are written at quit, read by the real application's next start and written back by its
+// quit on SIGTERM, and found again by a third start.
+
+#include "app/key_input_field.h"
+#include "app/startup.h"
+#include "engine/state.h"
+#include "tests/app/shell_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+namespace C = Calculator;
+
+constexpr int kProcessTimeoutMs = 10000;
+
+class PersistenceEndToEnd : public ShellTest::Shell {
+  protected:
+    QTemporaryDir home;
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        Startup::wireLayers();
+        Shell::SetUp();
+    }
+    QString dataFile(const char* name) const { return home.path() + "/OrvaneSoftware/Orvane-T3K/" + name; }
+    QByteArray memory() const {
+        QFile f(dataFile("Memory.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void type(const QString& keys) {
+        for (QChar ch : keys)
+            QTest::keyClick(window()->efKeyInput(), ch.toLatin1());
+    }
+    void expectProgramAndMatrix() {
+        EXPECT_EQ(C::PrgLst[1], "42|21|11");
+        EXPECT_EQ(C::PrgLst[2], "2");
+        EXPECT_EQ(C::PrgLst[3], "20");
+        EXPECT_EQ(C::PrgLst[4], "43|32");
+        ASSERT_TRUE(C::Matrix.contains('A'));
+        EXPECT_EQ(C::Matrix['A'].rows, 2);
+        EXPECT_EQ(C::Matrix['A'].cols, 3);
+    }
+    /// Starts the real application on the same data folder and ends it with SIGTERM once it is up. A signal
+    /// that comes before the application has installed its handler ends it at once; that run is tried again
+    /// with a longer wait.
+    bool runApplicationUntilSigterm() {
+        for (int waitMs = 300; waitMs <= 4800; waitMs *= 2) {
+            QProcess proc;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_DATA_HOME", home.path());
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            proc.setProcessEnvironment(env);
+            proc.start(QCoreApplication::applicationDirPath() + "/orvane-t3k", {});
+            if (!proc.waitForStarted(kProcessTimeoutMs)) return false;
+            QTest::qWait(waitMs);
+            proc.terminate();
+            if (!proc.waitForFinished(kProcessTimeoutMs)) return false;
+            if (proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PersistenceEndToEnd, AProgramAndAMatrixKeyedInSurviveRestartsOfTheApplication) {
+    open();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    type("gRfta2*gBgR"); // program mode, LBL A, 2, x, RTN, run mode
+    type("2\r3fSa");     // DIM A to 2 by 3
+    expectProgramAndMatrix();
+    app->requestQuit();
+    ASSERT_TRUE(memory().contains(R"("PRG-001":"42|21|11","PRG-002":"2","PRG-003":"20","PRG-004":"43|32")"));
+
+    // An entry in a form only the reader takes: the file the next quit writes shows that the real
+    // application read this one.
+    QByteArray edited = memory();
+    edited.chop(1);
+    edited += R"(,"REG-7":"r|5"})";
+    {
+        QFile f(dataFile("Memory.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(edited);
+    }
+    ASSERT_TRUE(runApplicationUntilSigterm());
+    const QByteArray rewritten = memory();
+    EXPECT_TRUE(rewritten.contains(R"("REG-07":"r|+5.0E+00|+0.0E+00")"));
+    EXPECT_FALSE(rewritten.contains(R"("REG-7")"));
+    EXPECT_TRUE(rewritten.contains(R"("PRG-004":"43|32")"));
+    EXPECT_TRUE(rewritten.contains(R"("Mtx-A":"1|2@)"));
+    EXPECT_TRUE(QFile::exists(dataFile("Settings.txt")));
+
+    app.reset();
+    TestSupport::ResetEngine();
+    open();
+    expectProgramAndMatrix();
+    EXPECT_EQ(C::Regs[7], C::Real(5));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+} // namespace

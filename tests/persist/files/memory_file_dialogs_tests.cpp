@@ -1,0 +1,120 @@
+// Memory files through the open and save dialogs: File_Actions::FileSave, FileLoad and MemoryLoad.
+
+#include "engine/globals.h"
+#include "engine/state.h"
+#include "persist/files/file_actions.h"
+#include "persist/format/memory_file.h"
+#include "tests/persist/files/data_folder_fixture.h"
+
+namespace {
+
+using namespace Calculator;
+using File_Actions::SaveOutcome;
+using MemoryFileDialogs = PersistTest::DataFolderTest;
+
+TEST_F(MemoryFileDialogs, CancelledSaveReportsFileErrorAndWritesNothing) {
+    Global_Variables::bPrint = true;
+    const auto outcome =
+        File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", MemoryFile::Build(MemoryFile::Parts{}));
+    EXPECT_EQ(outcome, SaveOutcome::Cancelled);
+    EXPECT_EQ(chooser.suggested, "Memory.T3K");
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_EQ(host.errorBoxes[0],
+              std::make_pair(std::string("File Error"), std::string("Can't save the 'Memory.T3K' file")));
+    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_FALSE(Global_Variables::bError);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(MemoryFileDialogs, SavingOverAFileLeavesOnlyTheNewContent) {
+    put("Old.t3k", QByteArray(5000, 'x'));
+    chooser.saveAnswer = path("Old.t3k");
+    EXPECT_EQ(File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", JsonForm::Json::object()),
+              SaveOutcome::Written);
+    EXPECT_EQ(contents("Old.t3k"), "{}");
+    EXPECT_EQ(files(), QStringList{"Old.t3k"});
+}
+
+TEST_F(MemoryFileDialogs, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    chooser.saveAnswer = path("missing-folder/Memory.T3K");
+    EXPECT_EQ(File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", JsonForm::Json::object()),
+              SaveOutcome::Failed);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("Can't save the file 'Memory.T3K'"), std::string::npos);
+
+    put("Kept.t3k", "{\"ID\":\"T3K\"}");
+    QFile::setPermissions(path("Kept.t3k"), QFile::ReadOwner);
+    chooser.saveAnswer = path("Kept.t3k");
+    EXPECT_EQ(File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", JsonForm::Json::object()),
+              SaveOutcome::Failed);
+    EXPECT_EQ(contents("Kept.t3k"), "{\"ID\":\"T3K\"}");
+}
+
+TEST_F(MemoryFileDialogs, SavedFileLoadsBackThroughTheOpenDialog) {
+    Stk[kX] = Real(6);
+    PrgLst[2] = "20";
+    Matrix['B'] = Mtx(1, 2, 4);
+    chooser.saveAnswer = path("Memory.T3K");
+    ASSERT_EQ(File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", MemoryFile::Build(MemoryFile::Parts{})),
+              SaveOutcome::Written);
+    EXPECT_TRUE(contents("Memory.T3K").startsWith(R"({"ID":"T3K","TYPE":"MEMORY","LOGIC":"RPN","STK":{)"));
+
+    TestSupport::ResetEngine();
+    chooser.openAnswer = path("Memory.T3K");
+    File_Actions::MemoryLoad();
+    EXPECT_TRUE(chooser.filter.contains("*.t3k") && chooser.filter.contains("*.T3K"));
+    EXPECT_EQ(Stk[kX], Real(6));
+    EXPECT_EQ(PrgLst[2], "20");
+    EXPECT_EQ(Matrix['B'], Mtx(1, 2, 4));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+TEST_F(MemoryFileDialogs, CancelledOpenChangesNothingAndSaysNothing) {
+    Stk[kX] = Real(1);
+    File_Actions::MemoryLoad();
+    EXPECT_EQ(Stk[kX], Real(1));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+// Whatever is wrong with the file, the memory stays as it was and one message says what.
+TEST_F(MemoryFileDialogs, AFileThatCannotBeUsedChangesNothingWithOneMessage) {
+    struct Row {
+        QByteArray content;
+        std::string says;
+    };
+    const std::vector<Row> rows = {
+        {"", "the file is empty"},
+        {"  \r\n", "the file is empty"},
+        {"not json", "not valid JSON"},
+        {"[{\"STK\":{}}]", "not a JSON object"},
+        {R"({"STK":{"Stk1":"r|5"},"REG":7})", "'REG' is not an object"},
+        {"{\"TYPE\":\"" + QByteArray(64 << 20, 'x') + "\"}", "larger than"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.says);
+        host.messages.clear();
+        Stk[kX] = Real(1);
+        put("Bad.t3k", row.content);
+        chooser.openAnswer = path("Bad.t3k");
+        File_Actions::MemoryLoad();
+        EXPECT_EQ(Stk[kX], Real(1));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(row.says), std::string::npos) << host.messages[0];
+    }
+    chooser.openAnswer = path("None.t3k");
+    host.messages.clear();
+    File_Actions::MemoryLoad();
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(MemoryFileDialogs, AFileWithALineEndAfterItLoads) {
+    put("Line.t3k", "{\"STK\":{\"Stk1\":\"r|5\"}}\r\n");
+    chooser.openAnswer = path("Line.t3k");
+    File_Actions::MemoryLoad();
+    EXPECT_EQ(Stk[kX], Real(5));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// A stand-in for the application in tests that kill a process while it saves: "persist_helper slow-write"
+// starts like the application, then writes a large Memory.txt slowly and says "writing" once the write is
+// well under way. The data folder comes from XDG_DATA_HOME, as for the application.
+
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "persist/files/file_actions.h"
+#include "persist/files/stored_file.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int kLargeSide = 300; // five matrices of 300 x 300 make a file of several megabytes
+constexpr auto kChunkDelay = std::chrono::milliseconds(20);
+constexpr qint64 kWellUnderway = 256 * 1024;
+
+void startUp() {
+    File_Actions::FindDataFolder();
+    Settings_Vars::InitSettings();
+    Calculator::InitMemory();
+    File_Actions::ReadSettings();
+    File_Actions::ReadMemory();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    QApplication app(argc, argv);
+    startUp();
+    if (std::strcmp(argv[1], "slow-write") == 0) {
+        for (char letter = 'A'; letter <= 'E'; ++letter)
+            Calculator::Matrix[letter] = Calculator::Mtx(kLargeSide, kLargeSide, 1.0 / 3.0);
+        bool told = false;
+        // Settings.txt fits in one chunk: only Memory.txt's write gets this far.
+        StoredFile::setWriteHook([&](qint64 written) {
+            if (!told && written >= kWellUnderway) std::puts("writing"), std::fflush(stdout), told = true;
+            std::this_thread::sleep_for(kChunkDelay);
+        });
+        File_Actions::SaveAtQuit();
+        return 0;
+    }
+    return 2;
+}
