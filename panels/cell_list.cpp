@@ -142,6 +142,18 @@ void CellList::setFirstColumnWidth(int width) {
     horizontalHeader()->resizeSection(0, std::max(width, 1));
 }
 
+void CellList::setFirstColumnShare(double share) {
+    firstShare_ = share;
+    setFirstColumnWidth(static_cast<int>(viewport()->width() * share));
+}
+
+// The inner width is known only once the list has laid out its viewport, which for a hidden list comes late.
+bool CellList::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Resize && firstShare_ > 0)
+        setFirstColumnWidth(static_cast<int>(viewport()->width() * firstShare_));
+    return QTableView::viewportEvent(e);
+}
+
 int CellList::topRow() const {
     return rowAt(0) < 0 ? 0 : rowAt(0);
 }

@@ -106,6 +106,8 @@ class CellList : public QTableView {
     void setWheelLocked(bool locked) { wheelLocked_ = locked; }
     /// The first column's width; the second takes the rest.
     void setFirstColumnWidth(int width);
+    /// The first column takes this share of the list's inner width, whenever that width changes.
+    void setFirstColumnShare(double share);
     /// The top visible row.
     int topRow() const;
     /// Makes row the top visible row, or scrolls as far as the rows allow.
@@ -115,6 +117,7 @@ class CellList : public QTableView {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
   private:
     bool routeClick(QMouseEvent* e);
@@ -122,6 +125,7 @@ class CellList : public QTableView {
     TextTableModel* model_;
     std::function<void(int, int)> click_;
     bool wheelLocked_ = false;
+    double firstShare_ = 0.0;
 };
 
 /// A colour of the calculator's own colour type.

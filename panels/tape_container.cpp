@@ -66,6 +66,7 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
     lbList_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     lbList_->setShowGrid(false);
     lbList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lbList_->setFirstColumnShare(kKeyColumnShare);
     lbList_->setItemDelegate(new CellDelegate(
         [](int, int column, bool selected) {
             CellLook look{toQColor(GV::colorDsp), Qt::black, {}, column == 0};
@@ -130,7 +131,6 @@ void TapeContainer::layoutControls() {
     const int w = width(), h = height();
     bckRect_->setGeometry(0, -1, w, h + 1);
     lbList_->setGeometry(kListLeft, kListTop, w - 2 * kListLeft, h - kListTop - kListMarginBottom);
-    lbList_->setFirstColumnWidth(static_cast<int>(lbList_->viewport()->width() * kKeyColumnShare));
     const int top = h - kButtonBottomGap - kButtonHeight;
     buPrintDsp_->move(kPrintLeft, top);
     buTrace_->move(kTraceLeft, top);
