@@ -6,26 +6,15 @@
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "face/calc_container.h"
-
-#include <QAction>
-
-// Each layer joins once its library is part of the build (its headers come with it).
-#if __has_include("panels/tape_container.h")
-#define T3K_HAS_PANELS 1
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "panels/viewer_ui.h"
-#endif
-#if __has_include("settings/settings_window.h")
-#define T3K_HAS_SETTINGS 1
-#include "settings/settings_hooks.h"
-#include "settings/settings_window.h"
-#endif
-#if __has_include("persist/files/file_actions.h")
-#define T3K_HAS_PERSIST 1
 #include "persist/files/file_actions.h"
 #include "persist/files/wfiledata.h"
-#endif
+#include "settings/settings_hooks.h"
+#include "settings/settings_window.h"
+
+#include <QAction>
 
 namespace LayerWiring {
 
@@ -35,7 +24,6 @@ CalcContainer* face() {
     return CalcContainer::getInstance();
 }
 
-#ifdef T3K_HAS_PANELS
 void setViewCheck(const char* name, bool checked) {
     if (App* app = App::instance())
         if (QAction* a = app->menuBar()->item(name)) a->setChecked(checked);
@@ -51,7 +39,6 @@ class ViewerLinks : public Panels::ViewerUi {
     void focusKeyField() override { LayerWiring::focusKeyField(); }
     void memoryLoad() override { LayerLinks::call(LayerLinks::links().memoryLoad); }
     void showSaveDialog(const Panels::SaveParts& parts) override {
-#ifdef T3K_HAS_PERSIST
         MemoryFile::Parts p;
         p.stk = parts.stack;
         p.regs = parts.regs;
@@ -59,9 +46,6 @@ class ViewerLinks : public Panels::ViewerUi {
         p.pref = parts.prefs;
         p.mtx = parts.matrices;
         WFileData::showWith(p);
-#else
-        (void)parts;
-#endif
     }
 };
 
@@ -95,9 +79,7 @@ void wirePanels(LayerLinks::Links& links) {
         MemoryContainer::getInstance()->Event_Close();
     };
 }
-#endif
 
-#ifdef T3K_HAS_SETTINGS
 void wireSettings(LayerLinks::Links& links) {
     links.openSettings = [] { SettingsWindow::instance()->Show(); };
     SettingsHooks& hooks = settingsHooks();
@@ -109,15 +91,11 @@ void wireSettings(LayerLinks::Links& links) {
         if (QWidget* key = face()->keyWidget(index)) key->setToolTip(text);
     };
     hooks.refreshKeyTooltips = [] { face()->UpdHelpTagKeyEq(); };
-#ifdef T3K_HAS_PANELS
     hooks.updateViewer = [] { Panels::MemoryContainer::getInstance()->UpdValues(); };
     hooks.repaintViewer = [] { Panels::MemoryContainer::getInstance()->Event_Paint(); };
     hooks.repaintTape = [] { Panels::TapeContainer::getInstance()->Event_Paint(); };
-#endif
 }
-#endif
 
-#ifdef T3K_HAS_PERSIST
 void wirePersist(LayerLinks::Links& links) {
     links.findDataFolder = [] { File_Actions::FindDataFolder(); };
     links.readSettings = [] { File_Actions::ReadSettings(); };
@@ -126,22 +104,15 @@ void wirePersist(LayerLinks::Links& links) {
     links.memoryLoad = [] { File_Actions::MemoryLoad(); };
     links.openSaveSelection = [] { WFileData::showWith(MemoryFile::Parts{}); };
 }
-#endif
 
 } // namespace
 
 void wire() {
     LayerLinks::Links& links = LayerLinks::links();
     links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
-#ifdef T3K_HAS_PANELS
     wirePanels(links);
-#endif
-#ifdef T3K_HAS_SETTINGS
     wireSettings(links);
-#endif
-#ifdef T3K_HAS_PERSIST
     wirePersist(links);
-#endif
 }
 
 } // namespace LayerWiring

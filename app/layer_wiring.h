@@ -1,7 +1,6 @@
 #pragma once
 // The one place where the layers around the shell are joined to it: the paper tape and the memory viewer,
-// the settings window and persistence. A layer that is not part of the build is left out, and its links
-// keep doing nothing.
+// the settings window and persistence.
 
 namespace LayerWiring {
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +195,9 @@ BENCHMARK(BM_TypedKey)->Arg(30)->Arg(100)->UseManualTime()->Unit(benchmark::kMic
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The start-ups read and make the data folder: one of their own, never the user's.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,16 +12,10 @@
 #include <QDir>
 #include <QFile>
 
-#if __has_include("settings/settings_window.h")
-#include "settings/settings_window.h"
-#endif
-#if __has_include("panels/tape_container.h")
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
-#endif
-#if __has_include("persist/files/file_actions.h")
 #include "persist/files/file_actions.h"
-#endif
+#include "settings/settings_window.h"
 
 namespace {
 
@@ -39,7 +33,6 @@ class LayerWiringTest : public ShellTest::Shell {
     }
 };
 
-#if __has_include("settings/settings_window.h")
 TEST_F(LayerWiringTest, FileSettingsOpensTheSettingsWindow) {
     open();
     item("mFileSettings")->trigger();
@@ -47,9 +40,7 @@ TEST_F(LayerWiringTest, FileSettingsOpensTheSettingsWindow) {
     EXPECT_TRUE(w->isVisible());
     w->close();
 }
-#endif
 
-#if __has_include("panels/tape_container.h")
 TEST_F(LayerWiringTest, TapeAndViewerAreTheRealPanels) {
     open();
     auto* tape = Panels::TapeContainer::getInstance();
@@ -69,9 +60,7 @@ TEST_F(LayerWiringTest, TapeAndViewerAreTheRealPanels) {
     item("mEditReset")->trigger();
     EXPECT_TRUE(tape->rows().empty());
 }
-#endif
 
-#if __has_include("persist/files/file_actions.h")
 TEST_F(LayerWiringTest, QuitSavesTheSettingsIntoTheDataFolder) {
     open();
     const QString settings = File_Actions::DataFolderPath() + "/Settings.txt";
@@ -82,6 +71,5 @@ TEST_F(LayerWiringTest, QuitSavesTheSettingsIntoTheDataFolder) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\"DECS\":6"));
 }
-#endif
 
 } // namespace

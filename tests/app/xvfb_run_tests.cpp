@@ -57,11 +57,9 @@ TEST(XvfbRun, ApplicationOpensItsWindowAndQuitsOnSigterm) {
     ASSERT_TRUE(proc.waitForFinished(5000));
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
-#if __has_include("persist/files/file_actions.h")
     // The quit path saved the settings: the whole file now stands where two members stood.
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("\"KEQU\""));
-#endif
 }
 
 } // namespace
