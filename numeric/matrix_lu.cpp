@@ -67,6 +67,19 @@ int64_t largestInColumn(const Mtx& a, int64_t k) {
     return p;
 }
 
+/// Moves the row with the largest magnitude in column k (from row k down) into row k, flipping `negative` on
+/// an exchange. False when that column is all zero there: the determinant is 0.
+bool raisePivot(Mtx& a, int64_t k, bool& negative) {
+    const int64_t p = largestInColumn(a, k);
+    if (a.at(p, k) == 0) return false;
+    if (p != k) {
+        for (int64_t c = 0; c < a.rows; ++c)
+            std::swap(a.at(k, c), a.at(p, c));
+        negative = !negative;
+    }
+    return true;
+}
+
 /// The determinant of whole numbers by the fraction-free elimination with pivots of largest magnitude:
 /// every value it forms is a minor of a, and every step is exact while the products stay below
 /// kExactProduct. Nothing when one does not.
@@ -75,13 +88,7 @@ std::optional<double> exactDeterminant(Mtx a) {
     bool negative = false;
     double previous = 1.0;
     for (int64_t k = 0; k + 1 < n; ++k) {
-        const int64_t p = largestInColumn(a, k);
-        if (a.at(p, k) == 0) return 0.0;
-        if (p != k) {
-            for (int64_t c = 0; c < n; ++c)
-                std::swap(a.at(k, c), a.at(p, c));
-            negative = !negative;
-        }
+        if (!raisePivot(a, k, negative)) return 0.0;
         const double pivot = a.at(k, k);
         for (int64_t r = k + 1; r < n; ++r)
             for (int64_t c = k + 1; c < n; ++c) {
@@ -106,13 +113,7 @@ double pivotedDeterminant(Mtx a) {
     bool negative = false;
     double det = 1.0;
     for (int64_t k = 0; k < n; ++k) {
-        const int64_t p = largestInColumn(a, k);
-        if (a.at(p, k) == 0) return 0.0;
-        if (p != k) {
-            for (int64_t c = 0; c < n; ++c)
-                std::swap(a.at(k, c), a.at(p, c));
-            negative = !negative;
-        }
+        if (!raisePivot(a, k, negative)) return 0.0;
         const double pivot = a.at(k, k);
         for (int64_t r = k + 1; r < n; ++r) {
             const double f = a.at(r, k) / pivot;
