@@ -3,6 +3,8 @@
 // for a scale and the two panel switches, the scale a window drag gives, and the centred and largest
 // placements of the View menu. All sizes are content sizes (the menu bar is not part of them).
 
+#include "face/face_geometry.h"
+
 #include <optional>
 
 namespace WindowLayout {
@@ -13,8 +15,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-inline constexpr int kDesignW = 2400;
-inline constexpr int kDesignH = 1400;
+/// The face's design size, which a scale of 1 shows pixel for pixel.
+inline constexpr int kDesignW = static_cast<int>(FaceGeometry::kFaceW);
+inline constexpr int kDesignH = static_cast<int>(FaceGeometry::kFaceH);
 /// The paper tape keeps this width and the memory viewer this height at every scale.
 inline constexpr int kTapeW = 250;
 inline constexpr int kViewerH = 300;
