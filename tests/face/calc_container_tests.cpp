@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <array>
@@ -371,6 +372,10 @@ TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKey
     for (int i = 0; i < 39; ++i)
         EXPECT_EQ(counter.byWidget[face->Key(i)], 1) << i;
     EXPECT_EQ(counter.byWidget[face->backFrame()], 0);
+    // What reached the window, not a fresh render: the keys over the canvas show the new picture too.
+    const QImage shown = face->screen()->grabWindow(face->winId()).toImage();
+    const QPoint keyCentre = face->Key(7)->geometry().center();
+    EXPECT_EQ(shown.pixelColor(keyCentre), kKeyboardColours.at("KxUxN"));
 
     counter.byWidget.clear();
     counter.paints = 0;
