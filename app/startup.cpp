@@ -5,6 +5,7 @@
 #include "app/layer_wiring.h"
 #include "app/qt_host.h"
 #include "app/signal_quit.h"
+#include "face/face_pictures.h"
 
 namespace Startup {
 
@@ -19,6 +20,9 @@ void wireLayers() {
 }
 
 std::unique_ptr<App> start() {
+    // The bezel and the plain keyboard are the largest pictures of the first frame: they are read while
+    // the windows and panels are made, instead of one after the other at the first paint.
+    FacePictures::preload({"DspFrm", "KxNxN"});
     wireLayers();
     auto app = std::make_unique<App>();
     app->Event_Open();

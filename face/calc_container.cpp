@@ -95,6 +95,8 @@ void CalcContainer::CreateControls() {
 
     backFrame_ = new FaceCanvas(this);
     backFrame_->setObjectName("backFrame");
+    // The bezel fills its whole rectangle with the display colour: nothing beneath it needs painting.
+    backFrame_->setAttribute(Qt::WA_OpaquePaintEvent);
     backFrame_->setGeometry(toQRect(FG::kBezelRect));
     backFrame_->onPaint = [this](QPainter& g) { backFrame_Paint(g); };
     makeLabel(FG::Sequence);
@@ -197,6 +199,7 @@ void CalcContainer::Display_Paint(QPainter& g) {
 }
 
 void CalcContainer::backFrame_Paint(QPainter& g) {
+    bezelShown_ = bezelWanted();
     const QRect all = backFrame_->rect();
     g.fillRect(all, toQColor(GV::colorDsp));
     const int64_t n = FG::displayDigits(Settings_Vars::nDigits);
@@ -224,6 +227,7 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
 }
 
 void CalcContainer::kbdNormal_Paint(QPainter& g) {
+    keyboardShown_ = KeyboardPictures::current();
     const QRect all = kbdNormal_->rect();
     const KeyboardPictures::Picture choice = KeyboardPictures::current().canvas;
     Cache& c = keyboardCache_[static_cast<size_t>(choice)];
@@ -236,6 +240,13 @@ void CalcContainer::kbdNormal_Paint(QPainter& g) {
     }
     // The keys above repaint themselves with the canvas: Qt paints every widget over a dirty region.
     if (!c.pixmap.isNull()) g.drawPixmap(0, 0, c.pixmap);
+    // A drawn picture covers the canvas whole, so later repaints leave what lies beneath alone; without
+    // one, the window behind shows through.
+    kbdNormal_->setAttribute(Qt::WA_OpaquePaintEvent, !c.pixmap.isNull());
+}
+
+CalcContainer::BezelShown CalcContainer::bezelWanted() const {
+    return {GV::colorDsp, FG::displayDigits(Settings_Vars::nDigits)};
 }
 
 void CalcContainer::UpdateDisplay() {
@@ -246,7 +257,11 @@ void CalcContainer::UpdateDisplay() {
         return;
     }
     GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
-    backFrame_->update();
+    // The bezel (and the display over it) repaint only when its colour or its digit count changed.
+    if (bezelShown_ != bezelWanted()) {
+        bezelShown_ = bezelWanted();
+        backFrame_->update();
+    }
     fitDisplayWidth();
     display_->setVisible(true);
     lblAngle()->setVisible(true);
@@ -323,7 +338,13 @@ void CalcContainer::drawKey(int index, bool down) {
 }
 
 void CalcContainer::repaintKeyboard() {
+    // A picture already shown (or already due at the pending paint) is not drawn again. The keys are
+    // opaque, so Qt leaves them out of the canvas's repaint: each is asked for on its own.
+    if (keyboardShown_ == KeyboardPictures::current()) return;
+    keyboardShown_ = KeyboardPictures::current();
     kbdNormal_->update();
+    for (KbdKeyMaster* k : keys_)
+        k->update();
 }
 
 void CalcContainer::runTimer(bool on) {

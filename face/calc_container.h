@@ -13,6 +13,7 @@
 // tooltips (UpdHelpTagKeyEq() sets them from the keyboard-equivalent table), and setDisplayMouseDown()
 // replaces the display's pop-up menu, which the face installs itself. Everything runs on the GUI thread.
 
+#include "engine/globals.h"
 #include "face/face_controls.h"
 
 #include <QImage>
@@ -50,7 +51,8 @@ class CalcContainer : public QWidget {
 
     /// Draws key `index` pressed or released (an index outside 0..38 is ignored).
     void drawKey(int index, bool down);
-    /// Repaints the keyboard picture and the keys over it (the picture follows USER mode and f or g).
+    /// Repaints the keyboard picture and the keys over it when the picture they should show (USER mode,
+    /// f or g) differs from the one they show; otherwise nothing repaints.
     void repaintKeyboard();
     /// Switches the 100 ms run timer on (restarting its period) or off.
     void runTimer(bool on);
@@ -122,4 +124,15 @@ class CalcContainer : public QWidget {
     Cache bezelCache_, displayCache_;
     std::array<Cache, 6> keyboardCache_;
     int64_t dspGeneration_ = 0;
+
+    // What the keyboard and the bezel show (or will show at their pending paint), so that a key press that
+    // changes neither repaints neither.
+    std::optional<KeyboardPictures::Choice> keyboardShown_;
+    struct BezelShown {
+        Global_Variables::Rgb colour;
+        int64_t digits = -1;
+        bool operator==(const BezelShown&) const = default;
+    };
+    std::optional<BezelShown> bezelShown_;
+    BezelShown bezelWanted() const;
 };

@@ -89,6 +89,8 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         }
     }
     if (!cuts_[slot].isNull()) g.drawPixmap(0, 0, cuts_[slot]);
+    // A drawn cut covers the key whole: a key drawn pressed or released repaints only itself.
+    setAttribute(Qt::WA_OpaquePaintEvent, !cuts_[slot].isNull());
     if (down) {
         g.setRenderHint(QPainter::Antialiasing);
         g.setPen(Qt::NoPen);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <array>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -20,7 +21,8 @@ constexpr std::array<std::string_view, 36> kNames{
 
 struct Store {
     std::optional<QString> folder;
-    std::map<std::string_view, QImage> opened; // only pictures whose file opened
+    std::map<std::string_view, QImage> opened;               // only pictures whose file opened
+    std::map<std::string_view, std::future<QImage>> pending; // being read on a thread of their own
     int generation = 0;
 };
 
@@ -35,18 +37,45 @@ bool known(std::string_view name) {
     return false;
 }
 
+std::string_view knownName(std::string_view name) {
+    return *std::find(kNames.begin(), kNames.end(), name);
+}
+
+QImage read(const QString& path) {
+    QImage image(path);
+    // The form the painters draw fastest, converted once instead of at every draw.
+    if (!image.isNull()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QString pathOf(std::string_view name) {
+    return folder() + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png";
+}
+
 } // namespace
+
+void preload(std::initializer_list<std::string_view> names) {
+    Store& s = store();
+    for (std::string_view name : names) {
+        if (!known(name) || s.opened.contains(name) || s.pending.contains(name)) continue;
+        s.pending.emplace(knownName(name), std::async(std::launch::async, read, pathOf(name)));
+    }
+}
 
 const QImage* get(std::string_view name) {
     Store& s = store();
     if (auto it = s.opened.find(name); it != s.opened.end()) return &it->second;
     if (!known(name)) return nullptr;
-    QImage image(folder() + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png");
+    QImage image;
+    if (auto it = s.pending.find(name); it != s.pending.end()) {
+        image = it->second.get();
+        s.pending.erase(it);
+    } else {
+        image = read(pathOf(name));
+    }
     if (image.isNull()) return nullptr;
-    // The form the painters draw fastest, converted once instead of at every draw.
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     ++s.generation;
-    auto [it, inserted] = s.opened.emplace(*std::find(kNames.begin(), kNames.end(), name), std::move(image));
+    auto [it, inserted] = s.opened.emplace(knownName(name), std::move(image));
     return &it->second;
 }
 
@@ -58,6 +87,7 @@ QString folder() {
 void setFolder(const QString& path) {
     Store& s = store();
     s.folder = path.endsWith('/') ? path : path + '/';
+    s.pending.clear(); // waits for reads still running; their pictures are of the former folder
     s.opened.clear();
     ++s.generation;
 }

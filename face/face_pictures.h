@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <initializer_list>
 #include <string_view>
 
 namespace FacePictures {
@@ -14,6 +15,9 @@ namespace FacePictures {
 /// face's pictures or its file cannot be opened. Callers draw nothing for nullptr.
 const QImage* get(std::string_view name);
 
+/// Starts reading the named pictures on threads of their own, so that their first get() waits only for
+/// what is left of the read; unknown names and pictures already opened or being read are passed over.
+void preload(std::initializer_list<std::string_view> names);
 /// The folder the pictures are read from: the application's folder + "/assets/" unless set.
 QString folder();
 /// Reads the pictures from another folder from now on and forgets every picture opened so far (tests).

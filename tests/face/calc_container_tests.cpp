@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <array>
@@ -344,7 +345,7 @@ class PaintCounter : public QObject {
     }
 };
 
-TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKey) {
+TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKeyOnlyWhenItsPictureChanges) {
     for (const auto& [name, colour] : kKeyboardColours)
         pictures.solid(name, 2400, 960, colour);
     pictures.glyphs();
@@ -359,10 +360,31 @@ TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKey
     QTest::qWait(100);
     EXPECT_EQ(counter.paints, 0); // an idle face paints nothing
 
-    face->repaintKeyboard();
+    face->repaintKeyboard(); // the picture shown is still the one wanted: nothing to draw
     QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 0);
+
+    C::bUser = true;
+    face->repaintKeyboard();
+    face->repaintKeyboard(); // asked twice before the paint: still drawn once
+    QTest::qWait(50);
+    EXPECT_EQ(counter.byWidget[face->kbdNormal()], 1);
     for (int i = 0; i < 39; ++i)
         EXPECT_EQ(counter.byWidget[face->Key(i)], 1) << i;
+    EXPECT_EQ(counter.byWidget[face->backFrame()], 0);
+    // What reached the window, not a fresh render: the keys over the canvas show the new picture too.
+    const QImage shown = face->screen()->grabWindow(face->winId()).toImage();
+    const QPoint keyCentre = face->Key(7)->geometry().center();
+    EXPECT_EQ(shown.pixelColor(keyCentre), kKeyboardColours.at("KxUxN"));
+
+    counter.byWidget.clear();
+    counter.paints = 0;
+    face->drawKey(7, true);
+    QTest::qWait(50);
+    EXPECT_EQ(counter.byWidget[face->Key(7)], 1); // a pressed key repaints just itself
+    EXPECT_EQ(counter.byWidget[face->kbdNormal()], 0);
+    EXPECT_EQ(counter.byWidget[face->Key(8)], 0);
+
     counter.byWidget.clear();
     counter.paints = 0;
     face->DspNumber("1.0000");
@@ -370,6 +392,24 @@ TEST_F(FaceTest, PaintingAsksForNoFurtherPaintAndAKeyboardRepaintRedrawsEveryKey
     EXPECT_EQ(counter.byWidget[face->Display()], 1);
     EXPECT_EQ(counter.byWidget[face->kbdNormal()], 0); // a display change leaves the keyboard alone
     EXPECT_EQ(counter.byWidget[face->Key(0)], 0);
+    EXPECT_EQ(counter.byWidget[face->backFrame()], 0); // and the bezel beneath the display
+
+    face->UpdateDisplay(); // shows the USER annunciator, over the bezel
+    QTest::qWait(50);
+    counter.byWidget.clear();
+    counter.paints = 0;
+    face->UpdateDisplay(); // same colour, same digits, same annunciators: only the display repaints
+    QTest::qWait(50);
+    EXPECT_EQ(counter.byWidget[face->Display()], 1);
+    EXPECT_EQ(counter.byWidget[face->backFrame()], 0);
+    EXPECT_EQ(counter.byWidget[face->kbdNormal()], 0);
+
+    counter.byWidget.clear();
+    Settings_Vars::iDspBrth = Settings_Vars::iDspBrth == 0 ? 1 : 0; // a new display colour repaints the bezel
+    face->UpdateDisplay();
+    QTest::qWait(50);
+    EXPECT_EQ(counter.byWidget[face->backFrame()], 1);
+    EXPECT_EQ(counter.byWidget[face->Display()], 1);
     face->hide();
 }
 
