@@ -5,6 +5,7 @@
 
 #include "face/face_pictures.h"
 #include "face/tool_button.h"
+#include "persist/files/file_actions.h"
 
 #include "engine/display.h"
 #include "engine/face_services.h"
@@ -19,7 +20,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace Panels {
 
@@ -117,9 +117,7 @@ TapeContainer* TapeContainer::getInstance() {
 
 QString TapeContainer::tapeFilePath() {
     QString folder = QString::fromStdString(GV::AppFolder);
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/OrvaneSoftware/") + QString::fromStdString(GV::appName);
+    if (folder.isEmpty()) folder = File_Actions::DataFolderPath();
     return QDir(folder).filePath(QString::fromLatin1(kTapeFileName));
 }
 
