@@ -96,7 +96,8 @@ void TextTableModel::setMarkedRow(int row) {
     const int former = markedRow_;
     markedRow_ = row;
     for (int r : {former, row})
-        if (r >= 0) emit dataChanged(index(r, 0), index(r, kColumns - 1), {Qt::DisplayRole});
+        if (r >= 0)
+            emit dataChanged(index(r, 0), index(r, kColumns - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 CellDelegate::CellDelegate(LookFn look, QObject* parent)
