@@ -3,6 +3,7 @@
 #include "engine/settings.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <array>
 #include <cfloat>
@@ -50,6 +51,21 @@ std::optional<double> readLocale(const QLocale& locale, const QString& text) {
     return v;
 }
 
+// A number grouped with the calculator's thousands separator, as the display writes it: "1,234.5" while
+// "." is the decimal point, "1.234,5" while it is ",". A first group of one to three digits, then groups of
+// exactly three; anything else is not a grouped number.
+std::optional<double> readGrouped(const QString& text) {
+    const QString group = QString::fromStdString(Settings_Vars::thSep);
+    const QString point = QString::fromStdString(Settings_Vars::decSep);
+    if (group.size() != 1 || point.size() != 1 || group == point) return std::nullopt;
+    const QRegularExpression grouped(
+        QStringLiteral("^[+-]?[0-9]{1,3}(?:%1[0-9]{3})+(?:%2[0-9]+)?$")
+            .arg(QRegularExpression::escape(group), QRegularExpression::escape(point)));
+    if (!grouped.match(text).hasMatch()) return std::nullopt;
+    QString plain = text;
+    return readPlain(plain.remove(group).replace(point, QLatin1String(".")));
+}
+
 } // namespace
 
 std::optional<double> parse(const QString& text) {
@@ -64,7 +80,7 @@ std::optional<double> parse(const QString& text) {
         QString swapped = trimmed;
         if (!swapped.contains(QLatin1Char('.'))) return readPlain(swapped.replace(sep, QLatin1String(".")));
     }
-    return std::nullopt;
+    return readGrouped(trimmed);
 }
 
 } // namespace ClipNumber

@@ -13,7 +13,8 @@ namespace ClipNumber {
 QString copyText(double v);
 
 /// The one finite number that text holds, or nothing. The trimmed text is read as a plain C-locale number
-/// first, then in the user's locale, then with the calculator's decimal separator in place of ".". Empty
+/// first, then in the user's locale, then with the calculator's decimal separator in place of ".", then
+/// grouped in threes by the calculator's thousands separator ("1,234.5", or "1.234,5" with ","). Empty
 /// text, "inf", "nan", garbage and trailing junk give nothing.
 std::optional<double> parse(const QString& text);
 

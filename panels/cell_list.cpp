@@ -75,6 +75,7 @@ void TextTableModel::setRows(std::vector<TextRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     dirtyFirst_ = dirtyLast_ = -1;
+    if (markedRow_ >= rowCount()) markedRow_ = -1;
     endResetModel();
 }
 
@@ -87,6 +88,16 @@ void TextTableModel::setAlignment(int column, Qt::Alignment alignment) {
 void TextTableModel::setBoldRow(int row) {
     boldRow_ = row;
     if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::FontRole});
+}
+
+void TextTableModel::setMarkedRow(int row) {
+    if (row < 0 || row >= rowCount()) row = -1;
+    if (row == markedRow_) return;
+    const int former = markedRow_;
+    markedRow_ = row;
+    for (int r : {former, row})
+        if (r >= 0)
+            emit dataChanged(index(r, 0), index(r, kColumns - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 CellDelegate::CellDelegate(LookFn look, QObject* parent)
@@ -163,6 +174,12 @@ void CellList::setTopRow(int row) {
     // whole rows, so the scroll value is the top row.
     updateGeometries();
     verticalScrollBar()->setValue(row);
+}
+
+void CellList::keepRowInView(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    updateGeometries();
+    scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
 }
 
 bool CellList::routeClick(QMouseEvent* e) {

@@ -57,12 +57,18 @@ class TextTableModel : public QAbstractTableModel {
     void setAlignment(int column, Qt::Alignment alignment);
     /// Draws one row's texts in bold (none when row is negative).
     void setBoldRow(int row);
+    /// Marks one row (none when row is negative); the rows that gain or lose the mark are announced at once,
+    /// each on its own, so the view repaints those two rows and no others.
+    void setMarkedRow(int row);
+    /// The marked row, or −1.
+    int markedRow() const { return markedRow_; }
 
   private:
     std::vector<TextRow> rows_;
     std::array<Qt::Alignment, kColumns> align_{Qt::AlignLeft | Qt::AlignVCenter,
                                                Qt::AlignLeft | Qt::AlignVCenter};
     int boldRow_ = -1;
+    int markedRow_ = -1;
     int dirtyFirst_ = -1;
     int dirtyLast_ = -1;
 };
@@ -112,6 +118,8 @@ class CellList : public QTableView {
     int topRow() const;
     /// Makes row the top visible row, or scrolls as far as the rows allow.
     void setTopRow(int row);
+    /// Scrolls as little as needed to show row whole; a row already in view scrolls nothing.
+    void keepRowInView(int row);
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;

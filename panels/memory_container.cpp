@@ -12,6 +12,8 @@
 
 #include <QFontDatabase>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace Panels {
 
@@ -61,6 +63,19 @@ void setBaseColour(QWidget* w, QPalette::ColorRole role, QColor c) {
     pal.setColor(role, c);
     w->setPalette(pal);
 }
+
+// The width at which a button shows its caption whole: the caption and the margins its style keeps around
+// the label.
+int wholeCaptionWidth(const QPushButton* b) {
+    constexpr int kProbeWidth = 200;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.rect = QRect(0, 0, kProbeWidth, b->height());
+    const QRect label = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    return b->fontMetrics().horizontalAdvance(b->text()) + kProbeWidth - label.width();
+}
+
 } // namespace
 
 MemoryContainer::MemoryContainer(QWidget* parent)
@@ -150,8 +165,10 @@ void MemoryContainer::createControls() {
     regModel_->setAlignment(1, Qt::AlignHCenter);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    lbPrg_ = makeList(prgModel_, {10, 20, 270, 270}, 100, [fixed](int row, int column, bool) {
-        const bool current = row == C::prgLine;
+    // The mark is the current line as the last refresh saw it, so a row repainted for any other reason
+    // shows the same mark as the rows around it.
+    lbPrg_ = makeList(prgModel_, {10, 20, 270, 270}, 100, [this, fixed](int row, int column, bool) {
+        const bool current = row == prgModel_->markedRow();
         CellLook look{
             current ? kSelectedRow : toQColor(GV::colorDsp), current ? Qt::white : Qt::black, {}, false};
         if (column == 1) look.font = fixed;
@@ -205,15 +222,26 @@ void MemoryContainer::Event_Close() {
 }
 
 void MemoryContainer::Event_Paint() {
-    setBaseColour(tfIdx_, QPalette::Base, toQColor(GV::colorDsp));
+    showDisplayColour();
     for (CellList* l : {lbPrg_, lbReg_, lbStk_})
         l->viewport()->update();
+}
+
+// The lists' own background shows below their last row (a short matrix, an empty one): it takes the display
+// colour, as the cells do.
+void MemoryContainer::showDisplayColour() {
+    const QColor dsp = toQColor(GV::colorDsp);
+    setBaseColour(tfIdx_, QPalette::Base, dsp);
+    for (CellList* l : {lbPrg_, lbReg_, lbStk_})
+        setBaseColour(l, QPalette::Base, dsp);
 }
 
 // A viewer hidden while keys were pressed would show a stale state until the next key.
 void MemoryContainer::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (opened_ && !GV::bOFF) UpdValues();
+    // While the viewer was hidden its lists had no real size to scroll in.
+    keepCurrentLineInView();
 }
 
 void MemoryContainer::cbFlag_Action(int index) {
@@ -237,6 +265,7 @@ QString MemoryContainer::PrgmDisplay(int line) const {
 
 void MemoryContainer::UpdValues() {
     fillStack();
+    showDisplayColour();
     for (int i = 0; i < C::kFlagCount; ++i)
         cbFlag_[static_cast<size_t>(i)]->setChecked(C::bFlag[static_cast<size_t>(i)]);
     fillProgram();
@@ -250,17 +279,18 @@ void MemoryContainer::fillStack() {
     stkModel_->setText(kXRow, 0, C::bLift ? kXLifted : QStringLiteral("X"));
     stkModel_->commit();
     tfIdx_->setText(qs(Global_Methods::DspReg(C::IdxReg)));
-    setBaseColour(tfIdx_, QPalette::Base, toQColor(GV::colorDsp));
 }
 
 void MemoryContainer::fillProgram() {
     if (prgModel_->rowCount() != C::kPrgLines) return;
     prgModel_->setText(0, 1, C::PrgLst[0] == kAlgStep ? QStringLiteral("ALG") : QStringLiteral("RPN"));
     prgModel_->setText(0, 0, kLogicLabel);
+    bool programChanged = false;
     for (int i = 1; i < C::kPrgLines; ++i) {
         const std::string& code = C::PrgLst[static_cast<size_t>(i)];
         auto& shown = prgShown_[static_cast<size_t>(i)];
         if (shown && *shown == code) continue;
+        programChanged = true;
         QString number = QStringLiteral("%1-").arg(i, 3, 10, QLatin1Char('0'));
         if (code.empty()) {
             prgModel_->setText(i, 0, {});
@@ -272,6 +302,18 @@ void MemoryContainer::fillProgram() {
         shown = code;
     }
     prgModel_->commit();
+    // A current line outside program memory (a run that went past the last line) has no row to mark.
+    const bool inMemory = C::prgLine >= 0 && C::prgLine < C::kPrgLines;
+    const int current = inMemory ? static_cast<int>(C::prgLine) : -1;
+    const bool moved = current != prgModel_->markedRow();
+    prgModel_->setMarkedRow(current);
+    // Follow the current line when it moves or the program changes (entry, SST, BST, GTO, a run's stop, a
+    // load); otherwise the list stays where the user scrolled it.
+    if (moved || programChanged) keepCurrentLineInView();
+}
+
+void MemoryContainer::keepCurrentLineInView() {
+    lbPrg_->keepRowInView(prgModel_->markedRow());
 }
 
 void MemoryContainer::fillRegisters() {
@@ -322,7 +364,7 @@ void MemoryContainer::colourMatrixButtons() {
 }
 
 void MemoryContainer::UpdLayout() {
-    const ViewerGeometry g = viewerLayout(width(), cbFlag_[0]->width());
+    const ViewerGeometry g = viewerLayout(width(), cbFlag_[0]->width(), wholeCaptionWidth(selector_[0]));
     bckPrg_->setGeometry(g.bckPrg);
     bckReg_->setGeometry(g.bckReg);
     bckStkFin_->setGeometry(g.bckStkFin);

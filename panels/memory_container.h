@@ -89,6 +89,8 @@ class MemoryContainer : public QWidget {
     void fillStack();
     void fillProgram();
     void fillRegisters();
+    void keepCurrentLineInView();
+    void showDisplayColour();
     void colourMatrixButtons();
     void endItem();
     CellLook selectableLook(int row, int selected) const;

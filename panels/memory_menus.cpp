@@ -63,19 +63,18 @@ void copyReal(const C::RegStruct& v) {
     QGuiApplication::clipboard()->setText(ClipNumber::copyText(v.re));
 }
 
-/// Pastes the clipboard's number into the real part; anything else is refused with the error sound (false).
-bool pasteReal(C::RegStruct& v) {
+/// Pastes the clipboard's number into the real part; anything else is refused with the error sound and the
+/// value stays. Either way the item then ends entry and refreshes, as the display's Paste does.
+void pasteReal(C::RegStruct& v) {
     const auto number = ClipNumber::parse(QGuiApplication::clipboard()->text());
-    if (!number) {
+    if (number)
+        v.re = *number;
+    else
         Global_Methods::PlaySound(kErrorSound);
-        return false;
-    }
-    v.re = *number;
-    return true;
 }
 
 /// A refusal when the last slot holds something: pushing it off the end would lose it unasked. A refused
-/// item changes nothing at all: a number being keyed stays in entry, as after a dismissed menu.
+/// Insert changes nothing at all: a number being keyed stays in entry, as after a dismissed menu.
 bool lastSlotFree(bool occupied) {
     if (occupied) Global_Methods::PlaySound(kErrorSound);
     return !occupied;
@@ -117,7 +116,7 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
     if (key == u"Co") {
         copyReal(entry);
     } else if (key == u"Pa") {
-        if (!pasteReal(entry)) return true;
+        pasteReal(entry);
     } else if (key == u"Cl") {
         entry = kBlank;
     } else if (key == u"\u2191R") {
@@ -179,7 +178,7 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     } else if (key == u"Co") {
         copyReal(target);
     } else if (key == u"Pa") {
-        if (!pasteReal(target)) return true;
+        pasteReal(target);
     } else if (key == u"Cl") {
         target = kBlank;
     } else if (key == u"Lo") {

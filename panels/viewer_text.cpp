@@ -17,6 +17,7 @@ constexpr int kIdxTop = 150, kIdxHeight = 25, kIdxLabelWidth = 40;
 constexpr int kFlagTop = 180, kFlagStep = 20, kFlagGapLeft = 20, kFlagGapRight = 25;
 constexpr int kSelectorTop = 5, kSelectorHeight = 20, kLetterWidth = 30;
 constexpr int kLetterButtons = 5;
+constexpr int kMinLetterWidth = 20; // still shows a letter caption whole
 constexpr double kSideDesignWidth = 290.0, kPanelDesignWidth = 850.0;
 constexpr int kIndexDecimals = 5;
 
@@ -45,7 +46,7 @@ QString indexRowText(double re) {
     return (negative ? u'-' : u'+') + loc.toString(negative ? -re : re, 'f', kIndexDecimals);
 }
 
-ViewerGeometry viewerLayout(int w, int flagWidth) {
+ViewerGeometry viewerLayout(int w, int flagWidth, int memoryCaptionWidth) {
     ViewerGeometry g;
     // Multiplied first, then divided, in double precision, and truncated: both side panels get the same
     // width and the middle one whatever the truncation leaves.
@@ -67,13 +68,19 @@ ViewerGeometry viewerLayout(int w, int flagWidth) {
         g.flagTopLeft[static_cast<size_t>(i)] = {c - kFlagGapLeft - flagWidth, top};
         g.flagTopLeft[static_cast<size_t>(i + 5)] = {c + kFlagGapRight, top};
     }
+    // The stretching "Memory" button takes what the five letter buttons leave. Where that would cut its
+    // caption (the narrowest windows), the letter buttons give up width, down to what a letter needs.
+    const int row = p - 2 * kMargin;
+    int letterWidth = kLetterWidth;
+    if (row - kLetterButtons * letterWidth < memoryCaptionWidth)
+        letterWidth = std::max(kMinLetterWidth, (row - memoryCaptionWidth) / kLetterButtons);
     // Narrower than the main window ever makes the panel, the stretching button would turn negative.
-    const int selectorWidth = std::max(0, p - 2 * kMargin - kLetterButtons * kLetterWidth);
+    const int selectorWidth = std::max(0, row - kLetterButtons * letterWidth);
     g.beReg = {r + kMargin, kSelectorTop, selectorWidth, kSelectorHeight};
     int left = g.beReg.left() + selectorWidth;
     for (auto& b : g.beMatrix) {
-        b = {left, kSelectorTop, kLetterWidth, kSelectorHeight};
-        left += kLetterWidth;
+        b = {left, kSelectorTop, letterWidth, kSelectorHeight};
+        left += letterWidth;
     }
     g.lbReg = {r + kMargin, kRegListTop, p - 2 * kMargin, kRegListHeight};
     return g;

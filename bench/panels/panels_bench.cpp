@@ -37,8 +37,9 @@ void fillMemory() {
     }
 }
 
-/// What a key release costs the viewer: X changes, the viewer refreshes and repaints.
-void refreshAfterKey(benchmark::State& state, int view) {
+/// What a key release costs the viewer: X changes (and, with moveLine, the current line steps on, as SST
+/// does, scrolling the list as it leaves the rows in view), the viewer refreshes and repaints.
+void refreshAfterKey(benchmark::State& state, int view, bool moveLine = false) {
     fillMemory();
     GV::bWinMem = true;
     Panels::MemoryContainer viewer;
@@ -52,6 +53,7 @@ void refreshAfterKey(benchmark::State& state, int view) {
     for (auto _ : state) {
         C::Stk[C::kX] = C::Real(x += 1);
         C::bLift = !C::bLift;
+        if (moveLine) C::prgLine = C::prgLine % (C::kPrgLines - 1) + 1;
         viewer.UpdValues();
         QCoreApplication::processEvents(); // the repaint of what changed
     }
@@ -63,6 +65,10 @@ void BM_ViewerRefreshRegisters(benchmark::State& state) {
 void BM_ViewerRefreshMatrix(benchmark::State& state) {
     refreshAfterKey(state, 3);
 }
+void BM_ViewerRefreshLineSteps(benchmark::State& state) {
+    refreshAfterKey(state, 0, true);
+}
+BENCHMARK(BM_ViewerRefreshLineSteps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ViewerRefreshRegisters)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ViewerRefreshMatrix)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 

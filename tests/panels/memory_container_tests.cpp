@@ -4,12 +4,21 @@
 #include "panels/viewer_text.h"
 #include "tests/panels/viewer_fixture.h"
 
+#include "dispatch/dispatcher.h"
+
 #include "engine/entry.h"
+#include "engine/run_controller.h"
 #include "engine/settings.h"
 #include "engine/stack.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -332,8 +341,14 @@ TEST(ViewerLayout, FollowsThePanelWidth) {
         EXPECT_EQ(v.bckStkFin()->geometry(), c.bckStkFin);
         EXPECT_EQ(v.lbStk()->geometry(), c.lbStk);
         EXPECT_EQ(v.tfIdx()->geometry(), c.tfIdx);
-        EXPECT_EQ(v.beReg()->geometry(), c.beReg);
-        EXPECT_EQ(v.beMatrix('E')->geometry(), c.beE);
+        // The selector row as laid out for a caption that needs no room; the widget's own caption may take
+        // more at the narrowest widths (below).
+        EXPECT_EQ(Panels::viewerLayout(c.w, 60).beReg, c.beReg);
+        EXPECT_EQ(Panels::viewerLayout(c.w, 60).beMatrix[4], c.beE);
+        if (c.w >= 720) {
+            EXPECT_EQ(v.beReg()->geometry(), c.beReg);
+            EXPECT_EQ(v.beMatrix('E')->geometry(), c.beE);
+        }
         EXPECT_EQ(v.lbReg()->geometry(), c.lbReg);
         EXPECT_EQ(v.stxPrgMem()->geometry(), QRect(10, 0, c.bckPrg.width() - 20, 20));
         EXPECT_EQ(v.lbPrg()->geometry(), QRect(10, 20, c.bckPrg.width() - 20, 270));
@@ -361,6 +376,7 @@ TEST_F(Viewer, MarkedRowsArePaintedBlue) {
     viewer.UpdLayout();
     viewer.show();
     C::prgLine = 2;
+    host.refreshFace();
     choose(std::nullopt);
     viewer.lbStk_CellClick(1, 0);
     viewer.lbReg_CellClick(4, 0);
@@ -375,6 +391,246 @@ TEST_F(Viewer, MarkedRowsArePaintedBlue) {
     viewer.Event_Paint();
     EXPECT_EQ(pixelOfRow(viewer.lbReg(), 0), QColor(100, 110, 90));
     EXPECT_EQ(viewer.tfIdx()->palette().color(QPalette::Base), QColor(100, 110, 90));
+}
+
+} // namespace
+
+// ---- The program list's mark and scroll, as the real list paints them
+
+namespace {
+
+using KeyIndex = int;
+constexpr KeyIndex kG = 34, kRS = 25, kSST = 18, kGTO = 19, kCHS = 16;
+
+void press(KeyIndex k) {
+    KeyDispatcher::kbdDown(k);
+    KeyDispatcher::kbdUp(k);
+}
+
+/// What the window shows: the pixels that the paints so far left in its backing store, not a fresh render.
+QImage shownPixels(QWidget* window) {
+    QCoreApplication::processEvents();
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+/// The colour a row shows at its left, in the window's pixels.
+QColor shownRowColour(const QImage& shown, QWidget* window, Panels::CellList* list, int row) {
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    return shown.pixelColor(list->viewport()->mapTo(window, cell.topLeft() + QPoint(2, 3)));
+}
+
+/// The rows of the list in view.
+std::vector<int> rowsInView(Panels::CellList* list) {
+    std::vector<int> rows;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->viewport()->rect().intersects(list->visualRect(list->model()->index(r, 0))))
+            rows.push_back(r);
+    return rows;
+}
+
+/// Whether a row is in view whole.
+bool wholeInView(Panels::CellList* list, int row) {
+    return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+}
+
+/// Collects the region that each paint of a widget covers.
+class PaintedRegion : public QObject {
+  public:
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+class ShownViewer : public Viewer {
+  protected:
+    void SetUp() override {
+        Viewer::SetUp();
+        KeyDispatcher::resetKeys();
+        viewer.resize(850, 300);
+        viewer.UpdLayout();
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        KeyDispatcher::resetKeys();
+        Viewer::TearDown();
+    }
+    Panels::CellList* list() const { return viewer.lbPrg(); }
+    /// The rows in view that the window shows blue.
+    std::vector<int> markedRowsShown() {
+        const QImage shown = shownPixels(&viewer);
+        std::vector<int> marked;
+        for (int r : rowsInView(list()))
+            if (shownRowColour(shown, &viewer, list(), r) == kBlue) marked.push_back(r);
+        return marked;
+    }
+    const QColor kBlue{0, 0, 200};
+};
+
+// Only the rows whose text changed used to be repainted, so every line keyed stayed blue, and SST, BST or a
+// click moved the current line but not the mark.
+TEST_F(ShownViewer, ExactlyTheCurrentLineIsMarkedAfterEveryKey) {
+    press(kG);
+    press(kRS); // program mode
+    ASSERT_TRUE(C::bPrgMode);
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{0});
+    for (KeyIndex digit : {1, 2, 3}) {
+        press(digit);
+        EXPECT_EQ(markedRowsShown(), std::vector<int>{digit}) << "after keying " << digit;
+    }
+    EXPECT_EQ(prg(3, 0), QStringLiteral("[ 3 ]"));
+
+    // A move of the mark alone repaints the two rows that lost and gained it, and no others.
+    PaintedRegion painted;
+    list()->viewport()->installEventFilter(&painted);
+    press(kG);
+    press(kSST); // BST
+    EXPECT_EQ(C::prgLine, 2);
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{2});
+    const auto rowRect = [this](int r) { return list()->visualRect(list()->model()->index(r, 1)); };
+    EXPECT_TRUE(painted.region.contains(rowRect(2)));
+    EXPECT_TRUE(painted.region.contains(rowRect(3)));
+    // The grid line between two rows may go with either; a row's inside is repainted only for a reason.
+    for (int r : {0, 1, 4, 5, 8})
+        EXPECT_FALSE(painted.region.intersects(rowRect(r).adjusted(0, 2, 0, -2)))
+            << "row " << r << " was repainted";
+    list()->viewport()->removeEventFilter(&painted);
+
+    press(kSST);
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{3});
+    choose(std::nullopt);
+    viewer.lbPrg_CellClick(1, 0); // a click moves the current line; the menu is dismissed
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{1});
+    EXPECT_EQ(C::prgLine, 1);
+}
+
+// A current line past the end of program memory (a run that ran off the last line) has no row to mark.
+TEST_F(ShownViewer, NoRowIsMarkedForALineOutsideProgramMemory) {
+    C::prgLine = 5;
+    host.refreshFace();
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{5});
+    C::prgLine = C::kPrgLines;
+    host.refreshFace();
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{});
+}
+
+// The list follows the current line whenever the line moves or the program changes, and otherwise stays
+// where the user scrolled it.
+TEST_F(ShownViewer, TheCurrentLineStaysInView) {
+    press(kG);
+    press(kRS);
+    for (int i = 1; i <= 25; ++i) {
+        press(i % 10);
+        ASSERT_EQ(C::prgLine, i);
+        EXPECT_TRUE(wholeInView(list(), i)) << "keying line " << i;
+    }
+    for (int i = 0; i < 12; ++i) {
+        press(kG);
+        press(kSST); // BST
+        EXPECT_TRUE(wholeInView(list(), static_cast<int>(C::prgLine))) << "BST to " << C::prgLine;
+    }
+    press(kG);
+    press(kRS); // run mode
+
+    // GTO CHS 022 jumps forth, and the list with it.
+    for (KeyIndex k : {kGTO, kCHS, 0, 2, 2})
+        press(k);
+    ASSERT_EQ(C::prgLine, 22);
+    EXPECT_TRUE(wholeInView(list(), 22));
+
+    // A key that leaves the line alone leaves the user's scroll alone too.
+    list()->setTopRow(500);
+    press(7);
+    EXPECT_EQ(list()->topRow(), 500);
+
+    // SST runs line 22 and moves to 23, which comes into view.
+    press(kSST);
+    ASSERT_EQ(C::prgLine, 23);
+    EXPECT_TRUE(wholeInView(list(), 23));
+
+    // A run stops further down: the list shows where it stopped.
+    for (int i = 30; i < 60; ++i)
+        C::PrgLst[static_cast<size_t>(i)] = "36";
+    C::PrgLst[60] = "31"; // R/S
+    C::prgLine = 30;
+    host.refreshFace();
+    list()->setTopRow(0);
+    press(kRS);
+    ASSERT_TRUE(C::bPrgRun);
+    for (int tick = 0; tick < 100 && RunController::Tick() != RunController::TickResult::Stopped; ++tick) {}
+    ASSERT_FALSE(C::bPrgRun);
+    EXPECT_EQ(C::prgLine, 61);
+    EXPECT_TRUE(wholeInView(list(), 61));
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{61});
+
+    // A load brings a new program and current line.
+    for (auto& line : C::PrgLst)
+        line = "5";
+    C::prgLine = 700;
+    host.refreshFace();
+    EXPECT_TRUE(wholeInView(list(), 700));
+    EXPECT_EQ(markedRowsShown(), std::vector<int>{700});
+}
+
+// A viewer shown while hidden keys moved the line shows the line at once.
+TEST_F(Viewer, ShowingTheViewerBringsTheCurrentLineIntoView) {
+    viewer.resize(850, 300);
+    viewer.UpdLayout();
+    C::prgLine = 400;
+    host.refreshFace();
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_TRUE(wholeInView(viewer.lbPrg(), 400));
+}
+
+// Below the last row of a short list the list's own background shows; it takes the display colour as the
+// rows do, and follows a brightness change.
+TEST_F(ShownViewer, AShortMatrixListShowsTheDisplayColourBelowItsRows) {
+    C::Matrix['A'] = C::Mtx(2, 1, 4.0);
+    viewer.selectView(1);
+    const QColor dsp = Panels::toQColor(GV::colorDsp);
+    const auto belowRows = [this](int rowsAbove) {
+        return viewer.lbReg()->viewport()->mapTo(&viewer, QPoint(40, rowsAbove * 25 + 40));
+    };
+    QImage shown = shownPixels(&viewer);
+    EXPECT_EQ(shown.pixelColor(belowRows(2)), dsp);
+    viewer.selectView(4); // D: no cells at all
+    shown = shownPixels(&viewer);
+    EXPECT_EQ(shown.pixelColor(belowRows(0)), dsp);
+    GV::colorDsp = {100, 110, 90};
+    viewer.Event_Paint();
+    shown = shownPixels(&viewer);
+    EXPECT_EQ(shown.pixelColor(belowRows(0)), QColor(100, 110, 90));
+}
+
+// At the narrowest window the stretching "Memory" button used to show only "emor".
+TEST(ViewerLayout, TheMemorySelectorShowsItsWholeCaptionAtEveryWidth) {
+    Panels::MemoryContainer v;
+    v.show();
+    for (int w : {600, 601, 650, 720, 850}) {
+        SCOPED_TRACE(w);
+        v.resize(w, 300);
+        v.UpdLayout();
+        QPushButton* b = v.beReg();
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect label = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        EXPECT_GE(label.width(), b->fontMetrics().horizontalAdvance(QStringLiteral("Memory")));
+        // The row still runs from the register list's left edge to its right edge, letters left to right.
+        EXPECT_EQ(b->geometry().left(), v.lbReg()->geometry().left());
+        int right = b->geometry().right();
+        for (char l = 'A'; l <= 'E'; ++l) {
+            const QRect r = v.beMatrix(l)->geometry();
+            EXPECT_EQ(r.left(), right + 1) << l;
+            EXPECT_GE(r.width(), b->fontMetrics().horizontalAdvance(QLatin1Char(l)) + 8) << l;
+            right = r.right();
+        }
+        EXPECT_EQ(right, v.lbReg()->geometry().right());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "face/clip_number.h"
 
 #include "engine/entry.h"
+#include "engine/settings.h"
 #include "engine/stack.h"
 
 #include <QApplication>
@@ -124,27 +125,52 @@ TEST_F(Viewer, StackPasteWritesTheRealPartOnly) {
     EXPECT_EQ(C::Stk[C::kX], (C::RegStruct{"c", -2500, 5}));
 }
 
-// Pasting what is not one finite number would destroy the entry; it is refused with the error sound and
-// changes nothing, not even the number being keyed.
+// Pasting what is not one finite number would destroy the entry; it is refused with the error sound and the
+// value stays. As with the display's Paste, the number being keyed is then entered and the face refreshed.
 TEST_F(Viewer, PasteRefusesWhatIsNotANumber) {
-    for (const char* text : {"", "abc", "12abc", "inf", "nan", "1e400"}) {
+    for (const char* text : {"", "abc", "12abc", "inf", "nan", "1e400", "1,23.5"}) {
         SCOPED_TRACE(text);
         C::Key0_9("2");
         C::Stk[C::kY] = C::Real(7);
         host.sounds.clear();
+        const int redraws = host.faceRedraws;
         setClipboard(QString::fromLatin1(text));
         choose(QStringLiteral("Paste"));
         viewer.lbStk_CellClick(2, 0);
         EXPECT_EQ(C::Stk[C::kY], C::Real(7));
-        EXPECT_TRUE(C::bEdit);
+        EXPECT_FALSE(C::bEdit);
+        EXPECT_TRUE(C::bLift);
+        EXPECT_EQ(host.faceRedraws, redraws + 1);
+        EXPECT_EQ(stk(3, 0), QStringLiteral("X\u2191")) << "the viewer shows the ended entry";
         EXPECT_EQ(PanelTest::soundNumbers(host), std::vector<int64_t>{-1});
         viewer.lbStk_CellClick(2, 0);
-        C::EndOfEditing();
     }
     C::IdxReg = C::Real(3);
+    C::Regs[4] = C::Real(5);
+    C::Key0_9("8");
+    const int redraws = host.faceRedraws;
     setClipboard(QStringLiteral("x"));
     viewer.lbReg_CellClick(100, 0);
     EXPECT_EQ(C::IdxReg, C::Real(3));
+    viewer.lbReg_CellClick(4, 0);
+    EXPECT_EQ(C::Regs[4], C::Real(5));
+    EXPECT_FALSE(C::bEdit);
+    EXPECT_EQ(host.faceRedraws, redraws + 2);
+}
+
+// The display groups thousands; a number copied from it, or written as it writes them, pastes.
+TEST_F(Viewer, PasteTakesThousandsGroupedAsTheDisplayWritesThem) {
+    setClipboard(QStringLiteral("1,234.5"));
+    choose(QStringLiteral("Paste"));
+    viewer.lbStk_CellClick(3, 0);
+    EXPECT_EQ(C::Stk[C::kX].re, 1234.5);
+    Settings_Vars::decSep = ",";
+    Settings_Vars::thSep = ".";
+    setClipboard(QStringLiteral("-1.234,5"));
+    viewer.lbReg_CellClick(7, 0);
+    Settings_Vars::decSep = ".";
+    Settings_Vars::thSep = ",";
+    EXPECT_EQ(C::Regs[7].re, -1234.5);
 }
 
 // What the viewer copies pastes back exactly, in a comma locale too.

@@ -1,0 +1,93 @@
+// The memory viewer in the real main window while a program is keyed, at two scales: exactly the current
+// line is marked and in view, as the window shows it. The pictures go into the build folder for a look by
+// eye.
+
+#include "panels/memory_container.h"
+#include "tests/panels/window/main_window_shot.h"
+
+#include "dispatch/dispatcher.h"
+
+#include "engine/globals.h"
+#include "engine/state.h"
+
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+namespace C = Calculator;
+namespace GV = Global_Variables;
+
+class ViewerKeyingShot : public MainWindowShot, public ::testing::WithParamInterface<double> {
+  protected:
+    void SetUp() override {
+        MainWindowShot::SetUp();
+        KeyDispatcher::resetKeys();
+    }
+    void TearDown() override {
+        KeyDispatcher::resetKeys();
+        MainWindowShot::TearDown();
+    }
+};
+
+void press(int index) {
+    KeyDispatcher::kbdDown(index);
+    KeyDispatcher::kbdUp(index);
+}
+
+TEST_P(ViewerKeyingShot, TheLineBeingKeyedIsTheOneMarkedAndInView) {
+    GV::scrScale = GetParam();
+    LayerLinks::links().readSettings = [] { GV::bWinMem = true; };
+    open();
+    Panels::MemoryContainer* viewer = Panels::MemoryContainer::getInstance();
+    ASSERT_TRUE(viewer->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+
+    constexpr int kF = 33, kG = 34, kRS = 25, kLbl = 18, kEnter = 30, kTimes = 17, kPlus = 31, kRtn = 26;
+    press(kG);
+    press(kRS); // program mode
+    // f LBL A, 2 ENTER 3 ×, 4 +, 5 6 7 8 9, 1 +, 2 ×, g RTN: seventeen lines, more than the list shows.
+    for (int k : {kF, kLbl, 11, 2, kEnter, 3, kTimes, 4, kPlus, 5, 6, 7, 8, 9, 1, kPlus, 2, kTimes, kG, kRtn})
+        press(k);
+    constexpr int kLastKeyed = 17;
+    ASSERT_EQ(C::prgLine, kLastKeyed);
+
+    QApplication::processEvents();
+    const QImage shown = window()->screen()->grabWindow(window()->winId()).toImage();
+    Panels::CellList* list = viewer->lbPrg();
+    std::vector<int> marked;
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QRect cell = list->visualRect(list->model()->index(r, 0));
+        if (!list->viewport()->rect().intersects(cell)) continue;
+        const QPoint at = list->viewport()->mapTo(window(), cell.topLeft() + QPoint(2, 3));
+        if (shown.pixelColor(at) == QColor(0, 0, 200)) marked.push_back(r);
+    }
+    EXPECT_EQ(marked, std::vector<int>{kLastKeyed});
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(kLastKeyed, 0))));
+
+    const QString path =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/viewer-keying-%1.png").arg(GetParam());
+    EXPECT_TRUE(QPixmap::fromImage(shown).save(path)) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewerKeyingShot, ::testing::Values(0.3, 0.5));
+
+// The narrowest window, the viewer without the tape, on a short matrix: the picture for a look by eye.
+TEST_F(ViewerKeyingShot, TheNarrowestViewerOnAShortMatrix) {
+    GV::scrScale = 0.25;
+    LayerLinks::links().readSettings = [] { GV::bWinMem = true; };
+    open();
+    C::Matrix['A'] = C::Mtx(2, 2, 1.5);
+    Panels::MemoryContainer* viewer = Panels::MemoryContainer::getInstance();
+    viewer->beMatrix('A')->click();
+    ASSERT_EQ(viewer->width(), 600);
+    QApplication::processEvents();
+    const QImage shown = viewer->screen()->grabWindow(window()->winId()).toImage();
+    const QPoint belowRows = viewer->lbReg()->viewport()->mapTo(window(), QPoint(40, 4 * 25 + 40));
+    EXPECT_EQ(shown.pixelColor(belowRows), QColor(GV::colorDsp.r, GV::colorDsp.g, GV::colorDsp.b));
+    EXPECT_TRUE(QPixmap::fromImage(shown).save(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/viewer-narrowest-matrix.png")));
+}
+
+} // namespace
