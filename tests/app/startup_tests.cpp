@@ -2,13 +2,11 @@
 // run at once with the files as they were on disk; the quit tries every file before it reports a failure,
 // in boxes for the user and on standard error after a signal.
 
-#include "app/layer_wiring.h"
 #include "app/signal_quit.h"
 #include "engine/state.h"
 #include "face/calc_container.h"
 #include "panels/tape_container.h"
-#include "persist/files/file_actions.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/app/data_folder_shell.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,34 +32,15 @@ constexpr int kBoxUpMs = 500; // a box's copy is made just before the box: by th
 const QByteArray kMemory = R"({"PRG-001":"42|21|11","PRG-002":"2","PRG-003":"20","PRG-004":"43|32"})";
 const QByteArray kTape = "2\t+2.0000\r\n[ENTER]\t+2.0000\r\n";
 
-class QuitTest : public ShellTest::Shell {
+class QuitTest : public ShellTest::DataFolderShell {
   protected:
-    QTemporaryDir home;
-
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        Shell::SetUp();
-        LayerWiring::wire();
+        DataFolderShell::SetUp();
         QDir().mkpath(folder());
     }
     void TearDown() override {
-        Shell::TearDown();
-        // The next test's folder is a usable one again.
-        QDir(home.path()).removeRecursively();
-        File_Actions::FindDataFolder();
+        DataFolderShell::TearDown();
         SignalQuit::install({});
-    }
-    QString folder() const { return home.path() + "/OrvaneSoftware/Orvane-T3K"; }
-    QString path(const QString& name) const { return folder() + "/" + name; }
-    QByteArray contents(const QString& name) const {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void put(const QString& name, const QByteArray& bytes) const {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
 
     struct Ended {
@@ -75,11 +54,7 @@ class QuitTest : public ShellTest::Shell {
     Ended runUntilSigterm(const std::function<bool()>& ready, int settleMs) {
         Ended out;
         QProcess proc;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        proc.setProcessEnvironment(env);
-        proc.start(QCoreApplication::applicationDirPath() + "/orvane-t3k", {});
+        startApplication(proc);
         if (!proc.waitForStarted(kStartTimeoutMs)) return out;
         QElapsedTimer waited;
         waited.start();
