@@ -108,6 +108,9 @@ QString DataFolderPath() {
 }
 
 void FindDataFolder() {
+    // A new run: neither start-up file has been read yet.
+    settingsAtQuit = AtQuit::LeaveAlone;
+    memoryAtQuit = AtQuit::LeaveAlone;
     const QString path = DataFolderPath();
     QDir().mkpath(path);
     Global_Variables::AppFolder = path.toStdString();

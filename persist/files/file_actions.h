@@ -15,7 +15,8 @@ namespace File_Actions {
 /// The data folder: the user's data folder, its child "OrvaneSoftware" and that folder's child "Orvane-T3K".
 QString DataFolderPath();
 
-/// Start-up: sets Global_Variables::AppFolder, creating both folder levels when missing, and removes the
+/// Start-up, before the two files are read: sets Global_Variables::AppFolder, creating both folder levels
+/// when missing, and removes the
 /// temporary files that a write ended by a kill left there. A folder that cannot be created or read is
 /// reported once; the run then reads nothing from it and writes nothing into it.
 void FindDataFolder();

@@ -230,6 +230,22 @@ TEST_F(SavingAtQuit, AFailedWriteIsReportedAndTheNextWriteStillRuns) {
     }
 }
 
+// A quit before a file's reading has run to its end (not reached yet, or ended by an error) leaves that file
+// exactly as it is; the file that was read is written.
+TEST_F(SavingAtQuit, AFileNotReadYetIsLeftAsItIs) {
+    const QByteArray memory = R"({"REG-03":"r|7"})";
+    put("Memory.txt", memory);
+    File_Actions::FindDataFolder();
+    File_Actions::ReadSettings();
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
+    EXPECT_EQ(contents("Memory.txt"), memory);
+    EXPECT_EQ(contents("Settings.txt").size(), 509);
+
+    File_Actions::ReadMemory();
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
+    EXPECT_TRUE(contents("Memory.txt").contains(R"("REG-03":"r|+7.0E+00|+0.0E+00")"));
+}
+
 TEST_F(SavingAtQuit, AReadOnlyFileIsAFailureAndStaysAsItWas) {
     put("Settings.txt", "{}");
     QFile::setPermissions(path("Settings.txt"), QFile::ReadOwner);
