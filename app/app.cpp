@@ -227,8 +227,9 @@ void App::quit(bool save) {
 void App::reportQuitFailures() {
     for (const QString& text : std::as_const(quitFailures_)) {
         if (!unattended_) Ports::host().messageBox(text.toStdString());
-        // A signal may also have closed this box unread.
-        if (unattended_) std::fprintf(stderr, "%s: %s\n", Global_Variables::appName.c_str(), qPrintable(text));
+        // After a signal nobody reads a box, and the box the signal closed may not have been read either.
+        if (unattended_)
+            std::fprintf(stderr, "%s: %s\n", Global_Variables::appName.c_str(), qPrintable(text));
     }
 }
 

@@ -77,7 +77,8 @@ void wirePanels(LayerLinks::Links& links) {
     links.clearTape = [] { TapeContainer::getInstance()->removeAllRows(); };
     links.closeTape = [] {
         QStringList failures;
-        if (!TapeContainer::getInstance()->Event_Close()) failures << QString::fromLatin1(Panels::kTapeSaveError);
+        if (!TapeContainer::getInstance()->Event_Close())
+            failures << QString::fromLatin1(Panels::kTapeSaveError);
         MemoryContainer::getInstance()->Event_Close();
         return failures;
     };

@@ -150,11 +150,13 @@ void TapeContainer::Event_Open() {
         TapeOpening opening = openTapeFile(tapeFilePath());
         model_->setRows(std::move(opening.load.rows));
         atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
-        const QString kept = opening.keep ? QStringLiteral("it could not be copied and will not be replaced at quit")
-                                          : QStringLiteral("the file was kept as %1").arg(kTapeBackupName);
+        const QString kept = opening.keep
+                                 ? QStringLiteral("it could not be copied and will not be replaced at quit")
+                                 : QStringLiteral("the file was kept as %1").arg(kTapeBackupName);
         if (!opening.load.error.isEmpty())
-            Ports::host().messageBox(
-                QStringLiteral("Error Loading Paper Tape content (%1); %2").arg(opening.load.error, kept).toStdString());
+            Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); %2")
+                                         .arg(opening.load.error, kept)
+                                         .toStdString());
     }
     GV::bPrint = Settings_Vars::bTrace;
     buTrace_->bSelect = Settings_Vars::bTrace;

@@ -51,7 +51,8 @@ QString fileName(const QString& path) {
 /// where it went, and whether the quit may replace the file.
 std::pair<QString, AtQuit> keepAside(const QString& path) {
     const QString name = fileName(path);
-    if (StoredFile::keepBadCopy(path)) return {QStringLiteral("It was kept as '%1.bad'").arg(name), AtQuit::Replace};
+    if (StoredFile::keepBadCopy(path))
+        return {QStringLiteral("It was kept as '%1.bad'").arg(name), AtQuit::Replace};
     return {QStringLiteral("It could not be copied and will not be replaced at quit"), AtQuit::KeepAndReport};
 }
 
@@ -79,7 +80,8 @@ void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*app
             }
             // The quit writes only what was used: without a copy the ignored entries would be gone.
             const auto [kept, then] = keepAside(path);
-            message(QStringLiteral("Some entries of '%1' could not be used and were ignored.\n\n%2.").arg(name, kept));
+            message(QStringLiteral("Some entries of '%1' could not be used and were ignored.\n\n%2.")
+                        .arg(name, kept));
             atQuit = then;
             return;
         }
@@ -124,10 +126,11 @@ void FindDataFolder() {
         reason = QStringLiteral("it cannot be read");
     folderUsable = reason.isEmpty();
     if (!folderUsable) {
-        message(QStringLiteral("The data folder '%1' could not be used: %2.\n\nThe calculator starts with the "
-                               "factory settings, a cleared memory and an empty tape, and nothing is saved there "
-                               "at quit.")
-                    .arg(QDir::toNativeSeparators(path), reason));
+        message(
+            QStringLiteral("The data folder '%1' could not be used: %2.\n\nThe calculator starts with the "
+                           "factory settings, a cleared memory and an empty tape, and nothing is saved there "
+                           "at quit.")
+                .arg(QDir::toNativeSeparators(path), reason));
         return;
     }
     StoredFile::removeLeftovers(path, {kSettingsName, kMemoryName, kTapeName, kSettingsName + ".bad",

@@ -95,8 +95,8 @@ TEST_F(QuitTest, SigtermWhileAStartUpBoxIsUpLeavesEveryFileAsItWas) {
         size_t tapeRows;
     };
     const std::vector<Row> rows = {
-        {"a member of the wrong kind in Settings.txt", "Settings.txt", R"({"VCLK":"55"})", "Settings.txt.bad", true,
-         2},
+        {"a member of the wrong kind in Settings.txt", "Settings.txt", R"({"VCLK":"55"})", "Settings.txt.bad",
+         true, 2},
         {"a damaged Memory.txt", "Memory.txt", R"({"REG-03":"r|9",)", "Memory.txt.bad", false, 2},
         {"a damaged tape", "PaperData.txt", "ok\tyes\r\nbroken \xFF\r\n", "PaperData.txt.bak", true, 2},
     };
@@ -137,7 +137,8 @@ TEST_F(QuitTest, SigtermWithAReadOnlySettingsFileReportsOnStandardErrorAndWrites
     // The signal handler is in place long before the window is up.
     const Ended ended = runUntilSigterm([] { return true; }, 1500);
     expectQuitAtOnce(ended);
-    EXPECT_TRUE(ended.stderrText.contains("Orvane-T3K: Error Saving 'Settings'")) << ended.stderrText.toStdString();
+    EXPECT_TRUE(ended.stderrText.contains("Orvane-T3K: Error Saving 'Settings'"))
+        << ended.stderrText.toStdString();
     EXPECT_EQ(contents("Settings.txt"), "{}");
     EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-001":"42|21|11")"));
     EXPECT_GT(contents("Memory.txt").size(), kMemory.size()) << "the whole state was written";
@@ -233,15 +234,16 @@ TEST_F(QuitTest, QuitFailuresAreReportedOnceEveryFileWasTried) {
         ASSERT_TRUE(QDir().mkpath(path("Settings.txt/blocked")));
         ASSERT_TRUE(QDir().mkpath(path("PaperData.txt/blocked")));
         boxes.onBox = [&] {
-            EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-001":"42|21|11")")) << "written before any box";
+            EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-001":"42|21|11")"))
+                << "written before any box";
             if (signalDuringTheBox) app->requestQuit(App::QuitFrom::Signal);
         };
         item("mFileQuit")->trigger();
         if (signalDuringTheBox)
             EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Saving 'Settings'"});
         else
-            EXPECT_EQ(boxes.messages,
-                      (std::vector<std::string>{"Error Saving 'Settings'", "Error Saving Paper Tape content"}));
+            EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Error Saving 'Settings'",
+                                                                "Error Saving Paper Tape content"}));
         EXPECT_TRUE(app->quitting());
         EXPECT_FALSE(window()->isVisible());
         app.reset();

@@ -108,11 +108,11 @@ TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
     put("Settings.txt", settings);
     put("Memory.txt", memory);
     startUp();
-    EXPECT_EQ(host.messages,
-              (std::vector<std::string>{"Some entries of 'Settings.txt' could not be used and were ignored.\n\n"
-                                        "It was kept as 'Settings.txt.bad'.",
-                                        "Some entries of 'Memory.txt' could not be used and were ignored.\n\n"
-                                        "It was kept as 'Memory.txt.bad'."}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 "Some entries of 'Settings.txt' could not be used and were ignored.\n\n"
+                                 "It was kept as 'Settings.txt.bad'.",
+                                 "Some entries of 'Memory.txt' could not be used and were ignored.\n\n"
+                                 "It was kept as 'Memory.txt.bad'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);
     EXPECT_EQ(Regs[2], Real(4));
@@ -136,11 +136,12 @@ TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
 // What a write or a copy ended by a kill leaves behind goes at the next start; the user's files stay, and so
 // do names that someone may have typed.
 TEST_F(StartUpFiles, LeftoversOfInterruptedWritesAreRemoved) {
-    const QStringList leftovers = {"Settings.txt.aB3xQz", "Memory.txt.Zq81kP", "PaperData.txt.x7Yh2M",
-                                   "Memory.txt.bad.Qw3rTy", "PaperData.txt.bak.9zXcVb", "qt_temp.Ab12Cd"};
-    const QStringList kept = {"Settings.txt.bad", "PaperData.txt.bak", "Memory.txt.backup", "Memory.txt.BACKUP",
-                              "Memory.txt.201226", "Memory.txt.Before", "Memory.txt.aB3xQ", "Notes.txt.aB3xQz",
-                              "my.t3k"};
+    const QStringList leftovers = {"Settings.txt.aB3xQz",      "Memory.txt.Zq81kP",
+                                   "PaperData.txt.x7Yh2M",     "Memory.txt.bad.Qw3rTy",
+                                   "PaperData.txt.bak.9zXcVb", "qt_temp.Ab12Cd"};
+    const QStringList kept = {"Settings.txt.bad",  "PaperData.txt.bak", "Memory.txt.backup",
+                              "Memory.txt.BACKUP", "Memory.txt.201226", "Memory.txt.Before",
+                              "Memory.txt.aB3xQ",  "Notes.txt.aB3xQz",  "my.t3k"};
     for (const QString& name : leftovers + kept)
         put(name, "{}");
     put("Memory.txt", R"({"REG-03":"r|7"})");

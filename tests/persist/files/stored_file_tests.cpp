@@ -43,7 +43,8 @@ TEST_F(StoredFileWrites, AKillAtTheRenameLeavesALeftoverThatTheNextStartRemoves)
     const QByteArray memory = contents("Memory.txt");
     // One leftover in sixty gets a name that looks typed by hand and stays on purpose; such a run is tried
     // again.
-    const QRegularExpression random(R"(^Settings\.txt\.(?![a-z]+$|[A-Z]+$|[0-9]+$|[A-Z][a-z]+$)[A-Za-z0-9]{6}$)");
+    const QRegularExpression random(
+        R"(^Settings\.txt\.(?![a-z]+$|[A-Z]+$|[0-9]+$|[A-Z][a-z]+$)[A-Za-z0-9]{6}$)");
     QStringList leftovers;
     for (int attempt = 0; attempt < 5 && leftovers.isEmpty(); ++attempt) {
         for (const QString& name : files())
@@ -73,8 +74,8 @@ TEST_F(StoredFileWrites, AFolderTheUserCannotReadOrWriteLosesNothing) {
         QFile::Permissions mode;
         QStringList out;
     };
-    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                        QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     const std::vector<Row> rows = {
         {{}, {"could not be used: it cannot be read"}},
         {readOnly, {"Error Saving 'Settings'", "Error Saving 'Memory'"}},
@@ -99,7 +100,8 @@ TEST_F(StoredFileWrites, AFolderTheUserCannotReadOrWriteLosesNothing) {
         helper.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", PERSIST_HELPER, "save"});
         ASSERT_TRUE(helper.waitForFinished(PersistTest::kHelperTimeoutMs));
         ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
-        const QStringList out = QString::fromUtf8(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList out =
+            QString::fromUtf8(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(out.size(), row.out.size()) << out.join('|').toStdString();
         for (int i = 0; i < out.size(); ++i)
             EXPECT_TRUE(out[i].contains(row.out[i])) << out[i].toStdString();
