@@ -53,6 +53,8 @@ TEST_F(StoredFileWrites, AKillAtTheRenameLeavesALeftoverThatTheNextStartRemoves)
         strace.start("strace", {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
                                 "inject=rename,renameat,renameat2:signal=SIGKILL", PERSIST_HELPER, "save"});
         ASSERT_TRUE(strace.waitForFinished(PersistTest::kHelperTimeoutMs));
+        if (strace.readAllStandardError().contains("Operation not permitted"))
+            GTEST_SKIP() << "strace may not trace here";
         leftovers = files().filter(random);
     }
     ASSERT_EQ(leftovers.size(), 1) << files().join(' ').toStdString();
