@@ -3,6 +3,7 @@
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
+#include "app/signal_quit.h"
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
@@ -13,8 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 
 #include <cxxabi.h>
+
+#include <cstdio>
 
 #include <exception>
 #include <memory>
@@ -30,6 +34,17 @@ std::string reasonOf(const std::exception& e) {
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(e).name());
+}
+
+// Closes every modal window: its own event loop then returns, and the code that opened it goes on.
+void closeModalBoxes() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isModal()) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
 }
 
 // A panel that a layer does not provide yet: an empty area of the window's background.
@@ -93,7 +108,7 @@ void App::_ApplicationAddMenuHandlers() {
             connect(a, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
     // The exit item's own action is the application's quit.
     if (QAction* quit = menuBar_->item("mFileQuit"))
-        connect(quit, &QAction::triggered, this, &App::requestQuit);
+        connect(quit, &QAction::triggered, this, [this] { requestQuit(); });
 }
 
 void App::createPanels() {
@@ -132,48 +147,90 @@ void App::Event_Open() {
     auto& links = LayerLinks::links();
     // Each step is guarded on its own: a damaged file or a failing layer is reported and the start-up
     // goes on, so that the main window always opens.
-    guarded([] { QApplication::setQuitOnLastWindowClosed(true); });
-    guarded([&] { LayerLinks::call(links.findDataFolder); });
-    guarded([&] {
-        if (!tape_ || !viewer_) createPanels();
-    });
-    guarded([] {
-        Settings_Vars::InitSettings();
-        C::InitMemory();
-    });
-    guarded([&] { LayerLinks::call(links.readSettings); });
-    guarded([&] { LayerLinks::call(links.readMemory); });
-    guarded([&] {
-        LayerLinks::call(links.buildTooltips);
-        GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
-    });
-    guarded([] {
-        C::DisplayX();
-        CalcContainer::getInstance()->DspNumber(C::dspLine);
-        CalcContainer::getInstance()->UpdateDisplay();
-    });
-    guarded([this] { showMainWindow(); });
-    // After the window: the tape's own opening sets printing from trace mode alone.
-    guarded([] { GV::bPrint = Settings_Vars::bTrace && GV::bWinTape; });
+    const std::function<void()> steps[] = {
+        [] { QApplication::setQuitOnLastWindowClosed(true); },
+        [&] { LayerLinks::call(links.findDataFolder); },
+        [&] {
+            if (!tape_ || !viewer_) createPanels();
+        },
+        [] {
+            Settings_Vars::InitSettings();
+            C::InitMemory();
+        },
+        [&] { LayerLinks::call(links.readSettings); },
+        [&] { LayerLinks::call(links.readMemory); },
+        [&] {
+            LayerLinks::call(links.buildTooltips);
+            GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
+        },
+        [] {
+            C::DisplayX();
+            CalcContainer::getInstance()->DspNumber(C::dspLine);
+            CalcContainer::getInstance()->UpdateDisplay();
+        },
+        [this] { showMainWindow(); },
+        // After the window: the tape's own opening sets printing from trace mode alone.
+        [] { GV::bPrint = Settings_Vars::bTrace && GV::bWinTape; },
+    };
+    opening_ = true;
+    for (const auto& step : steps) {
+        // The event loop does not run yet: a signal that came during the last step is served here.
+        SignalQuit::servePending();
+        if (quitAsked_) break;
+        guarded(step);
+    }
+    SignalQuit::servePending();
+    opening_ = false;
+    if (quitAsked_) quit(false);
 }
 
 bool App::Event_CancelClose() {
-    guarded([] { LayerLinks::call(LayerLinks::links().saveAtQuit); });
+    guarded([this] { quitFailures_ += LayerLinks::call(LayerLinks::links().saveAtQuit); });
     return false;
 }
 
-void App::requestQuit() {
-    if (quitting_) return;
+void App::requestQuit(QuitFrom from) {
+    if (from == QuitFrom::Signal) {
+        unattended_ = true;
+        closeModalBoxes();
+    }
     if (Calculator::bBusy) {
         // The evaluation ends first and puts its context back; the engine then calls the host's quit.
         Calculator::bQuitPending = true;
         return;
     }
+    quitAsked_ = true;
+    // The opening stops before its next step; a quit under way goes on once its box is closed.
+    if (opening_ || inQuit_) return;
+    // A quit that has run ends the loop again: one asked before the loop ran did not end it.
+    if (quitting_) {
+        QCoreApplication::quit();
+        return;
+    }
+    quit(true);
+}
+
+void App::quit(bool save) {
     quitting_ = true;
-    Event_CancelClose();
-    guarded([] { LayerLinks::call(LayerLinks::links().closeTape); });
+    inQuit_ = true;
+    quitFailures_.clear();
+    if (save) {
+        Event_CancelClose();
+        guarded([this] { quitFailures_ += LayerLinks::call(LayerLinks::links().closeTape); });
+        reportQuitFailures();
+    }
     if (window_) window_->closeForQuit();
+    inQuit_ = false;
     QCoreApplication::quit();
+}
+
+void App::reportQuitFailures() {
+    for (const QString& text : std::as_const(quitFailures_)) {
+        if (!unattended_) Ports::host().messageBox(text.toStdString());
+        // After a signal nobody reads a box, and the box the signal closed may not have been read either.
+        if (unattended_)
+            std::fprintf(stderr, "%s: %s\n", Global_Variables::appName.c_str(), qPrintable(text));
+    }
 }
 
 std::string App::unhandledText(const std::string& reason, const std::string& message) {

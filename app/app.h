@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -38,18 +39,28 @@ class App : public QObject {
 
     /// The opening step: factory settings and a cleared memory, the files, the first display and the
     /// main window, shown. A step that fails is reported in the unhandled-error box and the next step
-    /// still runs, so the application always ends with its window on the screen.
+    /// still runs, so the application always ends with its window on the screen. A quit asked during the
+    /// opening (a signal, served between the steps and by any box the opening shows) stops it before its
+    /// next step and writes nothing: the user has changed nothing yet, and a file being read stays as it is
+    /// on disk.
     void Event_Open();
-    /// The close request at quit: saves what the persistence layer saves. Returns false: quitting is
-    /// never cancelled.
+    /// The close request at quit: writes what the persistence layer saves and keeps the failures for the
+    /// quit's report. Returns false: quitting is never cancelled.
     bool Event_CancelClose();
 
-    /// The one quit path of File > Exit, the ON key, the window's close box and the signals: saves,
-    /// closes the tape and the window and ends the event loop. While SOLVE or integration runs it only
-    /// asks the engine to quit once it is done. A second call does nothing.
-    void requestQuit();
+    /// Who asked for a quit: the user (File > Exit, the ON key, the window's close box), or a signal or the
+    /// session's end, when nobody may be there to read a box.
+    enum class QuitFrom { User, Signal };
+    /// The one quit path: saves, closes the tape and the window and ends the event loop. Every file is
+    /// tried before any failure is reported: in boxes after a quit of the user's, on standard error after
+    /// one from a signal. A signal also closes any modal box that is open. While SOLVE or integration runs
+    /// it only asks the engine to quit once it is done. During the opening it only stops the opening. A
+    /// call while the quit runs changes nothing, and one after it ends the event loop again.
+    void requestQuit(QuitFrom from = QuitFrom::User);
     /// True once the quit has begun.
     bool quitting() const { return quitting_; }
+    /// True once a signal or the session's end has asked for the quit: no box is shown from then on.
+    bool unattended() const { return unattended_; }
 
     /// The text of the unhandled-error box: the reason, two carriage returns, the message.
     static std::string unhandledText(const std::string& reason, const std::string& message);
@@ -103,6 +114,8 @@ class App : public QObject {
     void _ApplicationAddMenuHandlers();
     void createPanels();
     void showMainWindow();
+    void quit(bool save);
+    void reportQuitFailures();
 
     MainMenuBar* menuBar_ = nullptr;
     MainWindow* window_ = nullptr;
@@ -110,5 +123,10 @@ class App : public QObject {
     QWidget* viewer_ = nullptr;
     bool ownsTape_ = false;
     bool ownsViewer_ = false;
+    bool opening_ = false;
+    bool quitAsked_ = false;
     bool quitting_ = false;
+    bool inQuit_ = false;
+    bool unattended_ = false;
+    QStringList quitFailures_;
 };

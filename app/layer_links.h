@@ -4,6 +4,7 @@
 // start-up wiring fills in once the layer exists; an empty link does nothing (or, for the panels, gives an
 // empty placeholder), so the shell runs and is tested on its own.
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -28,8 +29,9 @@ struct Links {
     std::function<void(std::string_view keys, std::string_view display)> printKey;
     /// Deletes every tape row.
     std::function<void()> clearTape;
-    /// The tape's closing with the main window: it writes its file and switches printing off.
-    std::function<void()> closeTape;
+    /// The tape's closing with the main window: it writes its file and switches printing off; returns the
+    /// message of a failed write (none when it succeeded), for the quit to report.
+    std::function<QStringList()> closeTape;
 
     /// Shows the settings window (created on first use); returns at once.
     std::function<void()> openSettings;
@@ -38,7 +40,8 @@ struct Links {
     std::function<void()> findDataFolder;
     std::function<void()> readSettings;
     std::function<void()> readMemory;
-    std::function<void()> saveAtQuit;
+    /// Writes the settings and state files; returns the messages of the writes that failed.
+    std::function<QStringList()> saveAtQuit;
     /// Shows the save-selection dialog with all five of its boxes ticked.
     std::function<void()> openSaveSelection;
     /// Asks for a memory file and applies it (reports its own errors).
@@ -51,9 +54,11 @@ struct Links {
 /// The links in force.
 Links& links();
 
-/// Calls a link when it is set.
-template <class F, class... A> void call(const F& f, A&&... args) {
-    if (f) f(std::forward<A>(args)...);
+/// Calls a link when it is set; an empty link gives an empty result.
+template <class F, class... A> auto call(const F& f, A&&... args) {
+    using Result = decltype(f(std::forward<A>(args)...));
+    if (f) return f(std::forward<A>(args)...);
+    return Result();
 }
 
 } // namespace LayerLinks

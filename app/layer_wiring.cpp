@@ -8,6 +8,7 @@
 #include "face/calc_container.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
+#include "panels/tape_file.h"
 #include "panels/viewer_ui.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/wfiledata.h"
@@ -75,8 +76,11 @@ void wirePanels(LayerLinks::Links& links) {
     };
     links.clearTape = [] { TapeContainer::getInstance()->removeAllRows(); };
     links.closeTape = [] {
-        TapeContainer::getInstance()->Event_Close();
+        QStringList failures;
+        if (!TapeContainer::getInstance()->Event_Close())
+            failures << QString::fromLatin1(Panels::kTapeSaveError);
         MemoryContainer::getInstance()->Event_Close();
+        return failures;
     };
 }
 
@@ -100,7 +104,7 @@ void wirePersist(LayerLinks::Links& links) {
     links.findDataFolder = [] { File_Actions::FindDataFolder(); };
     links.readSettings = [] { File_Actions::ReadSettings(); };
     links.readMemory = [] { File_Actions::ReadMemory(); };
-    links.saveAtQuit = [] { File_Actions::SaveAtQuit(); };
+    links.saveAtQuit = [] { return File_Actions::SaveAtQuit(); };
     links.memoryLoad = [] { File_Actions::MemoryLoad(); };
     links.openSaveSelection = [] { WFileData::showWith(MemoryFile::Parts{}); };
 }

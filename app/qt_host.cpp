@@ -31,6 +31,12 @@ CalcContainer* face() {
     return CalcContainer::getInstance();
 }
 
+// Once a signal has asked for the quit nobody may be there to close a box, which would hold the quit.
+bool boxesHeld() {
+    const App* app = App::instance();
+    return app && app->unattended();
+}
+
 } // namespace
 
 void QtHost::printKey(std::string_view keys, std::string_view display) {
@@ -46,10 +52,12 @@ void QtHost::speak(std::string_view text) {
 }
 
 void QtHost::errorBox(std::string_view title, std::string_view message) {
+    if (boxesHeld()) return;
     errors_.show(title, message);
 }
 
 void QtHost::messageBox(std::string_view text) {
+    if (boxesHeld()) return;
     QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Ok);
     box.exec();
 }

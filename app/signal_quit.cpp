@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ extern "C" void onSignalRaised(int) {
     [[maybe_unused]] const ssize_t n = ::write(pipeFds[0], &byte, 1);
 }
 
+// Takes one signal's byte from the pipe and calls the handler for it.
+void serveOne() {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::read(pipeFds[1], &byte, 1);
+    if (handler) handler();
+}
+
 } // namespace
 
 bool install(std::function<void()> onSignal) {
@@ -27,11 +35,7 @@ bool install(std::function<void()> onSignal) {
     if (pipeFds[0] >= 0) return true;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pipeFds) != 0) return false;
     auto* notifier = new QSocketNotifier(pipeFds[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(pipeFds[1], &byte, 1);
-        if (handler) handler();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, serveOne);
     struct sigaction sa = {};
     sa.sa_handler = onSignalRaised;
     sigemptyset(&sa.sa_mask);
@@ -39,6 +43,13 @@ bool install(std::function<void()> onSignal) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
     return true;
+}
+
+void servePending() {
+    if (pipeFds[1] < 0) return;
+    pollfd ready = {pipeFds[1], POLLIN, 0};
+    while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN))
+        serveOne();
 }
 
 } // namespace SignalQuit

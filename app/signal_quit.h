@@ -11,4 +11,8 @@ namespace SignalQuit {
 /// their default action).
 bool install(std::function<void()> onSignal);
 
+/// Calls onSignal now for each signal that has come but that no event loop has served yet: the start-up
+/// runs before the event loop. Does nothing before install().
+void servePending();
+
 } // namespace SignalQuit

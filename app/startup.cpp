@@ -31,14 +31,17 @@ std::unique_ptr<App> start() {
 
 int run(int argc, char** argv) {
     GuardedApplication qtApp(argc, argv);
+    // A signal, the session's end and an event loop ended from elsewhere all come when nobody may be there
+    // to read a box.
     auto quit = [] {
-        if (App* app = App::instance()) app->requestQuit();
+        if (App* app = App::instance()) app->requestQuit(App::QuitFrom::Signal);
     };
-    // Installed before the opening, so that a signal that comes during it waits for the event loop
-    // instead of ending the process unsaved.
+    // Installed before the opening, so that a signal that comes during it stops it instead of ending the
+    // process where it stands.
     SignalQuit::install(quit);
     std::unique_ptr<App> app = start();
-    // The session's end quits as File > Exit does, and so does an event loop ended from elsewhere.
+    // A quit during the opening has run already, before any event loop could be ended.
+    if (app->quitting()) return 0;
     QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, app.get(), quit);
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, app.get(), quit);
     return qtApp.exec();

@@ -144,31 +144,32 @@ void TapeContainer::Event_Open() {
     model_->clear();
     model_->setAlignment(0, Qt::AlignLeft);
     model_->setAlignment(1, Qt::AlignLeft);
-    TapeLoad load = loadTapeFile(tapeFilePath());
-    model_->setRows(std::move(load.rows));
-    // A tape that could not be read whole is kept aside at the next save, so that no quit overwrites the
-    // part that was not shown.
-    loadFailed_ = !load.error.isEmpty();
-    if (loadFailed_)
-        Ports::host().messageBox(
-            QStringLiteral("Error Loading Paper Tape content (%1); the file will be kept as %2")
-                .arg(load.error, QString::fromLatin1(kTapeBackupName))
-                .toStdString());
+    // The close writes the file only once the opening has read it, and never into an unusable folder.
+    atClose_ = AtClose::LeaveAlone;
+    if (File_Actions::DataFolderUsable()) {
+        TapeOpening opening = openTapeFile(tapeFilePath());
+        model_->setRows(std::move(opening.load.rows));
+        atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
+        const QString kept = opening.keep
+                                 ? QStringLiteral("it could not be copied and will not be replaced at quit")
+                                 : QStringLiteral("the file was kept as %1").arg(kTapeBackupName);
+        if (!opening.load.error.isEmpty())
+            Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); %2")
+                                         .arg(opening.load.error, kept)
+                                         .toStdString());
+    }
     GV::bPrint = Settings_Vars::bTrace;
     buTrace_->bSelect = Settings_Vars::bTrace;
     emit viewTapeChecked(true);
 }
 
 bool TapeContainer::Event_Close() {
-    const QString path = tapeFilePath();
-    const QString backup =
-        loadFailed_ ? QDir(QFileInfo(path).path()).filePath(QString::fromLatin1(kTapeBackupName)) : QString();
-    QDir().mkpath(QFileInfo(path).path());
-    if (!saveTapeFile(path, model_->rows(), backup)) {
-        Ports::host().messageBox("Error Saving Paper Tape content");
-        return false;
+    if (atClose_ == AtClose::KeepAndFail) return false;
+    if (atClose_ == AtClose::Write) {
+        const QString path = tapeFilePath();
+        QDir().mkpath(QFileInfo(path).path());
+        if (!saveTapeFile(path, model_->rows())) return false;
     }
-    loadFailed_ = false;
     GV::bPrint = false;
     emit viewTapeChecked(false);
     return true;

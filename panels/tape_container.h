@@ -34,10 +34,11 @@ class TapeContainer : public QWidget {
     static TapeContainer* getInstance();
 
     /// The opening, once when the main window embeds the panel: loads the tape file and sets tape printing
-    /// and the Trace button from trace mode. A tape file that cannot be read is reported and kept aside.
+    /// and the Trace button from trace mode. A tape file that cannot be read is copied aside and reported.
     void Event_Open();
-    /// The closing at quit: writes the tape file and switches tape printing off. A failed write is reported
-    /// ("Error Saving Paper Tape content"), leaves the former file whole and returns false.
+    /// The closing at quit: writes the tape file, once the opening has read it, and switches tape printing
+    /// off. A failed write leaves the former file whole and returns false, for the caller to report
+    /// (kTapeSaveError); so does a damaged file that the opening could not copy aside, which stays as it is.
     bool Event_Close();
 
     /// Repaints the rows in the current display colour (after a brightness change).
@@ -91,7 +92,9 @@ class TapeContainer : public QWidget {
     buToolMaster* buCopy_;
     buToolMaster* buPrintDsp_;
     buToolMaster* buTrace_;
-    bool loadFailed_ = false;
+    // What the close does with the tape file: nothing before the opening has read it, and nothing but a
+    // failure when the opening could not copy a damaged file aside.
+    enum class AtClose { LeaveAlone, Write, KeepAndFail } atClose_ = AtClose::LeaveAlone;
 };
 
 } // namespace Panels

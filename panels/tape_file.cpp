@@ -1,5 +1,8 @@
 #include "panels/tape_file.h"
 
+#include "persist/files/stored_file.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -82,11 +85,15 @@ TapeLoad loadTapeFile(const QString& path) {
     return parseTape(bytes);
 }
 
-bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows, const QString& keepOldAs) {
-    if (!keepOldAs.isEmpty() && QFileInfo::exists(path)) {
-        if (QFileInfo::exists(keepOldAs) && !QFile::remove(keepOldAs)) return false;
-        if (!QFile::rename(path, keepOldAs)) return false;
-    }
+TapeOpening openTapeFile(const QString& path) {
+    TapeOpening out{loadTapeFile(path)};
+    if (out.load.error.isEmpty()) return out;
+    const QString copy = QDir(QFileInfo(path).path()).filePath(QString::fromLatin1(kTapeBackupName));
+    out.keep = !StoredFile::keepCopy(path, copy);
+    return out;
+}
+
+bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = serializeTape(rows);

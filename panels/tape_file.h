@@ -13,8 +13,10 @@ namespace Panels {
 
 /// The tape file's name in the data folder.
 inline constexpr char kTapeFileName[] = "PaperData.txt";
-/// Where an unreadable tape file is kept before a new one is written.
+/// Where a tape file that could not be read whole is copied at the opening.
 inline constexpr char kTapeBackupName[] = "PaperData.txt.bak";
+/// The message of a tape file that could not be written.
+inline constexpr char kTapeSaveError[] = "Error Saving Paper Tape content";
 /// A tape file larger than this is not loaded (far beyond any tape typed by hand).
 inline constexpr qint64 kTapeFileMaxBytes = 64LL * 1024 * 1024;
 
@@ -40,9 +42,15 @@ QString tapeClipboardText(const std::vector<TextRow>& rows);
 /// Reads the tape file whole. A missing file gives no rows and no error; a file too large, unreadable or
 /// not UTF-8 gives the error (and the rows that could be decoded, when it was read).
 TapeLoad loadTapeFile(const QString& path);
-/// Writes the rows atomically: on any failure the former file stays whole and false is returned. With
-/// keepOldAs set, an existing file is first renamed to that name (replacing an older one); when that fails
-/// nothing is written.
-bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows, const QString& keepOldAs = {});
+/// The tape file as the opening reads it: a file that could not be read whole is copied at once to
+/// kTapeBackupName beside it, so that neither the quit's new tape nor a kill before it can lose the part
+/// that was not shown. keep is set when that copy failed: the file must then stay as it is.
+struct TapeOpening {
+    TapeLoad load;
+    bool keep = false;
+};
+TapeOpening openTapeFile(const QString& path);
+/// Writes the rows atomically: on any failure the former file stays whole and false is returned.
+bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows);
 
 } // namespace Panels

@@ -19,10 +19,17 @@ namespace {
 
 const QString kSettingsName = QStringLiteral("Settings.txt");
 const QString kMemoryName = QStringLiteral("Memory.txt");
+const QString kTapeName = QStringLiteral("PaperData.txt");
 
-// Start-up files that could be neither read nor copied aside: the quit must not overwrite them.
-bool keepSettingsFile = false;
-bool keepMemoryFile = false;
+// What the quit may do with a start-up file. Only a file this run has read (or found missing) is replaced:
+// one whose reading has not happened, or that could not be copied aside, keeps the user's bytes.
+enum class AtQuit { LeaveAlone, Replace, KeepAndReport };
+AtQuit settingsAtQuit = AtQuit::LeaveAlone;
+AtQuit memoryAtQuit = AtQuit::LeaveAlone;
+
+// False when the data folder could not be made or read at start-up: nothing is read from it or written
+// into it for the rest of the run.
+bool folderUsable = true;
 
 void message(const QString& text) {
     Ports::host().messageBox(text.toStdString());
@@ -40,35 +47,55 @@ QString fileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-/// Reads one start-up file and hands its text to apply; a bad file is copied aside and reported once.
+/// Copies a file the quit would replace although the run could not use all of it; the sentence that says
+/// where it went, and whether the quit may replace the file.
+std::pair<QString, AtQuit> keepAside(const QString& path) {
+    const QString name = fileName(path);
+    if (StoredFile::keepBadCopy(path))
+        return {QStringLiteral("It was kept as '%1.bad'").arg(name), AtQuit::Replace};
+    return {QStringLiteral("It could not be copied and will not be replaced at quit"), AtQuit::KeepAndReport};
+}
+
+/// Reads one start-up file and hands its text to apply. A bad file, or one with entries the reader had to
+/// ignore, is copied aside byte for byte and reported once. The quit may replace the file only once this
+/// has run to its end, its message included.
 void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*apply)(std::string_view),
-                     const QString& fallback, bool& keepFile) {
-    keepFile = false;
+                     const QString& fallback, AtQuit& atQuit) {
+    atQuit = AtQuit::LeaveAlone;
+    if (!folderUsable) return;
     const QString path = inFolder(name);
     const StoredFile::ReadResult file = StoredFile::read(path, cap);
-    if (file.status == StoredFile::ReadResult::Missing) return;
+    if (file.status == StoredFile::ReadResult::Missing) {
+        atQuit = AtQuit::Replace;
+        return;
+    }
     QString reason = file.reason;
     if (file.status == StoredFile::ReadResult::Read) {
         const JsonForm::ReadReport report =
             apply(std::string_view(file.bytes.constData(), file.bytes.size()));
         if (report.parsed) {
-            if (report.ignored > 0)
-                message(QStringLiteral("Some entries of '%1' could not be used and were ignored.").arg(name));
+            if (report.ignored == 0) {
+                atQuit = AtQuit::Replace;
+                return;
+            }
+            // The quit writes only what was used: without a copy the ignored entries would be gone.
+            const auto [kept, then] = keepAside(path);
+            message(QStringLiteral("Some entries of '%1' could not be used and were ignored.\n\n%2.")
+                        .arg(name, kept));
+            atQuit = then;
             return;
         }
         reason = QString::fromStdString(report.reason);
     }
-    QString kept;
-    if (StoredFile::keepBadCopy(path)) {
-        kept = QStringLiteral("It was kept as '%1.bad'").arg(name);
-    } else {
-        keepFile = true;
-        kept = QStringLiteral("It could not be copied and will not be replaced at quit");
-    }
+    const auto [kept, then] = keepAside(path);
     message(QStringLiteral("'%1' could not be read: %2.\n\n%3; %4.").arg(name, reason, kept, fallback));
+    atQuit = then;
 }
 
-bool writeInFolder(const QString& name, const std::string& text) {
+/// Writes one file of the quit as atQuit allows; false for a failure the quit reports.
+bool writeAtQuit(const QString& name, const std::string& text, AtQuit atQuit) {
+    if (atQuit == AtQuit::LeaveAlone) return true;
+    if (atQuit == AtQuit::KeepAndReport) return false;
     // The folder may have been removed while the calculator ran.
     QDir().mkpath(folder());
     return StoredFile::write(inFolder(name), QByteArray::fromStdString(text)).ok;
@@ -83,29 +110,56 @@ QString DataFolderPath() {
 }
 
 void FindDataFolder() {
+    // A new run: neither start-up file has been read yet.
+    settingsAtQuit = AtQuit::LeaveAlone;
+    memoryAtQuit = AtQuit::LeaveAlone;
     const QString path = DataFolderPath();
     QDir().mkpath(path);
     Global_Variables::AppFolder = path.toStdString();
+    const QFileInfo info(path);
+    QString reason;
+    if (!info.exists())
+        reason = QStringLiteral("it could not be created");
+    else if (!info.isDir())
+        reason = QStringLiteral("it is not a folder");
+    else if (!info.isReadable() || !info.isExecutable())
+        reason = QStringLiteral("it cannot be read");
+    folderUsable = reason.isEmpty();
+    if (!folderUsable) {
+        message(
+            QStringLiteral("The data folder '%1' could not be used: %2.\n\nThe calculator starts with the "
+                           "factory settings, a cleared memory and an empty tape, and nothing is saved there "
+                           "at quit.")
+                .arg(QDir::toNativeSeparators(path), reason));
+        return;
+    }
+    StoredFile::removeLeftovers(path, {kSettingsName, kMemoryName, kTapeName, kSettingsName + ".bad",
+                                       kMemoryName + ".bad", kTapeName + ".bak"});
+}
+
+bool DataFolderUsable() {
+    return folderUsable;
 }
 
 void ReadSettings() {
     readStartupFile(kSettingsName, StoredFile::kSettingsCap, SettingsFile::ApplySettingsText,
-                    QStringLiteral("the factory settings are used"), keepSettingsFile);
+                    QStringLiteral("the factory settings are used"), settingsAtQuit);
 }
 
 void ReadMemory() {
     readStartupFile(kMemoryName, StoredFile::kMemoryCap, StateFile::ApplyStateText,
-                    QStringLiteral("the calculator starts with a cleared memory"), keepMemoryFile);
+                    QStringLiteral("the calculator starts with a cleared memory"), memoryAtQuit);
 }
 
-void SaveAtQuit() {
-    // Each text is built in full before its file is touched.
-    const std::string settings = SettingsFile::SettingsText();
-    if (keepSettingsFile || !writeInFolder(kSettingsName, settings))
-        message(QStringLiteral("Error Saving 'Settings'"));
-    const std::string state = StateFile::StateText();
-    if (keepMemoryFile || !writeInFolder(kMemoryName, state))
-        message(QStringLiteral("Error Saving 'Memory'"));
+QStringList SaveAtQuit() {
+    QStringList failures;
+    // Each text is built in full before its file is touched, and every file is tried before any failure is
+    // reported, so that no message holds up a later write.
+    if (!writeAtQuit(kSettingsName, SettingsFile::SettingsText(), settingsAtQuit))
+        failures << QStringLiteral("Error Saving 'Settings'");
+    if (!writeAtQuit(kMemoryName, StateFile::StateText(), memoryAtQuit))
+        failures << QStringLiteral("Error Saving 'Memory'");
+    return failures;
 }
 
 std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type) {

@@ -6,6 +6,7 @@
 #include "persist/format/json_form.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,22 +15,30 @@ namespace File_Actions {
 /// The data folder: the user's data folder, its child "OrvaneSoftware" and that folder's child "Orvane-T3K".
 QString DataFolderPath();
 
-/// Start-up: sets Global_Variables::AppFolder, creating both folder levels when missing. A folder that
-/// cannot be created is not reported here; the writes at quit report it.
+/// Start-up, before the two files are read: sets Global_Variables::AppFolder, creating both folder levels
+/// when missing, and removes the
+/// temporary files that a write ended by a kill left there. A folder that cannot be created or read is
+/// reported once; the run then reads nothing from it and writes nothing into it.
 void FindDataFolder();
+
+/// False once FindDataFolder found the data folder unusable (true before it ran).
+bool DataFolderUsable();
 
 /// Start-up: applies "Settings.txt" over the factory settings when the file exists. A file that cannot be
 /// read, is too large or holds no JSON object is copied to "Settings.txt.bad", one message says so, and the
-/// factory settings stand; members the reader had to ignore give one warning.
+/// factory settings stand; a file with members the reader had to ignore is copied the same way, and one
+/// warning names the copy.
 void ReadSettings();
 
-/// Start-up: the same for "Memory.txt" over the cleared memory ("Memory.txt.bad" for a bad file).
+/// Start-up: the same for "Memory.txt" over the cleared memory ("Memory.txt.bad").
 void ReadMemory();
 
-/// The closing step: writes "Settings.txt", then "Memory.txt", each replacing its file atomically, and shows
-/// "Error Saving 'Settings'" or "Error Saving 'Memory'" for a write that failed (the next write still runs).
-/// A start-up file that could be neither read nor copied aside is left as it is. Never cancels the quit.
-void SaveAtQuit();
+/// The closing step: writes "Settings.txt", then "Memory.txt", each replacing its file atomically, and
+/// returns "Error Saving 'Settings'" and "Error Saving 'Memory'" for the writes that failed, for the caller
+/// to report once every file has been tried. Only a file that this run has read, or found missing, is
+/// replaced: one not read yet is left as it is, and one that could be neither read nor copied aside is left
+/// as it is and reported as a failure. Never cancels the quit.
+QStringList SaveAtQuit();
 
 /// The JSON object of a file the user chooses in the open dialog; nothing when the dialog was cancelled (no
 /// message) or the file could not be read or parsed (an empty file included; its message was shown).

@@ -1,7 +1,9 @@
 #include "persist/files/stored_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace StoredFile {
@@ -13,6 +15,14 @@ constexpr qint64 kChunk = 64 * 1024;
 std::function<void(qint64)>& writeHook() {
     static std::function<void(qint64)> hook;
     return hook;
+}
+
+// The six characters of a temporary file's name are drawn at random from letters and digits. A suffix of one
+// kind alone ("backup", "BACKUP", "201226") or a capitalised word ("Before") is more likely a copy that
+// someone named by hand, and stays; about one leftover in sixty looks like that and is left too.
+bool isRandomSuffix(const QString& suffix) {
+    static const QRegularExpression handMade(QStringLiteral("^(?:[a-z]+|[A-Z]+|[0-9]+|[A-Z][a-z]+)$"));
+    return !handMade.match(suffix).hasMatch();
 }
 
 } // namespace
@@ -75,10 +85,27 @@ WriteResult write(const QString& path, const QByteArray& bytes) {
     return r;
 }
 
+bool keepCopy(const QString& path, const QString& copyPath) {
+    if (QFileInfo::exists(copyPath) && !QFile::remove(copyPath)) return false;
+    return QFile::copy(path, copyPath);
+}
+
 bool keepBadCopy(const QString& path) {
-    const QString copy = path + QStringLiteral(".bad");
-    if (QFileInfo::exists(copy) && !QFile::remove(copy)) return false;
-    return QFile::copy(path, copy);
+    return keepCopy(path, path + QStringLiteral(".bad"));
+}
+
+void removeLeftovers(const QString& folder, const QStringList& names) {
+    // An atomic write names its temporary file after its target; a copy names it "qt_temp".
+    QStringList stems = names;
+    stems << QStringLiteral("qt_temp");
+    for (QString& stem : stems)
+        stem = QRegularExpression::escape(stem);
+    const QRegularExpression leftover(QStringLiteral("^(?:%1)\\.([A-Za-z0-9]{6})$").arg(stems.join('|')));
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        if (m.hasMatch() && isRandomSuffix(m.captured(1))) dir.remove(name);
+    }
 }
 
 void setWriteHook(std::function<void(qint64)> hook) {

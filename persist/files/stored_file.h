@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,8 +33,16 @@ struct WriteResult {
 /// failure, as is any failure to create, write or commit; the old file then stays whole.
 WriteResult write(const QString& path, const QByteArray& bytes);
 
+/// Copies the file at path to copyPath, replacing an older copy. False when no copy could be made.
+bool keepCopy(const QString& path, const QString& copyPath);
 /// Copies the file at path to path + ".bad", replacing an older copy. False when no copy could be made.
 bool keepBadCopy(const QString& path);
+
+/// Removes from folder what a write or a copy ended by a kill left behind: the temporary files of the
+/// atomic writes of the files named (name + "." + six random letters and digits) and of the copies. Any
+/// other file stays, and so does a suffix that looks typed by hand (one kind of character, or a
+/// capitalised word).
+void removeLeftovers(const QString& folder, const QStringList& names);
 
 /// For tests: called after each chunk of a write with the bytes written so far (it may stall the write).
 void setWriteHook(std::function<void(qint64)> hook);

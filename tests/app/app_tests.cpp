@@ -96,8 +96,14 @@ TEST_F(AppTest, UnhandledErrorShowsItsBoxAndTheLoopRunsOn) {
 
 TEST_F(AppTest, QuitPathSavesClosesTheTapeAndTheWindowOnce) {
     std::vector<std::string> calls;
-    LayerLinks::links().saveAtQuit = [&] { calls.push_back("save"); };
-    LayerLinks::links().closeTape = [&] { calls.push_back("tape"); };
+    LayerLinks::links().saveAtQuit = [&] {
+        calls.push_back("save");
+        return QStringList();
+    };
+    LayerLinks::links().closeTape = [&] {
+        calls.push_back("tape");
+        return QStringList();
+    };
     open();
     app->requestQuit();
     app->requestQuit();
@@ -108,7 +114,10 @@ TEST_F(AppTest, QuitPathSavesClosesTheTapeAndTheWindowOnce) {
 
 TEST_F(AppTest, EveryQuitRequestTakesTheSamePath) {
     int saves = 0;
-    LayerLinks::links().saveAtQuit = [&] { ++saves; };
+    LayerLinks::links().saveAtQuit = [&] {
+        ++saves;
+        return QStringList();
+    };
     const std::function<void(App&)> ways[] = {
         [](App& a) { a.menuBar()->item("mFileQuit")->trigger(); },
         [](App& a) { a.mainWindow()->close(); },
@@ -126,7 +135,10 @@ TEST_F(AppTest, EveryQuitRequestTakesTheSamePath) {
 
 TEST_F(AppTest, QuitDuringAnEvaluationWaitsForItsEnd) {
     int saves = 0;
-    LayerLinks::links().saveAtQuit = [&] { ++saves; };
+    LayerLinks::links().saveAtQuit = [&] {
+        ++saves;
+        return QStringList();
+    };
     open();
     C::bBusy = true;
     window()->close();

@@ -139,7 +139,10 @@ TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
 
 TEST_F(MainWindowTest, ClosingTheWindowTakesTheQuitPath) {
     bool saved = false;
-    LayerLinks::links().saveAtQuit = [&] { saved = true; };
+    LayerLinks::links().saveAtQuit = [&] {
+        saved = true;
+        return QStringList();
+    };
     open();
     window()->close();
     EXPECT_TRUE(saved);

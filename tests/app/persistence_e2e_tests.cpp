@@ -3,9 +3,8 @@
 // quit on SIGTERM, and found again by a third start.
 
 #include "app/key_input_field.h"
-#include "app/startup.h"
 #include "engine/state.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/app/data_folder_shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +18,9 @@ namespace C = Calculator;
 
 constexpr int kProcessTimeoutMs = 10000;
 
-class PersistenceEndToEnd : public ShellTest::Shell {
+class PersistenceEndToEnd : public ShellTest::DataFolderShell {
   protected:
-    QTemporaryDir home;
-
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        Startup::wireLayers();
-        Shell::SetUp();
-    }
-    QString dataFile(const char* name) const { return home.path() + "/OrvaneSoftware/Orvane-T3K/" + name; }
-    QByteArray memory() const {
-        QFile f(dataFile("Memory.txt"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray memory() const { return contents("Memory.txt"); }
     void type(const QString& keys) {
         for (QChar ch : keys)
             QTest::keyClick(window()->efKeyInput(), ch.toLatin1());
@@ -53,11 +40,7 @@ class PersistenceEndToEnd : public ShellTest::Shell {
     bool runApplicationUntilSigterm() {
         for (int waitMs = 300; waitMs <= 4800; waitMs *= 2) {
             QProcess proc;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("XDG_DATA_HOME", home.path());
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            proc.setProcessEnvironment(env);
-            proc.start(QCoreApplication::applicationDirPath() + "/orvane-t3k", {});
+            startApplication(proc);
             if (!proc.waitForStarted(kProcessTimeoutMs)) return false;
             QTest::qWait(waitMs);
             proc.terminate();
@@ -83,18 +66,14 @@ TEST_F(PersistenceEndToEnd, AProgramAndAMatrixKeyedInSurviveRestartsOfTheApplica
     QByteArray edited = memory();
     edited.chop(1);
     edited += R"(,"REG-7":"r|5"})";
-    {
-        QFile f(dataFile("Memory.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(edited);
-    }
+    put("Memory.txt", edited);
     ASSERT_TRUE(runApplicationUntilSigterm());
     const QByteArray rewritten = memory();
     EXPECT_TRUE(rewritten.contains(R"("REG-07":"r|+5.0E+00|+0.0E+00")"));
     EXPECT_FALSE(rewritten.contains(R"("REG-7")"));
     EXPECT_TRUE(rewritten.contains(R"("PRG-004":"43|32")"));
     EXPECT_TRUE(rewritten.contains(R"("Mtx-A":"1|2@)"));
-    EXPECT_TRUE(QFile::exists(dataFile("Settings.txt")));
+    EXPECT_TRUE(QFile::exists(path("Settings.txt")));
 
     app.reset();
     TestSupport::ResetEngine();

@@ -137,24 +137,35 @@ TEST_F(TapePanel, RowsPrintedWhileHiddenAreInViewWhenShown) {
     EXPECT_TRUE(tape.lbList()->viewport()->rect().contains(last));
 }
 
-TEST_F(TapePanel, FailedWriteReportsAndKeepsPrinting) {
+// The close shows no box of its own: the quit reports every failure once all files have been tried.
+TEST_F(TapePanel, FailedWriteReturnsFalseAndKeepsPrinting) {
     tape.Event_Open();
     GV::bPrint = true;
     ASSERT_TRUE(QDir().mkpath(file() + "/blocked")); // a folder where the file should be
     EXPECT_FALSE(tape.Event_Close());
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Error Saving Paper Tape content"});
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(GV::bPrint);
 }
 
-// A tape that could not be read whole is reported, shown as far as it decodes, and kept aside before the
-// next quit writes a new one, so the unread part is never lost.
+// A tape that was never opened has not been read: its close leaves the file as it is.
+TEST_F(TapePanel, ATapeNeverOpenedLeavesItsFileAlone) {
+    writeFile("1\t+1.0000\r\n");
+    tape.addRow("new", "row");
+    EXPECT_TRUE(tape.Event_Close());
+    EXPECT_EQ(readFile(file()), QByteArray("1\t+1.0000\r\n"));
+}
+
+// A tape that could not be read whole is reported, shown as far as it decodes, and copied aside at once, so
+// that neither the quit's new tape nor a kill before the quit can lose the unread part.
 TEST_F(TapePanel, UnreadableTapeIsReportedAndKeptAsBackup) {
     const QByteArray bad("ok\tyes\r\nbroken \xFF\xFE\tno\r\n");
     writeFile(bad);
     Settings_Vars::bTrace = true;
     tape.Event_Open();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("PaperData.txt.bak"), std::string::npos);
+    EXPECT_NE(host.messages[0].find("kept as PaperData.txt.bak"), std::string::npos) << host.messages[0];
+    EXPECT_EQ(readFile(dir.filePath("PaperData.txt.bak")), bad);
+    EXPECT_EQ(readFile(file()), bad);
     EXPECT_EQ(tape.rows().size(), 2u);
     EXPECT_TRUE(GV::bPrint) << "the opening still completes";
     tape.addRow("after", "");
@@ -165,11 +176,24 @@ TEST_F(TapePanel, UnreadableTapeIsReportedAndKeptAsBackup) {
     // A clean reading afterwards keeps no further backup.
     Panels::TapeContainer next;
     host.messages.clear();
+    ASSERT_TRUE(QFile::remove(dir.filePath("PaperData.txt.bak")));
     next.Event_Open();
     EXPECT_TRUE(host.messages.empty());
-    ASSERT_TRUE(QFile::remove(dir.filePath("PaperData.txt.bak")));
     ASSERT_TRUE(next.Event_Close());
     EXPECT_FALSE(QFile::exists(dir.filePath("PaperData.txt.bak")));
+}
+
+// When the damaged tape cannot be copied aside, the quit leaves it as it is and fails, for the quit's report.
+TEST_F(TapePanel, ADamagedTapeThatCannotBeCopiedIsNeverReplaced) {
+    const QByteArray bad("broken \xFF\r\n");
+    writeFile(bad);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("PaperData.txt.bak/occupied")));
+    tape.Event_Open();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("will not be replaced at quit"), std::string::npos) << host.messages[0];
+    tape.addRow("after", "");
+    EXPECT_FALSE(tape.Event_Close());
+    EXPECT_EQ(readFile(file()), bad);
 }
 
 TEST_F(TapePanel, TooLargeTapeIsNotLoadedAndNotOverwritten) {

@@ -128,21 +128,36 @@ TEST(TapeFile, FailedWriteKeepsTheFormerFile) {
     EXPECT_EQ(readAll(path), former);
 }
 
-TEST(TapeFile, SaveCanKeepTheFormerFileAside) {
+// A damaged tape is copied aside at the opening, before anything could overwrite it; a clean or missing one
+// is not, and a copy that cannot be made tells the caller to leave the file alone.
+TEST(TapeFile, OpeningCopiesADamagedFileAsideAtOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath("PaperData.txt");
     const QString bak = dir.filePath("PaperData.txt.bak");
+
+    Panels::TapeOpening opening = Panels::openTapeFile(path);
+    EXPECT_TRUE(opening.load.error.isEmpty());
+    EXPECT_FALSE(opening.keep);
+    EXPECT_FALSE(QFile::exists(bak));
+
+    writeAll(path, "a\tb\r\n");
+    opening = Panels::openTapeFile(path);
+    EXPECT_EQ(opening.load.rows, (std::vector<TextRow>{{"a", "b"}}));
+    EXPECT_FALSE(QFile::exists(bak));
+
     writeAll(path, "first\xFF");
     writeAll(bak, "older backup");
-    ASSERT_TRUE(Panels::saveTapeFile(path, {{"a", "b"}}, bak));
+    opening = Panels::openTapeFile(path);
+    EXPECT_FALSE(opening.load.error.isEmpty());
+    EXPECT_FALSE(opening.keep);
     EXPECT_EQ(readAll(bak), QByteArray("first\xFF"));
-    EXPECT_EQ(readAll(path), QByteArray("a\tb\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("first\xFF")) << "the tape itself stays until the quit replaces it";
 
-    // When the former file cannot be put aside, nothing is written over it.
     ASSERT_TRUE(QFile::remove(bak));
     ASSERT_TRUE(QDir().mkpath(bak + "/occupied"));
-    EXPECT_FALSE(Panels::saveTapeFile(path, {{"c", "d"}}, bak));
-    EXPECT_EQ(readAll(path), QByteArray("a\tb\r\n"));
+    opening = Panels::openTapeFile(path);
+    EXPECT_TRUE(opening.keep);
+    EXPECT_EQ(readAll(path), QByteArray("first\xFF"));
 }
 
 } // namespace

@@ -14,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+
+/// File lists read as names in test failures.
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{' << list.join(", ").toStdString() << '}';
+}
 
 namespace PersistTest {
 

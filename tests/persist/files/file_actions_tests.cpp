@@ -21,7 +21,7 @@ TEST_F(StartUpFiles, FirstQuitWritesTheFactoryFilesAndASecondRunTheSameBytes) {
     startUp();
     EXPECT_TRUE(QFileInfo(home.path() + "/OrvaneSoftware/Orvane-T3K").isDir());
     EXPECT_EQ(folder(), home.path() + "/OrvaneSoftware/Orvane-T3K");
-    File_Actions::SaveAtQuit();
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
     const QByteArray settings = contents("Settings.txt");
     const QByteArray memory = contents("Memory.txt");
     EXPECT_EQ(settings.size(), 509);
@@ -94,22 +94,104 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
             EXPECT_EQ(Settings_Vars::nDigits, 12);
             EXPECT_EQ(Regs[3], Real(0));
         }
-        File_Actions::SaveAtQuit();
+        EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
         EXPECT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(contents(row.bad + ".bad"), row.content);
     }
 }
 
-TEST_F(StartUpFiles, IgnoredEntriesGiveOneWarningAndTheRestLoads) {
-    put("Settings.txt", R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40"})");
-    put("Memory.txt", R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4"})");
+// The quit writes only what the readers used: the user's original bytes of a file with ignored entries are
+// kept aside first, as for a damaged file, and the warning names the copy.
+TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
+    const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40"})";
+    const QByteArray memory = R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4"})";
+    put("Settings.txt", settings);
+    put("Memory.txt", memory);
     startUp();
-    EXPECT_EQ(host.messages,
-              (std::vector<std::string>{"Some entries of 'Settings.txt' could not be used and were ignored.",
-                                        "Some entries of 'Memory.txt' could not be used and were ignored."}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 "Some entries of 'Settings.txt' could not be used and were ignored.\n\n"
+                                 "It was kept as 'Settings.txt.bad'.",
+                                 "Some entries of 'Memory.txt' could not be used and were ignored.\n\n"
+                                 "It was kept as 'Memory.txt.bad'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);
     EXPECT_EQ(Regs[2], Real(4));
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
+    EXPECT_EQ(contents("Settings.txt.bad"), settings);
+    EXPECT_EQ(contents("Memory.txt.bad"), memory);
+    EXPECT_NE(contents("Memory.txt"), memory);
+
+    // Without a copy the quit would lose the ignored entries: it leaves that file alone and says so.
+    QFile::remove(path("Memory.txt.bad"));
+    ASSERT_TRUE(QDir().mkpath(path("Memory.txt.bad/occupied")));
+    put("Memory.txt", memory);
+    host.messages.clear();
+    startUp();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("will not be replaced at quit"), std::string::npos) << host.messages[0];
+    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Memory'"});
+    EXPECT_EQ(contents("Memory.txt"), memory);
+}
+
+// What a write or a copy ended by a kill leaves behind goes at the next start; the user's files stay, and so
+// do names that someone may have typed.
+TEST_F(StartUpFiles, LeftoversOfInterruptedWritesAreRemoved) {
+    const QStringList leftovers = {"Settings.txt.aB3xQz",      "Memory.txt.Zq81kP",
+                                   "PaperData.txt.x7Yh2M",     "Memory.txt.bad.Qw3rTy",
+                                   "PaperData.txt.bak.9zXcVb", "qt_temp.Ab12Cd"};
+    const QStringList kept = {"Settings.txt.bad",  "PaperData.txt.bak", "Memory.txt.backup",
+                              "Memory.txt.BACKUP", "Memory.txt.201226", "Memory.txt.Before",
+                              "Memory.txt.aB3xQ",  "Notes.txt.aB3xQz",  "my.t3k"};
+    for (const QString& name : leftovers + kept)
+        put(name, "{}");
+    put("Memory.txt", R"({"REG-03":"r|7"})");
+    startUp();
+    QStringList expected = kept;
+    expected << "Memory.txt";
+    expected.sort();
+    QStringList found = files();
+    found.sort();
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(Regs[3], Real(7));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A data folder that cannot be used is said once at start-up; the quit then leaves it alone without a box.
+// Something in its place blocks it whoever runs the test (a folder without permissions does not stop root).
+TEST_F(StartUpFiles, AnUnusableDataFolderIsReportedOnceAndLeftAlone) {
+    struct Row {
+        const char* name;
+        QString occupied; // a file put where a folder should be
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {"a file in place of the data folder", "OrvaneSoftware/Orvane-T3K", "it is not a folder"},
+        {"a file in place of its parent", "OrvaneSoftware", "it could not be created"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(home.path()).removeRecursively();
+        QDir().mkpath(QFileInfo(home.path() + "/" + row.occupied).path());
+        {
+            QFile f(home.path() + "/" + row.occupied);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        host.messages.clear();
+        startUp();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find("could not be used: " + std::string(row.reason)), std::string::npos)
+            << host.messages[0];
+        EXPECT_FALSE(File_Actions::DataFolderUsable());
+        EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
+        EXPECT_EQ(host.messages.size(), 1u);
+        QFile f(home.path() + "/" + row.occupied);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "mine");
+    }
+    QDir(home.path()).removeRecursively();
+    startUp();
+    EXPECT_TRUE(File_Actions::DataFolderUsable());
 }
 
 TEST_F(StartUpFiles, EmptyOrBlankFilesAreNoError) {
@@ -126,7 +208,7 @@ using SavingAtQuit = DataFolderTest;
 TEST_F(SavingAtQuit, AFailedWriteIsReportedAndTheNextWriteStillRuns) {
     struct Row {
         QStringList blocked;
-        std::vector<std::string> messages;
+        QStringList messages;
     };
     const std::vector<Row> rows = {
         {{"Settings.txt"}, {"Error Saving 'Settings'"}},
@@ -138,29 +220,44 @@ TEST_F(SavingAtQuit, AFailedWriteIsReportedAndTheNextWriteStillRuns) {
         QDir(folder()).removeRecursively();
         for (const QString& name : row.blocked)
             QDir().mkpath(path(name));
-        host.messages.clear();
         Regs[1] = Real(3);
-        File_Actions::SaveAtQuit();
-        EXPECT_EQ(host.messages, row.messages);
+        EXPECT_EQ(File_Actions::SaveAtQuit(), row.messages);
+        EXPECT_TRUE(host.messages.empty()) << "the caller reports, once every file was tried";
         for (const QString& name : {QString("Settings.txt"), QString("Memory.txt")})
-            if (!row.blocked.contains(name)) EXPECT_FALSE(contents(name).isEmpty()) << name.toStdString();
+            if (!row.blocked.contains(name)) {
+                EXPECT_FALSE(contents(name).isEmpty()) << name.toStdString();
+            }
         EXPECT_EQ(files().size(), 2);
     }
+}
+
+// A quit before a file's reading has run to its end (not reached yet, or ended by an error) leaves that file
+// exactly as it is; the file that was read is written.
+TEST_F(SavingAtQuit, AFileNotReadYetIsLeftAsItIs) {
+    const QByteArray memory = R"({"REG-03":"r|7"})";
+    put("Memory.txt", memory);
+    File_Actions::FindDataFolder();
+    File_Actions::ReadSettings();
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
+    EXPECT_EQ(contents("Memory.txt"), memory);
+    EXPECT_EQ(contents("Settings.txt").size(), 509);
+
+    File_Actions::ReadMemory();
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
+    EXPECT_TRUE(contents("Memory.txt").contains(R"("REG-03":"r|+7.0E+00|+0.0E+00")"));
 }
 
 TEST_F(SavingAtQuit, AReadOnlyFileIsAFailureAndStaysAsItWas) {
     put("Settings.txt", "{}");
     QFile::setPermissions(path("Settings.txt"), QFile::ReadOwner);
-    File_Actions::SaveAtQuit();
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"Error Saving 'Settings'"}));
+    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Settings'"});
     EXPECT_EQ(contents("Settings.txt"), "{}");
     EXPECT_EQ(contents("Memory.txt").size(), 3457);
 }
 
 TEST_F(SavingAtQuit, TheDataFolderIsCreatedAgainWhenItHasGone) {
     QDir(home.path()).removeRecursively();
-    File_Actions::SaveAtQuit();
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
     EXPECT_EQ(contents("Memory.txt").size(), 3457);
 }
 
@@ -169,9 +266,7 @@ TEST_F(SavingAtQuit, AFileThatCouldNotBeCopiedAsideIsNotOverwritten) {
     startUp();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].find("will not be replaced"), std::string::npos);
-    host.messages.clear();
-    File_Actions::SaveAtQuit();
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"Error Saving 'Memory'"}));
+    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Memory'"});
     EXPECT_TRUE(QFileInfo(path("Memory.txt")).isDir());
 }
 

@@ -1,7 +1,10 @@
-// A stand-in for the application in tests that kill a process while it saves: "persist_helper slow-write"
-// starts like the application, then writes a large Memory.txt slowly and says "writing" once the write is
-// well under way. The data folder comes from XDG_DATA_HOME, as for the application.
+// A stand-in for the application in tests that kill a process while it saves. Both modes start like the
+// application, the data folder coming from XDG_DATA_HOME:
+// - "slow-write" writes a large Memory.txt slowly and says "writing" once the write is well under way;
+// - "save" stores 42 in register 4 and saves as the quit does; each message and failure is printed on a
+//   line of its own.
 
+#include "engine/ports.h"
 #include "engine/settings.h"
 #include "engine/state.h"
 #include "persist/files/file_actions.h"
@@ -9,6 +12,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,11 +32,23 @@ void startUp() {
     File_Actions::ReadMemory();
 }
 
+// The start-up's messages, printed for the test that runs the helper.
+class PrintingHost : public Ports::Host {
+  public:
+    void messageBox(std::string_view text) override {
+        std::string line(text);
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::puts(line.c_str());
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     QApplication app(argc, argv);
+    PrintingHost printing;
+    Ports::setHost(&printing);
     startUp();
     if (std::strcmp(argv[1], "slow-write") == 0) {
         for (char letter = 'A'; letter <= 'E'; ++letter)
@@ -44,6 +60,12 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(kChunkDelay);
         });
         File_Actions::SaveAtQuit();
+        return 0;
+    }
+    if (std::strcmp(argv[1], "save") == 0) {
+        Calculator::Regs[4] = Calculator::Real(42);
+        for (const QString& failure : File_Actions::SaveAtQuit())
+            printing.messageBox(failure.toStdString());
         return 0;
     }
     return 2;

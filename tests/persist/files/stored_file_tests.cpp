@@ -4,7 +4,11 @@
 #include "tests/persist/files/data_folder_fixture.h"
 #include "tests/persist/files/helper_process.h"
 
+#include <QRegularExpression>
+#include <QStandardPaths>
+
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,86 @@ TEST_F(StoredFileWrites, AKillDuringTheWriteLeavesThePreviousFileWhole) {
     startUp();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(Calculator::Regs[4], Calculator::Real(42));
+}
+
+// A kill between the temporary file's creation and its rename (strace ends the process at the rename)
+// leaves the temporary file beside the old one; the next start removes it and reads the old file.
+TEST_F(StoredFileWrites, AKillAtTheRenameLeavesALeftoverThatTheNextStartRemoves) {
+    if (QStandardPaths::findExecutable("strace").isEmpty()) GTEST_SKIP() << "needs strace";
+    File_Actions::SaveAtQuit();
+    const QByteArray settings = contents("Settings.txt");
+    const QByteArray memory = contents("Memory.txt");
+    // One leftover in sixty gets a name that looks typed by hand and stays on purpose; such a run is tried
+    // again.
+    const QRegularExpression random(
+        R"(^Settings\.txt\.(?![a-z]+$|[A-Z]+$|[0-9]+$|[A-Z][a-z]+$)[A-Za-z0-9]{6}$)");
+    QStringList leftovers;
+    for (int attempt = 0; attempt < 5 && leftovers.isEmpty(); ++attempt) {
+        for (const QString& name : files())
+            if (name != "Settings.txt" && name != "Memory.txt") QFile::remove(path(name));
+        QProcess strace;
+        strace.start("strace", {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                "inject=rename,renameat,renameat2:signal=SIGKILL", PERSIST_HELPER, "save"});
+        ASSERT_TRUE(strace.waitForFinished(PersistTest::kHelperTimeoutMs));
+        if (strace.readAllStandardError().contains("Operation not permitted"))
+            GTEST_SKIP() << "strace may not trace here";
+        leftovers = files().filter(random);
+    }
+    ASSERT_EQ(leftovers.size(), 1) << files().join(' ').toStdString();
+    EXPECT_EQ(contents("Settings.txt"), settings);
+    EXPECT_EQ(contents("Memory.txt"), memory);
+
+    startUp();
+    EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt"}));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// Permissions stop a user other than root: the helper runs as "nobody". An unreadable data folder is said
+// once at start-up and nothing is written; a read-only one is read, and each of its files is tried at quit
+// and reported.
+TEST_F(StoredFileWrites, AFolderTheUserCannotReadOrWriteLosesNothing) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to run the helper as another user";
+    struct Row {
+        QFile::Permissions mode;
+        QStringList out;
+    };
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const std::vector<Row> rows = {
+        {{}, {"could not be used: it cannot be read"}},
+        {readOnly, {"Error Saving 'Settings'", "Error Saving 'Memory'"}},
+    };
+    put("Settings.txt", R"({"NDIG":12})");
+    put("Memory.txt", R"({"REG-03":"r|7"})");
+    // The files themselves may be written: only the folder stops the writes.
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QFile::setPermissions(path("Settings.txt"), readWrite);
+    QFile::setPermissions(path("Memory.txt"), readWrite);
+    for (const QString& dir : {home.path(), home.path() + "/OrvaneSoftware"})
+        QFile::setPermissions(dir, readOnly | QFile::WriteOwner);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.out.join(' ').toStdString());
+        QFile::setPermissions(folder(), row.mode);
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        helper.setProcessEnvironment(env);
+        helper.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", PERSIST_HELPER, "save"});
+        ASSERT_TRUE(helper.waitForFinished(PersistTest::kHelperTimeoutMs));
+        ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        const QStringList out =
+            QString::fromUtf8(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(out.size(), row.out.size()) << out.join('|').toStdString();
+        for (int i = 0; i < out.size(); ++i)
+            EXPECT_TRUE(out[i].contains(row.out[i])) << out[i].toStdString();
+        QFile::setPermissions(folder(), readOnly | QFile::WriteOwner);
+        EXPECT_EQ(contents("Settings.txt"), R"({"NDIG":12})");
+        EXPECT_EQ(contents("Memory.txt"), R"({"REG-03":"r|7"})");
+        EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt"}));
+    }
 }
 
 TEST_F(StoredFileWrites, AWriteInChunksGivesTheWholeText) {

@@ -1,0 +1,273 @@
+// A quit or a kill at any moment loses nothing: a signal during the opening, or while a box is up, ends the
+// run at once with the files as they were on disk; the quit tries every file before it reports a failure,
+// in boxes for the user and on standard error after a signal.
+
+#include "app/signal_quit.h"
+#include "engine/state.h"
+#include "face/calc_container.h"
+#include "panels/tape_container.h"
+#include "tests/app/data_folder_shell.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+namespace C = Calculator;
+
+constexpr int kQuitWithinMs = 2000;
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kBoxUpMs = 500; // a box's copy is made just before the box: by then the box is up
+
+// A program (LBL A, 2, x, RTN) and a tape of two rows, as a run of the application leaves them.
+const QByteArray kMemory = R"({"PRG-001":"42|21|11","PRG-002":"2","PRG-003":"20","PRG-004":"43|32"})";
+const QByteArray kTape = "2\t+2.0000\r\n[ENTER]\t+2.0000\r\n";
+
+class QuitTest : public ShellTest::DataFolderShell {
+  protected:
+    void SetUp() override {
+        DataFolderShell::SetUp();
+        QDir().mkpath(folder());
+    }
+    void TearDown() override {
+        DataFolderShell::TearDown();
+        SignalQuit::install({});
+    }
+
+    struct Ended {
+        bool withinTime = false;
+        int exitCode = -1;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        QByteArray stderrText;
+    };
+    /// Runs the real application on the data folder until `ready` holds and `settleMs` more have passed,
+    /// then sends SIGTERM and waits kQuitWithinMs for the exit.
+    Ended runUntilSigterm(const std::function<bool()>& ready, int settleMs) {
+        Ended out;
+        QProcess proc;
+        startApplication(proc);
+        if (!proc.waitForStarted(kStartTimeoutMs)) return out;
+        QElapsedTimer waited;
+        waited.start();
+        while (!ready() && waited.elapsed() < kStartTimeoutMs)
+            QTest::qWait(20);
+        QTest::qWait(settleMs);
+        proc.terminate();
+        out.withinTime = proc.waitForFinished(kQuitWithinMs);
+        if (!out.withinTime) {
+            proc.kill();
+            proc.waitForFinished(kStartTimeoutMs);
+        }
+        out.exitCode = proc.exitCode();
+        out.status = proc.exitStatus();
+        out.stderrText = proc.readAllStandardError();
+        return out;
+    }
+    void expectQuitAtOnce(const Ended& ended) {
+        EXPECT_TRUE(ended.withinTime) << "no exit within 2 s of SIGTERM";
+        EXPECT_EQ(ended.status, QProcess::NormalExit);
+        EXPECT_EQ(ended.exitCode, 0);
+    }
+    void expectProgram() {
+        EXPECT_EQ(C::PrgLst[1], "42|21|11");
+        EXPECT_EQ(C::PrgLst[4], "43|32");
+    }
+};
+
+// For each box the opening can show, SIGTERM while it is up ends the process at once; the files stay byte for
+// byte, the copy made for the box stays, and the next start finds the program and the tape.
+TEST_F(QuitTest, SigtermWhileAStartUpBoxIsUpLeavesEveryFileAsItWas) {
+    struct Row {
+        const char* name;
+        QString damaged;
+        QByteArray bytes;
+        QString copy;
+        bool programSurvives;
+        size_t tapeRows;
+    };
+    const std::vector<Row> rows = {
+        {"a member of the wrong kind in Settings.txt", "Settings.txt", R"({"VCLK":"55"})", "Settings.txt.bad",
+         true, 2},
+        {"a damaged Memory.txt", "Memory.txt", R"({"REG-03":"r|9",)", "Memory.txt.bad", false, 2},
+        {"a damaged tape", "PaperData.txt", "ok\tyes\r\nbroken \xFF\r\n", "PaperData.txt.bak", true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        put("Memory.txt", kMemory);
+        put("PaperData.txt", kTape);
+        put(row.damaged, row.bytes);
+        const QByteArray memory = contents("Memory.txt");
+        const QByteArray tape = contents("PaperData.txt");
+        const QByteArray settings = contents("Settings.txt");
+
+        expectQuitAtOnce(runUntilSigterm([&] { return QFileInfo::exists(path(row.copy)); }, kBoxUpMs));
+        EXPECT_EQ(contents("Memory.txt"), memory);
+        EXPECT_EQ(contents("PaperData.txt"), tape);
+        EXPECT_EQ(contents("Settings.txt"), settings);
+        EXPECT_EQ(contents(row.copy), row.bytes);
+
+        app.reset();
+        TestSupport::ResetEngine();
+        host.messages.clear();
+        open();
+        if (row.programSurvives) expectProgram();
+        EXPECT_EQ(Panels::TapeContainer::getInstance()->rows().size(), row.tapeRows);
+        EXPECT_EQ(host.messages.size(), 1u) << "the next start shows the same box again";
+        app.reset();
+    }
+}
+
+// Under SIGTERM nobody is there to close a box: a write that fails is said on standard error, every other
+// file is still written, and the process ends.
+TEST_F(QuitTest, SigtermWithAReadOnlySettingsFileReportsOnStandardErrorAndWritesTheRest) {
+    put("Settings.txt", "{}");
+    put("Memory.txt", kMemory);
+    QFile::setPermissions(path("Settings.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The signal handler is in place long before the window is up.
+    const Ended ended = runUntilSigterm([] { return true; }, 1500);
+    expectQuitAtOnce(ended);
+    EXPECT_TRUE(ended.stderrText.contains("Orvane-T3K: Error Saving 'Settings'"))
+        << ended.stderrText.toStdString();
+    EXPECT_EQ(contents("Settings.txt"), "{}");
+    EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-001":"42|21|11")"));
+    EXPECT_GT(contents("Memory.txt").size(), kMemory.size()) << "the whole state was written";
+    EXPECT_TRUE(QFile::exists(path("PaperData.txt")));
+}
+
+// A signal between two steps of the opening, or one served by a box the opening shows, stops it before its
+// next step; nothing is saved, since nothing was changed yet.
+TEST_F(QuitTest, ASignalDuringTheOpeningStopsItBeforeItsNextStep) {
+    const std::function<void(App&)> ways[] = {
+        [](App&) { std::raise(SIGTERM); },
+        [](App& a) { a.requestQuit(App::QuitFrom::Signal); },
+    };
+    for (const auto& way : ways) {
+        std::vector<std::string> calls;
+        auto& links = LayerLinks::links();
+        links.readSettings = [&] {
+            calls.push_back("settings");
+            way(*App::instance());
+        };
+        links.readMemory = [&] { calls.push_back("memory"); };
+        links.saveAtQuit = [&] {
+            calls.push_back("save");
+            return QStringList();
+        };
+        links.closeTape = [&] {
+            calls.push_back("tape");
+            return QStringList();
+        };
+        SignalQuit::install([] { App::instance()->requestQuit(App::QuitFrom::Signal); });
+        open();
+        EXPECT_EQ(calls, std::vector<std::string>{"settings"});
+        EXPECT_TRUE(app->quitting());
+        EXPECT_TRUE(window() == nullptr || !window()->isVisible());
+        // A later quit is not lost to the first one.
+        app->requestQuit();
+        EXPECT_EQ(calls, std::vector<std::string>{"settings"});
+        app.reset();
+    }
+}
+
+// A real modal box is up when SIGTERM comes: the box closes, the quit runs, and no later box waits.
+TEST_F(QuitTest, ASignalClosesAnOpenModalBoxAndQuits) {
+    int saves = 0;
+    LayerLinks::links().saveAtQuit = [&] {
+        ++saves;
+        return QStringList();
+    };
+    open();
+    QTimer::singleShot(50, [this] { app->requestQuit(App::QuitFrom::Signal); });
+    // Should the box stay, this closes it, so that the test fails instead of waiting for ever.
+    QTimer watchdog;
+    watchdog.setInterval(3000);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watchdog.start();
+    QElapsedTimer shown;
+    shown.start();
+    host.QtHost::messageBox("A box the user has not closed");
+    EXPECT_LT(shown.elapsed(), 1000);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(app->quitting());
+    EXPECT_FALSE(window()->isVisible());
+    shown.restart();
+    host.QtHost::messageBox("A box asked for after the signal");
+    host.QtHost::errorBox("Error", "after the signal");
+    EXPECT_LT(shown.elapsed(), 1000);
+}
+
+/// A host whose boxes run a check while they are "shown".
+class BoxHost : public ShellTest::RecordingHost {
+  public:
+    std::function<void()> onBox;
+    void messageBox(std::string_view text) override {
+        RecordingHost::messageBox(text);
+        if (onBox) onBox();
+    }
+};
+
+// File > Exit with Settings.txt and the tape blocked: the memory and everything else are written before the
+// first box, and the boxes follow in order. A signal while the first is up ends the quit: the second goes
+// to standard error, no box waits.
+TEST_F(QuitTest, QuitFailuresAreReportedOnceEveryFileWasTried) {
+    for (bool signalDuringTheBox : {false, true}) {
+        SCOPED_TRACE(signalDuringTheBox ? "a signal while the first box is up" : "File > Exit");
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        BoxHost boxes;
+        Ports::setHost(&boxes);
+        open();
+        C::PrgLst[1] = "42|21|11";
+        ASSERT_TRUE(QDir().mkpath(path("Settings.txt/blocked")));
+        ASSERT_TRUE(QDir().mkpath(path("PaperData.txt/blocked")));
+        boxes.onBox = [&] {
+            EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-001":"42|21|11")"))
+                << "written before any box";
+            if (signalDuringTheBox) app->requestQuit(App::QuitFrom::Signal);
+        };
+        item("mFileQuit")->trigger();
+        if (signalDuringTheBox)
+            EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Saving 'Settings'"});
+        else
+            EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Error Saving 'Settings'",
+                                                                "Error Saving Paper Tape content"}));
+        EXPECT_TRUE(app->quitting());
+        EXPECT_FALSE(window()->isVisible());
+        app.reset();
+        Ports::setHost(&host);
+    }
+}
+
+// A data folder that cannot be used is said once at the start; the quit then leaves it alone, with no box.
+TEST_F(QuitTest, AnUnusableDataFolderIsSaidOnceAtTheStartAndTheQuitLeavesItAlone) {
+    QDir(folder()).removeRecursively();
+    {
+        QFile f(folder());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    open();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("could not be used"), std::string::npos) << host.messages[0];
+    C::PrgLst[1] = "42|21|11";
+    app->requestQuit();
+    EXPECT_EQ(host.messages.size(), 1u);
+    QFile f(folder());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "mine");
+}
+
+} // namespace
