@@ -51,6 +51,12 @@ class TapeContainer : public QWidget {
     void removeAllRows();
     /// The rows, oldest first.
     const std::vector<TextRow>& rows() const { return model_->rows(); }
+    /// The tooltip of a row shown elided: the row's two texts whole, on two lines. Empty for a row that
+    /// shows whole.
+    QString rowToolTip(int row) const;
+    /// Whether the tape follows its newest row: true until the user scrolls away from the end, and again
+    /// once they scroll back to it.
+    bool followsNewestRow() const { return followEnd_; }
 
     /// The press handlers of the four buttons; each returns true (the press is handled).
     bool buPrintDsp_MouseDown();
@@ -76,11 +82,18 @@ class TapeContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     buToolMaster* makeButton(const QString& title, const QString& speak, bool greenWhenSelected,
                              bool (TapeContainer::*onPress)());
     void layoutControls();
+    /// The display column's width for the widest display text of the current number format.
+    int displayColumnNeed() const;
+    /// Gives the display column room for that text; the keystroke column takes the rest, at most its share.
+    void fitColumns();
+    /// Scrolls to the last row.
+    void showNewestRow();
 
     TextTableModel* model_;
     FilledRect* bckRect_;
@@ -92,6 +105,7 @@ class TapeContainer : public QWidget {
     buToolMaster* buPrintDsp_;
     buToolMaster* buTrace_;
     bool loadFailed_ = false;
+    bool followEnd_ = true;
 };
 
 } // namespace Panels
