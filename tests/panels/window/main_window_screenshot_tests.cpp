@@ -1,10 +1,9 @@
 // The whole main window with both panels shown and some memory filled, written into the build folder for a
 // look by eye.
 
-#include "app/layer_wiring.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/panels/window/panels_window_fixture.h"
 
 #include "face/calc_container.h"
 
@@ -13,30 +12,13 @@
 #include "engine/state.h"
 
 #include <QPixmap>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 
 namespace C = Calculator;
 namespace GV = Global_Variables;
 
-class MainWindowShot : public ShellTest::Shell {
-  protected:
-    void SetUp() override {
-        Shell::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
-        LayerWiring::wire();
-        // A data folder of the test's own: no tape or memory from elsewhere shows.
-        LayerLinks::links().findDataFolder = [this] { GV::AppFolder = dir.path().toStdString(); };
-    }
-    void TearDown() override {
-        Shell::TearDown();
-        QStandardPaths::setTestModeEnabled(false);
-        GV::AppFolder.clear();
-    }
-    QTemporaryDir dir;
-};
+using MainWindowShot = PanelsWindowTest::Window;
 
 TEST_F(MainWindowShot, BothPanelsWithMemoryFilled) {
     GV::scrScale = 0.3;
