@@ -33,8 +33,9 @@ class TapeContainer : public QWidget {
     /// The one tape panel of the application, created on first use.
     static TapeContainer* getInstance();
 
-    /// The opening, once when the main window embeds the panel: loads the tape file and sets tape printing
-    /// and the Trace button from trace mode. A tape file that cannot be read is reported and kept aside.
+    /// The opening, once when the main window embeds the panel: loads the tape file, shown at its newest
+    /// row, and sets tape printing and the Trace button from trace mode. A tape file that cannot be read is
+    /// reported and kept aside.
     void Event_Open();
     /// The closing at quit: writes the tape file and switches tape printing off. A failed write is reported
     /// ("Error Saving Paper Tape content"), leaves the former file whole and returns false.
@@ -42,8 +43,9 @@ class TapeContainer : public QWidget {
 
     /// Repaints the rows in the current display colour (after a brightness change).
     void Event_Paint();
-    /// Appends a row and brings it into view (where the host's printKey lands; the engine's
-    /// TapeContainer::PrintKey has already played the tape sound). Control characters become blanks.
+    /// Appends a row, and brings it into view unless the user has scrolled up to read older rows (where the
+    /// host's printKey lands; the engine's TapeContainer::PrintKey has already played the tape sound).
+    /// Control characters become blanks.
     void addRow(const QString& keys, const QString& display);
     /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
     void printKey(std::string_view keys, std::string_view display);
