@@ -41,6 +41,7 @@ constexpr double kKeyColumnShare = 0.45;
 constexpr double kKeyColumnMinShare = 0.25;
 // The widest digits the number formats allow; a damaged setting beyond them is elided, not made room for.
 constexpr int64_t kMaxDecimals = 15, kMaxDigits = 16;
+constexpr qsizetype kTipUnwrappedChars = 120;
 const QColor kHeadingText(1, 1, 1);
 constexpr int kSoundPress = 0, kSoundTape = 6;
 constexpr int kButtonWidth = 50, kButtonHeight = 30, kButtonBottomGap = 10, kButtonFontSize = 14;
@@ -222,8 +223,10 @@ QString TapeContainer::rowToolTip(int row) const {
     const TextRow& r = model_->rows()[static_cast<size_t>(row)];
     QString whole = r.c0;
     if (!r.c1.isEmpty()) whole += u'\n' + r.c1;
-    // As rich text the tip wraps a long row, and a row's own "<" or "&" stays text.
-    return Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal);
+    // As rich text a row's own "<" or "&" stays text. A row of calculator texts stays on its lines; only a
+    // row far longer than those (from an edited file) wraps, so that the tip stays within the screen.
+    return Qt::convertFromPlainText(whole, whole.size() <= kTipUnwrappedChars ? Qt::WhiteSpacePre
+                                                                              : Qt::WhiteSpaceNormal);
 }
 
 void TapeContainer::layoutControls() {

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -197,9 +198,9 @@ TEST_F(TapePanel, RowsPrintedWhileHiddenAreInViewWhenShown) {
 // the viewer under the face the face's height and the viewer's together.
 constexpr int kTapeHeights[] = {350, 420, 560, 700, 720, 860, 1000, 1400, 1700};
 
-/// A tooltip that shows the text as it stands, wrapped when it is long.
-QString tip(const QString& text) {
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+/// The text a tooltip shows.
+QString shown(const QString& tip) {
+    return QTextDocumentFragment::fromHtml(tip).toPlainText();
 }
 
 // The display column holds the widest display text of the number format at every height, with and without
@@ -241,11 +242,11 @@ TEST_F(TapePanel, DisplayTextsFitAndLongKeystrokeTextsAreElidedAtEveryHeight) {
                 EXPECT_TRUE(tape.rowToolTip(r).isEmpty());
             }
             for (int r = 2; r < 5; ++r)
-                EXPECT_EQ(tape.rowToolTip(r), tip(errors[r - 2]));
+                EXPECT_EQ(shown(tape.rowToolTip(r)), errors[r - 2]);
         }
     }
     tape.addRow(errors[0], QStringLiteral("+1.0000"));
-    EXPECT_EQ(tape.rowToolTip(205), tip(errors[0] + QStringLiteral("\n+1.0000")));
+    EXPECT_EQ(shown(tape.rowToolTip(205)), errors[0] + QStringLiteral("\n+1.0000"));
 }
 
 // What the user sees: the row drawn with its keystroke text elided, and the tooltip of a hovered row.
@@ -277,7 +278,8 @@ TEST_F(TapePanel, ElidedRowIsDrawnWithAnEllipsisAndHoverShowsItWhole) {
     };
     hover(0);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), tip(title));
+    EXPECT_EQ(QToolTip::text(), tape.rowToolTip(0));
+    EXPECT_EQ(shown(QToolTip::text()), title);
     hover(1);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a whole row has no tooltip";
 }
