@@ -26,6 +26,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 
 namespace Panels {
 
@@ -41,7 +42,7 @@ constexpr double kKeyColumnShare = 0.45;
 constexpr double kKeyColumnMinShare = 0.25;
 // The widest digits the number formats allow; a damaged setting beyond them is elided, not made room for.
 constexpr int64_t kMaxDecimals = 15, kMaxDigits = 16;
-constexpr qsizetype kTipUnwrappedChars = 120;
+constexpr qsizetype kTipUnwrappedChars = 120; // far beyond any row the calculator prints
 const QColor kHeadingText(1, 1, 1);
 constexpr int kSoundPress = 0, kSoundTape = 6;
 constexpr int kButtonWidth = 50, kButtonHeight = 30, kButtonBottomGap = 10, kButtonFontSize = 14;
