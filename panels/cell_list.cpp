@@ -114,14 +114,20 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setFont(font);
     painter->setPen(look.text);
     const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-    const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const QRect textRect = textArea(option.rect);
+    QString text = index.data(Qt::DisplayRole).toString();
+    if (look.elide) text = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
     painter->setClipRect(option.rect);
-    painter->drawText(textRect, static_cast<int>(align), index.data(Qt::DisplayRole).toString());
+    painter->drawText(textRect, static_cast<int>(align), text);
     if (look.dottedRightEdge) {
         painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     }
     painter->restore();
+}
+
+QRect CellDelegate::textArea(const QRect& cell) {
+    return cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
 }
 
 CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)

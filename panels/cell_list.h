@@ -79,6 +79,7 @@ struct CellLook {
     QColor text;
     std::optional<QFont> font; // the list's font when empty
     bool dottedRightEdge = false;
+    bool elide = false; // a text wider than its cell ends in "…" instead of being cut off
 };
 
 /// Paints every cell from the look its panel gives for the row and column.
@@ -91,6 +92,8 @@ class CellDelegate : public QStyledItemDelegate {
     /// Fills the cell and draws its text in the look's colours, in the column's alignment.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    /// Where a cell's text is drawn: the cell less a small margin on either side.
+    static QRect textArea(const QRect& cell);
 
   private:
     LookFn look_;

@@ -1,6 +1,7 @@
 #include "panels/memory_container.h"
 
 #include "panels/filled_rect.h"
+#include "panels/one_line_text.h"
 #include "panels/viewer_text.h"
 #include "panels/viewer_ui.h"
 
@@ -295,8 +296,9 @@ void MemoryContainer::fillProgram() {
         if (code.empty()) {
             prgModel_->setText(i, 0, {});
         } else {
-            prgModel_->setText(i, 0, qs(C::PrgToKeySeq(code)));
-            number += prgmDisplayText(code);
+            // A line from an edited memory file may hold control characters: it still draws on one line.
+            prgModel_->setText(i, 0, oneLineText(qs(C::PrgToKeySeq(code))));
+            number += oneLineText(prgmDisplayText(code));
         }
         prgModel_->setText(i, 1, number);
         shown = code;

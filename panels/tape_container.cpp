@@ -9,6 +9,7 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "engine/format.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
 #include "engine/settings.h"
@@ -19,7 +20,13 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
 
 namespace Panels {
 
@@ -31,6 +38,11 @@ constexpr int kListLeft = 5, kListTop = 20;
 constexpr int kListMarginBottom = 50; // the list ends 50 above the panel's bottom, over the buttons
 constexpr int kHeadingWidth = 120, kHeadingHeight = 20, kHeadingPixels = 12;
 constexpr double kKeyColumnShare = 0.45;
+// However wide the display texts, the keystroke column keeps this share (its texts are elided instead).
+constexpr double kKeyColumnMinShare = 0.25;
+// The widest digits the number formats allow; a damaged setting beyond them is elided, not made room for.
+constexpr int64_t kMaxDecimals = 15, kMaxDigits = 16;
+constexpr qsizetype kTipUnwrappedChars = 120; // far beyond any row the calculator prints
 const QColor kHeadingText(1, 1, 1);
 constexpr int kSoundPress = 0, kSoundTape = 6;
 constexpr int kButtonWidth = 50, kButtonHeight = 30, kButtonBottomGap = 10, kButtonFontSize = 14;
@@ -50,6 +62,42 @@ QLabel* heading(const QString& text, int left, QWidget* parent) {
     return l;
 }
 
+/// The widest texts the display shows in the current number format: SCI with all its decimals (ENG and the
+/// overflow text have no more digits), and FIX with every digit in the integer part, grouped.
+std::array<QString, 2> widestDisplayTexts() {
+    const QString dec = QString::fromStdString(Settings_Vars::decSep);
+    const auto decimals = static_cast<qsizetype>(std::clamp<int64_t>(Settings_Vars::nDecs, 0, kMaxDecimals));
+    const auto digits = static_cast<size_t>(std::clamp<int64_t>(Settings_Vars::nDigits, 1, kMaxDigits));
+    const QString sci = QStringLiteral("+8") + dec + QString(decimals, u'8') + QStringLiteral("E+88");
+    const QString fix =
+        u'+' + QString::fromStdString(DecimalText::group3(std::string(digits, '8'), Settings_Vars::thSep)) +
+        dec;
+    return {sci, fix};
+}
+
+/// The tape's cells: a text too wide for its column ends in "…", and hovering its row shows the row whole.
+class TapeDelegate : public CellDelegate {
+  public:
+    TapeDelegate(const TapeContainer* tape, LookFn look, QObject* parent)
+        : CellDelegate(std::move(look), parent), tape_(tape) {}
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (e->type() != QEvent::ToolTip || !index.isValid())
+            return CellDelegate::helpEvent(e, view, option, index);
+        const QString tip = tape_->rowToolTip(index.row());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(e->globalPos(), tip, view->viewport(), view->visualRect(index));
+        }
+        return true;
+    }
+
+  private:
+    const TapeContainer* tape_;
+};
+
 /// A tool-button face picture; an empty picture (drawn as nothing) while its file is missing.
 QImage buttonFace(bool green) {
     const QImage* img = FacePictures::get(green ? "buGreen" : "buBlack");
@@ -66,10 +114,10 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
     lbList_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     lbList_->setShowGrid(false);
     lbList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lbList_->setFirstColumnShare(kKeyColumnShare);
-    lbList_->setItemDelegate(new CellDelegate(
+    lbList_->setItemDelegate(new TapeDelegate(
+        this,
         [](int, int column, bool selected) {
-            CellLook look{toQColor(GV::colorDsp), Qt::black, {}, column == 0};
+            CellLook look{toQColor(GV::colorDsp), Qt::black, {}, column == 0, true};
             if (selected) {
                 look.background = QGuiApplication::palette().color(QPalette::Highlight);
                 look.text = QGuiApplication::palette().color(QPalette::HighlightedText);
@@ -87,6 +135,15 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
                           &TapeContainer::buTrace_MouseDown);
     lblKeystroke_ = heading(QStringLiteral("Keystroke"), 5, this);
     lblDisplay_ = heading(QStringLiteral("Display"), 125, this);
+    // The columns are fitted and the newest row kept in view whenever the rows' area changes size, which
+    // for a hidden tape happens only once it is shown.
+    lbList_->viewport()->installEventFilter(this);
+    connect(lbList_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        // Only the user's own scrolling decides: away from the end the tape stays where they put it, back at
+        // the end it follows the new rows again.
+        const QScrollBar* bar = lbList_->verticalScrollBar();
+        followEnd_ = bar->sliderPosition() >= bar->maximum();
+    });
     layoutControls();
 }
 
@@ -125,6 +182,54 @@ void TapeContainer::resizeEvent(QResizeEvent*) {
     layoutControls();
 }
 
+bool TapeContainer::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lbList_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        fitColumns();
+        if (followEnd_) showNewestRow();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+int TapeContainer::displayColumnNeed() const {
+    const QFontMetrics fm(lbList_->font());
+    int widest = 0;
+    for (const QString& t : widestDisplayTexts())
+        widest = std::max(widest, fm.horizontalAdvance(t));
+    // The column is wider than its text by the cell's margins.
+    const QRect probe(0, 0, widest, kRowHeight);
+    return widest + (probe.width() - CellDelegate::textArea(probe).width());
+}
+
+void TapeContainer::fitColumns() {
+    const int inner = lbList_->viewport()->width();
+    const int share = static_cast<int>(inner * kKeyColumnShare);
+    const int least = static_cast<int>(inner * kKeyColumnMinShare);
+    const int key = std::max(least, std::min(share, inner - displayColumnNeed()));
+    if (lbList_->columnWidth(0) != key) lbList_->setFirstColumnWidth(key);
+}
+
+void TapeContainer::showNewestRow() {
+    lbList_->setTopRow(model_->rowCount() - 1);
+}
+
+QString TapeContainer::rowToolTip(int row) const {
+    if (row < 0 || row >= model_->rowCount()) return {};
+    const QFontMetrics fm(lbList_->font());
+    bool elided = false;
+    for (int c = 0; c < TextTableModel::kColumns; ++c) {
+        const QRect area = CellDelegate::textArea(lbList_->visualRect(model_->index(row, c)));
+        elided = elided || fm.horizontalAdvance(model_->text(row, c)) > area.width();
+    }
+    if (!elided) return {};
+    const TextRow& r = model_->rows()[static_cast<size_t>(row)];
+    QString whole = r.c0;
+    if (!r.c1.isEmpty()) whole += u'\n' + r.c1;
+    // As rich text a row's own "<" or "&" stays text. A row of calculator texts stays on its lines; only a
+    // row far longer than those (from an edited file) wraps, so that the tip stays within the screen.
+    return Qt::convertFromPlainText(whole, whole.size() <= kTipUnwrappedChars ? Qt::WhiteSpacePre
+                                                                              : Qt::WhiteSpaceNormal);
+}
+
 void TapeContainer::layoutControls() {
     const int w = width(), h = height();
     bckRect_->setGeometry(0, -1, w, h + 1);
@@ -158,6 +263,8 @@ void TapeContainer::Event_Open() {
                                          .arg(opening.load.error, kept)
                                          .toStdString());
     }
+    followEnd_ = true;
+    showNewestRow();
     GV::bPrint = Settings_Vars::bTrace;
     buTrace_->bSelect = Settings_Vars::bTrace;
     emit viewTapeChecked(true);
@@ -184,8 +291,10 @@ void TapeContainer::Event_Paint() {
 }
 
 void TapeContainer::addRow(const QString& keys, const QString& display) {
-    model_->appendRow({tapeCellText(keys), tapeCellText(display)});
-    lbList_->setTopRow(model_->rowCount() - 1);
+    model_->appendRow({oneLineText(keys), oneLineText(display)});
+    // The number format may have changed since the last row.
+    fitColumns();
+    if (followEnd_) showNewestRow();
 }
 
 void TapeContainer::printKey(std::string_view keys, std::string_view display) {
@@ -195,6 +304,7 @@ void TapeContainer::printKey(std::string_view keys, std::string_view display) {
 
 void TapeContainer::removeAllRows() {
     model_->clear();
+    followEnd_ = true;
 }
 
 bool TapeContainer::traceSelected() const {

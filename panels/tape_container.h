@@ -33,8 +33,9 @@ class TapeContainer : public QWidget {
     /// The one tape panel of the application, created on first use.
     static TapeContainer* getInstance();
 
-    /// The opening, once when the main window embeds the panel: loads the tape file and sets tape printing
-    /// and the Trace button from trace mode. A tape file that cannot be read is copied aside and reported.
+    /// The opening, once when the main window embeds the panel: loads the tape file, shown at its newest
+    /// row, and sets tape printing and the Trace button from trace mode. A tape file that cannot be read is
+    /// copied aside and reported.
     void Event_Open();
     /// The closing at quit: writes the tape file, once the opening has read it, and switches tape printing
     /// off. A failed write leaves the former file whole and returns false, for the caller to report
@@ -43,8 +44,9 @@ class TapeContainer : public QWidget {
 
     /// Repaints the rows in the current display colour (after a brightness change).
     void Event_Paint();
-    /// Appends a row and brings it into view (where the host's printKey lands; the engine's
-    /// TapeContainer::PrintKey has already played the tape sound). Control characters become blanks.
+    /// Appends a row, and brings it into view unless the user has scrolled up to read older rows (where the
+    /// host's printKey lands; the engine's TapeContainer::PrintKey has already played the tape sound).
+    /// Control characters become blanks.
     void addRow(const QString& keys, const QString& display);
     /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
     void printKey(std::string_view keys, std::string_view display);
@@ -52,6 +54,12 @@ class TapeContainer : public QWidget {
     void removeAllRows();
     /// The rows, oldest first.
     const std::vector<TextRow>& rows() const { return model_->rows(); }
+    /// The tooltip of a row shown elided: the row's two texts whole, on two lines. Empty for a row that
+    /// shows whole.
+    QString rowToolTip(int row) const;
+    /// Whether the tape follows its newest row: true until the user scrolls away from the end, and again
+    /// once they scroll back to it.
+    bool followsNewestRow() const { return followEnd_; }
 
     /// The press handlers of the four buttons; each returns true (the press is handled).
     bool buPrintDsp_MouseDown();
@@ -77,11 +85,18 @@ class TapeContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     buToolMaster* makeButton(const QString& title, const QString& speak, bool greenWhenSelected,
                              bool (TapeContainer::*onPress)());
     void layoutControls();
+    /// The display column's width for the widest display text of the current number format.
+    int displayColumnNeed() const;
+    /// Gives the display column room for that text; the keystroke column takes the rest, at most its share.
+    void fitColumns();
+    /// Scrolls to the last row.
+    void showNewestRow();
 
     TextTableModel* model_;
     FilledRect* bckRect_;
@@ -95,6 +110,7 @@ class TapeContainer : public QWidget {
     // What the close does with the tape file: nothing before the opening has read it, and nothing but a
     // failure when the opening could not copy a damaged file aside.
     enum class AtClose { LeaveAlone, Write, KeepAndFail } atClose_ = AtClose::LeaveAlone;
+    bool followEnd_ = true;
 };
 
 } // namespace Panels

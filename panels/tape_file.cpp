@@ -15,21 +15,26 @@ constexpr char16_t kTab = u'\t';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 constexpr char kBom[] = "\xEF\xBB\xBF";
+constexpr char16_t kEllipsis = u'\u2026';
 
 TextRow rowOfLine(QStringView line) {
+    bool cut = false;
+    if (line.size() > kTapeRowMaxChars) {
+        qsizetype keep = kTapeRowMaxChars - 1;
+        if (line[keep - 1].isHighSurrogate()) --keep; // never split a character in two
+        line = line.left(keep);
+        cut = true;
+    }
     const qsizetype t1 = line.indexOf(kTab);
-    if (t1 < 0) return {line.toString(), {}};
-    const qsizetype t2 = line.indexOf(kTab, t1 + 1);
-    const QStringView disp = t2 < 0 ? line.mid(t1 + 1) : line.mid(t1 + 1, t2 - t1 - 1);
-    return {line.left(t1).toString(), disp.toString()};
+    const qsizetype t2 = t1 < 0 ? -1 : line.indexOf(kTab, t1 + 1);
+    QString keys = (t1 < 0 ? line : line.left(t1)).toString();
+    QString display =
+        t1 < 0 ? QString() : (t2 < 0 ? line.mid(t1 + 1) : line.mid(t1 + 1, t2 - t1 - 1)).toString();
+    // The cut shows at the end of the text it fell in; what follows a second TAB is dropped anyway.
+    if (cut && t2 < 0) (t1 < 0 ? keys : display) += kEllipsis;
+    return {oneLineText(std::move(keys)), oneLineText(std::move(display))};
 }
 } // namespace
-
-QString tapeCellText(QString text) {
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = u' ';
-    return text;
-}
 
 TapeLoad parseTape(const QByteArray& bytes) {
     TapeLoad out;
@@ -64,11 +69,11 @@ QByteArray serializeTape(const std::vector<TextRow>& rows) {
 
 QString tapeClipboardText(const std::vector<TextRow>& rows) {
     QString text;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) text += kCr;
-        text += rows[i].c0;
+    for (const auto& r : rows) {
+        text += r.c0;
         text += kTab;
-        text += rows[i].c1;
+        text += r.c1;
+        text += kLf;
     }
     return text;
 }

@@ -3,6 +3,7 @@
 // writer and the tape's clipboard text.
 
 #include "panels/cell_list.h"
+#include "panels/one_line_text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,9 +21,9 @@ inline constexpr char kTapeSaveError[] = "Error Saving Paper Tape content";
 /// A tape file larger than this is not loaded (far beyond any tape typed by hand).
 inline constexpr qint64 kTapeFileMaxBytes = 64LL * 1024 * 1024;
 
-/// A cell text with TAB, CR, LF and every other control character turned into a blank, so that no row can
-/// break the file's lines or the clipboard text's columns.
-QString tapeCellText(QString text);
+/// A row read from the file keeps at most this many characters, far more than any row the calculator prints:
+/// a damaged or hostile file cannot make every repaint and every quit measure and write megabytes.
+inline constexpr qsizetype kTapeRowMaxChars = 4096;
 
 /// The result of reading the tape file.
 struct TapeLoad {
@@ -32,11 +33,13 @@ struct TapeLoad {
 
 /// The rows of a tape file's bytes: a line ends at CR LF, LF or CR; the keystroke text runs to the first
 /// TAB, the display text to the second; a leading byte-order mark is dropped. Bytes that are not UTF-8 set
-/// the error and read as replacement characters.
+/// the error and read as replacement characters. A line longer than kTapeRowMaxChars is cut there and ends
+/// in "…"; control characters become blanks, as in a printed row.
 TapeLoad parseTape(const QByteArray& bytes);
 /// The file's bytes for the rows: keystroke text, TAB, display text, CR LF for each row.
 QByteArray serializeTape(const std::vector<TextRow>& rows);
-/// The rows as clipboard text: TAB between the columns, CR between the rows, none after the last.
+/// The rows as clipboard text: TAB between the columns, each row ended by "\n", so that a pasted tape is one
+/// row a line in any editor.
 QString tapeClipboardText(const std::vector<TextRow>& rows);
 
 /// Reads the tape file whole. A missing file gives no rows and no error; a file too large, unreadable or

@@ -578,7 +578,15 @@ void SettingsWindow::buOk_Action() {
 }
 
 void SettingsWindow::buDefault_Action() {
+    // The window's layout is the user's arrangement on the screen, not a calculator setting: the panels
+    // that are shown stay shown and keep following the calculator, and the View menu and the settings file
+    // go on saying so.
+    const bool tapeShown = GV::bWinTape, viewerShown = GV::bWinMem;
+    const double scale = GV::scrScale;
     S::InitSettings();
+    GV::bWinTape = tapeShown;
+    GV::bWinMem = viewerShown;
+    GV::scrScale = scale;
     UpdItems();
     // The face keys' tooltips name the keys of the table in force: the restored table replaces every one.
     const SettingsHooks& h = settingsHooks();

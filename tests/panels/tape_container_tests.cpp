@@ -7,6 +7,7 @@
 
 #include "engine/display.h"
 #include "engine/entry.h"
+#include "engine/format.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/stack.h"
@@ -15,9 +16,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +54,26 @@ class TapePanel : public ::testing::Test {
     QByteArray readFile(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    static QByteArray numberedRows(int n) {
+        QByteArray bytes;
+        for (int i = 0; i < n; ++i)
+            bytes += QByteArray::number(i) + "\tx\r\n";
+        return bytes;
+    }
+    /// Whether the row is in view from its top to its bottom.
+    bool rowWhole(int row) const {
+        const QRect r = tape.lbList()->visualRect(tape.lbList()->model()->index(row, 0));
+        return tape.lbList()->viewport()->rect().contains(r);
+    }
+    /// Turns the mouse wheel over the rows by notches (positive: towards the top).
+    void wheel(int notches) {
+        QWidget* vp = tape.lbList()->viewport();
+        const QPointF at(vp->width() / 2.0, vp->height() / 2.0);
+        QWheelEvent e(at, vp->mapToGlobal(at), {}, {0, notches * QWheelEvent::DefaultDeltasPerStep},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vp, &e);
     }
 
     QTemporaryDir dir;
@@ -96,7 +122,7 @@ TEST_F(TapePanel, RowTextsNeverBreakTheFileOrTheClipboard) {
     again.Event_Open();
     EXPECT_EQ(again.rows(), (std::vector<TextRow>{{"[GTO] 1 2", "line  break"}}));
     again.buCopy_MouseDown();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("[GTO] 1 2\tline  break"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("[GTO] 1 2\tline  break\n"));
 }
 
 TEST_F(TapePanel, EngineRowsReachTheTapeWithTheirSound) {
@@ -109,20 +135,51 @@ TEST_F(TapePanel, EngineRowsReachTheTapeWithTheirSound) {
     EXPECT_EQ(PanelTest::soundNumbers(host).back(), 6);
 }
 
-TEST_F(TapePanel, LoadedTapeShowsItsTopAndANewRowScrollsIntoView) {
-    QByteArray bytes;
-    for (int i = 0; i < 200; ++i)
-        bytes += QByteArray::number(i) + "\tx\r\n";
-    writeFile(bytes);
+// The opening happens while the tape is hidden; the main window sizes and shows it afterwards, and may
+// resize it at any time. Each time the newest row must be in view, whole.
+TEST_F(TapePanel, TapeOpensAtItsNewestRowAndKeepsItThroughResizes) {
+    writeFile(numberedRows(200));
+    tape.Event_Open();
+    tape.resize(250, 720);
+    tape.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowWhole(199)) << "after the restart";
+    for (const int height : {350, 1400, 420, 560}) {
+        tape.resize(250, height);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rowWhole(199)) << "at height " << height;
+    }
+    tape.addRow("new", "row");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowWhole(200)) << "the printed row";
+}
+
+// A user reading old rows keeps them in view while rows are printed and the window is resized; scrolling
+// back to the end makes the tape follow the new rows again.
+TEST_F(TapePanel, ScrolledUpTapeStaysUntilTheUserScrollsBackToTheEnd) {
+    writeFile(numberedRows(200));
     tape.resize(250, 720);
     tape.show();
     tape.Event_Open();
     QCoreApplication::processEvents();
-    EXPECT_EQ(tape.lbList()->topRow(), 0);
+    wheel(+5); // five notches up
+    const int top = tape.lbList()->topRow();
+    ASSERT_LT(top, 200 - 30);
+    EXPECT_FALSE(tape.followsNewestRow());
     tape.addRow("new", "row");
+    tape.resize(250, 560);
     QCoreApplication::processEvents();
-    const QRect last = tape.lbList()->visualRect(tape.lbList()->model()->index(200, 0));
-    EXPECT_TRUE(tape.lbList()->viewport()->rect().contains(last)) << "the printed row is in view";
+    EXPECT_EQ(tape.lbList()->topRow(), top);
+    EXPECT_FALSE(rowWhole(200));
+
+    wheel(+1);
+    wheel(-1);
+    EXPECT_FALSE(tape.followsNewestRow()) << "still short of the end";
+    tape.lbList()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_TRUE(tape.followsNewestRow());
+    tape.addRow("newer", "row");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowWhole(201));
 }
 
 // Rows printed while the tape is hidden are in view once it is shown.
@@ -135,6 +192,96 @@ TEST_F(TapePanel, RowsPrintedWhileHiddenAreInViewWhenShown) {
     QCoreApplication::processEvents();
     const QRect last = tape.lbList()->visualRect(tape.lbList()->model()->index(199, 0));
     EXPECT_TRUE(tape.lbList()->viewport()->rect().contains(last));
+}
+
+// The heights the main window gives the tape: the face's height at the menu's sizes and a drag's, and with
+// the viewer under the face the face's height and the viewer's together.
+constexpr int kTapeHeights[] = {350, 420, 560, 700, 720, 860, 1000, 1400, 1700};
+
+/// The text a tooltip shows.
+QString shown(const QString& tip) {
+    return QTextDocumentFragment::fromHtml(tip).toPlainText();
+}
+
+// The display column holds the widest display text of the number format at every height, with and without
+// the scroll bar. A keystroke text wider than its column, such as the longest error rows, ends in "…"; its
+// tooltip gives the whole row, and a row shown whole has none.
+TEST_F(TapePanel, DisplayTextsFitAndLongKeystrokeTextsAreElidedAtEveryHeight) {
+    Settings_Vars::fixMode = "SCI";
+    Settings_Vars::nDecs = 9;
+    const QString displays[] = {QString::fromStdString(Global_Methods::Display(5e5)),
+                                QString::fromStdString(Global_Methods::Display(-8.888888888e-88))};
+    ASSERT_EQ(displays[1], QStringLiteral("-8.888888888E-88"));
+    const QString errors[] = {QStringLiteral("ERROR: [STO] [ g ] Matrix element operation."),
+                              QStringLiteral("Result Matrix can't be an argument."),
+                              QStringLiteral("ERROR: [ 1/x ] function.")};
+    tape.Event_Open();
+    tape.show();
+    Panels::CellList* list = tape.lbList();
+    const QFontMetrics fm(list->font());
+    for (const int filler : {0, 200}) {
+        tape.removeAllRows();
+        for (const QString& d : displays)
+            tape.addRow(QStringLiteral("[ENTER]"), d);
+        for (const QString& e : errors)
+            tape.addRow(e, QString());
+        for (int i = 0; i < filler; ++i)
+            tape.addRow(QStringLiteral("1"), QString());
+        for (const int height : kTapeHeights) {
+            SCOPED_TRACE(testing::Message() << filler << " more rows, height " << height);
+            tape.resize(250, height);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(list->verticalScrollBar()->isVisible(), filler > 0);
+            const int inner = list->viewport()->width();
+            EXPECT_LE(list->columnWidth(0), static_cast<int>(inner * 0.45));
+            EXPECT_GE(list->columnWidth(0), static_cast<int>(inner * 0.25));
+            for (int r = 0; r < 2; ++r) {
+                const QRect text =
+                    Panels::CellDelegate::textArea(list->visualRect(list->model()->index(r, 1)));
+                EXPECT_LE(fm.horizontalAdvance(displays[r]), text.width()) << displays[r].toStdString();
+                EXPECT_TRUE(tape.rowToolTip(r).isEmpty());
+            }
+            for (int r = 2; r < 5; ++r)
+                EXPECT_EQ(shown(tape.rowToolTip(r)), errors[r - 2]);
+        }
+    }
+    tape.addRow(errors[0], QStringLiteral("+1.0000"));
+    EXPECT_EQ(shown(tape.rowToolTip(205)), errors[0] + QStringLiteral("\n+1.0000"));
+}
+
+// What the user sees: the row drawn with its keystroke text elided, and the tooltip of a hovered row.
+TEST_F(TapePanel, ElidedRowIsDrawnWithAnEllipsisAndHoverShowsItWhole) {
+    const QString title = QStringLiteral("ERROR: [STO] [ g ] Matrix element operation.");
+    tape.Event_Open();
+    tape.resize(250, 420);
+    tape.show();
+    tape.addRow(title, QString());
+    tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
+    QCoreApplication::processEvents();
+    Panels::CellList* list = tape.lbList();
+    const QRect cell = list->visualRect(list->model()->index(0, 0));
+    const QImage drawn = list->viewport()->grab().toImage();
+    const QString elided =
+        QFontMetrics(list->font())
+            .elidedText(title, Qt::ElideRight, Panels::CellDelegate::textArea(cell).width());
+    ASSERT_TRUE(elided.endsWith(u'\u2026'));
+    list->textModel()->setText(0, 0, elided);
+    list->textModel()->commit();
+    EXPECT_EQ(drawn, list->viewport()->grab().toImage()) << "the delegate draws the elided text";
+    list->textModel()->setText(0, 0, title);
+    list->textModel()->commit();
+
+    const auto hover = [&](int row) {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QHelpEvent e(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &e);
+    };
+    hover(0);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), tape.rowToolTip(0));
+    EXPECT_EQ(shown(QToolTip::text()), title);
+    hover(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a whole row has no tooltip";
 }
 
 // The close shows no box of its own: the quit reports every failure once all files have been tried.
@@ -254,10 +401,10 @@ TEST_F(TapePanel, CopyAndClear) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
     tape.addRow("1", "+1.0000");
     tape.buCopy_MouseDown();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t+1.0000"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t+1.0000\n"));
     tape.addRow("2", "+2.0000");
     tape.buCopy_MouseDown();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t+1.0000\r2\t+2.0000"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\t+1.0000\n2\t+2.0000\n"));
     GV::bPrint = true;
     tape.buClear_MouseDown();
     EXPECT_TRUE(tape.rows().empty());

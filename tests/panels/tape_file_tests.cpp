@@ -44,6 +44,15 @@ TEST(TapeFile, ReaderSplitsLinesAndColumns) {
         {"UTF-8 text",
          "\xE2\x86\x91R\t\xE2\x80\xA2\r\n",
          {{QStringLiteral("\u2191R"), QStringLiteral("\u2022")}}},
+        // An edited file's control characters would show as boxes and reach the clipboard.
+        {"control characters become blanks",
+         QByteArray("E\x1b"
+                    "S\x07"
+                    "C\tN\x00"
+                    "U\x7f"
+                    "L\r\n",
+                    13),
+         {{"E S C", "N U L"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,19 +77,43 @@ TEST(TapeFile, WriterAndReaderGiveBackTheRows) {
     EXPECT_TRUE(Panels::serializeTape({}).isEmpty());
 }
 
-TEST(TapeFile, ClipboardTextHasTabsBetweenColumnsAndCrBetweenRows) {
+// Each row ends with the platform's line end, so a pasted tape is one row a line in any editor; a lone CR
+// between rows shows the whole tape as one line in many of them.
+TEST(TapeFile, ClipboardTextHasTabsBetweenColumnsAndEndsEveryRowWithALineFeed) {
     EXPECT_EQ(Panels::tapeClipboardText({}), QString());
-    EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}}), QStringLiteral("a\tb"));
+    EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}}), QStringLiteral("a\tb\n"));
     EXPECT_EQ(Panels::tapeClipboardText({{"a", "b"}, {"", ""}, {"c", "d"}}),
-              QStringLiteral("a\tb\r\t\rc\td"));
+              QStringLiteral("a\tb\n\t\nc\td\n"));
 }
 
-TEST(TapeFile, ControlCharactersInACellBecomeBlanks) {
-    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("a\tb\rc\nd\x01"
-                                                  "e\x7f")),
-              QStringLiteral("a b c d e "));
-    EXPECT_EQ(Panels::tapeCellText(QStringLiteral("[ f ][ LBL ] [ A ]")),
-              QStringLiteral("[ f ][ LBL ] [ A ]"));
+// A row far longer than any the calculator prints is cut where it is read, with a trace of the cut, so that
+// it costs nothing at each repaint and at quit; shorter rows and the rows after it are kept whole.
+TEST(TapeFile, OverlongRowsAreCutWhereTheyAreRead) {
+    const qsizetype cap = Panels::kTapeRowMaxChars;
+    const QByteArray huge(10 * 1024 * 1024, 'k');
+    const QString ellipsis = QStringLiteral("\u2026");
+    const struct {
+        const char* name;
+        QByteArray line;
+        TextRow row;
+    } cases[] = {
+        {"at the cap", QByteArray(cap, 'a'), {QString(cap, u'a'), {}}},
+        {"keystroke text over it", huge, {QString(cap - 1, u'k') + ellipsis, {}}},
+        {"display text over it", "key\t" + huge, {"key", QString(cap - 5, u'k') + ellipsis}},
+        {"cut after a second TAB", "a\tb\t" + huge, {"a", "b"}},
+        {"a character is not split",
+         QByteArray(cap - 2, 'x') + "\xF0\x9F\x98\x80" + "tail",
+         {QString(cap - 2, u'x') + ellipsis, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Panels::TapeLoad load = Panels::parseTape(c.line + "\r\nnext\trow\r\n");
+        ASSERT_EQ(load.rows.size(), 2u);
+        EXPECT_EQ(load.rows[0], c.row);
+        EXPECT_LE(load.rows[0].c0.size() + load.rows[0].c1.size(), cap);
+        EXPECT_EQ(load.rows[1], (TextRow{"next", "row"}));
+        EXPECT_TRUE(load.error.isEmpty());
+    }
 }
 
 TEST(TapeFile, MissingFileIsAnEmptyTape) {

@@ -4,6 +4,7 @@
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/state.h"
+#include "persist/format/settings_file.h"
 #include "settings/key_equiv_container.h"
 #include "settings/key_field.h"
 #include "tests/settings/settings_test_support.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -484,6 +486,28 @@ TEST_F(SettingsWindowTest, DefaultsOnFactorySettingsRedrawsNothing) {
     EXPECT_EQ(GV::angMode, "DEG");
     EXPECT_EQ(calls, (Texts{"refreshKeyTooltips"}));
     EXPECT_TRUE(host.sounds.empty());
+}
+
+// Which panels are shown and how large the window is are the window's own state: Defaults leaves them,
+// and the redraws of the lists it moves reach the shown viewer and tape, which go on following the
+// calculator. The settings file still records the window as it stands.
+TEST_F(SettingsWindowTest, DefaultsLeavesTheWindowLayoutAndRedrawsTheShownPanels) {
+    GV::bWinTape = GV::bWinMem = true;
+    GV::scrScale = 0.5;
+    S::fixMode = "SCI";
+    S::iDspBrth = 3;
+    open();
+    clearRecords();
+    window->buDefault()->click();
+    EXPECT_TRUE(GV::bWinTape);
+    EXPECT_TRUE(GV::bWinMem);
+    EXPECT_EQ(GV::scrScale, 0.5);
+    EXPECT_EQ(S::fixMode, "FIX");
+    EXPECT_EQ(S::iDspBrth, 9);
+    for (const char* redraw : {"updateViewer", "repaintViewer", "repaintTape"})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), redraw), calls.end()) << redraw;
+    const std::string saved = SettingsFile::SettingsText();
+    EXPECT_NE(saved.find(R"("WScale":0.5,"WTape":true,"WMem":true)"), std::string::npos) << saved;
 }
 
 TEST_F(SettingsWindowTest, CloseAndEscapeCloseTheWindowAndKeepTheSettings) {

@@ -3,7 +3,7 @@
 
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
-#include "tests/panels/window/main_window_shot.h"
+#include "tests/panels/window/panels_window_fixture.h"
 
 #include "face/calc_container.h"
 
@@ -17,6 +17,8 @@ namespace {
 
 namespace C = Calculator;
 namespace GV = Global_Variables;
+
+using MainWindowShot = PanelsWindowTest::Window;
 
 TEST_F(MainWindowShot, BothPanelsWithMemoryFilled) {
     GV::scrScale = 0.3;

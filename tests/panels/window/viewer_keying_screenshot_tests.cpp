@@ -3,7 +3,7 @@
 // eye.
 
 #include "panels/memory_container.h"
-#include "tests/panels/window/main_window_shot.h"
+#include "tests/panels/window/panels_window_fixture.h"
 
 #include "dispatch/dispatcher.h"
 
@@ -19,15 +19,15 @@ namespace {
 namespace C = Calculator;
 namespace GV = Global_Variables;
 
-class ViewerKeyingShot : public MainWindowShot, public ::testing::WithParamInterface<double> {
+class ViewerKeyingShot : public PanelsWindowTest::Window, public ::testing::WithParamInterface<double> {
   protected:
     void SetUp() override {
-        MainWindowShot::SetUp();
+        PanelsWindowTest::Window::SetUp();
         KeyDispatcher::resetKeys();
     }
     void TearDown() override {
         KeyDispatcher::resetKeys();
-        MainWindowShot::TearDown();
+        PanelsWindowTest::Window::TearDown();
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The running shell with its real panels, wired as the process wires them, on a data folder of the test's
-// own, for the pictures of the whole window.
+// The real main window with the layers wired as the application wires them, and a data folder of the
+// test's own, so that no tape, memory or settings from elsewhere show.
 
 #include "app/layer_wiring.h"
 #include "tests/app/shell_fixture.h"
@@ -10,13 +10,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-class MainWindowShot : public ShellTest::Shell {
+namespace PanelsWindowTest {
+
+class Window : public ShellTest::Shell {
   protected:
     void SetUp() override {
         Shell::SetUp();
         QStandardPaths::setTestModeEnabled(true);
         LayerWiring::wire();
-        // A data folder of the test's own: no tape or memory from elsewhere shows.
         LayerLinks::links().findDataFolder = [this] {
             Global_Variables::AppFolder = dir.path().toStdString();
         };
@@ -28,3 +29,5 @@ class MainWindowShot : public ShellTest::Shell {
     }
     QTemporaryDir dir;
 };
+
+} // namespace PanelsWindowTest
