@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -118,6 +119,32 @@ TEST(GeneratedPictures, NoTwoDisplayGlyphsLookAlike) {
             EXPECT_NE(picture(glyphs[i]), picture(glyphs[j]))
                 << glyphs[i].toStdString() << " and " << glyphs[j].toStdString();
     EXPECT_NE(picture("dpoint.png"), picture("dcoma.png"));
+}
+
+// The columns between the leftmost and the rightmost pixel with ink.
+std::pair<int, int> inkColumns(const QImage& image) {
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(GeneratedPictures, TheIStandsInTheMiddleOfItsCellSoThatWordsReadEvenly) {
+    // The full body of an 8 marks the middle of a cell; the I's stem stands there, clear of both sides.
+    const auto [eightLeft, eightRight] = inkColumns(picture("d08.png"));
+    const auto [iLeft, iRight] = inkColumns(picture("ciu.png"));
+    EXPECT_NEAR((iLeft + iRight) / 2.0, (eightLeft + eightRight) / 2.0, 2.0);
+    EXPECT_GT(iLeft, eightLeft + 15);
+    EXPECT_LT(iRight, eightRight - 15);
+    // So in "RUNNIN9" the gaps on both sides of the I are alike: cells lie 100 apart.
+    const auto [nLeft, nRight] = inkColumns(picture("cnu.png"));
+    const int gapBefore = (100 + iLeft) - nRight;
+    const int gapAfter = (100 + nLeft) - iRight;
+    EXPECT_NEAR(gapBefore, gapAfter, 4);
 }
 
 TEST(GeneratedPictures, BezelStretchesCleanlyAndShowsTheDisplayColourThroughItsWindow) {
