@@ -255,6 +255,9 @@ CalcContainer::BezelShown CalcContainer::bezelWanted() const {
 }
 
 void CalcContainer::UpdateDisplay() {
+    // USER mode and a pending f or g change outside key presses too (the display's menu, a reset, a
+    // memory file, a window opened by a key); the keys repaint only when their picture changed.
+    repaintKeyboard();
     if (GV::bOFF) {
         applyHiddenSet();
         GV::colorDsp = kOffColor;
