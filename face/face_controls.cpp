@@ -81,6 +81,7 @@ void custLBL::setShownFontSize(float px) {
 
 void SequenceLBL::fitText(double scale, const FaceGeometry::DesignRect& room) {
     namespace FG = FaceGeometry;
+    if (shownFontSize() <= 0.0f) return; // not laid out yet: the first layout fits the prompt
     const FG::DesignRect place = FG::scaled(FG::DesignRect{oX, oY, oW, oH}, scale);
     const FG::DesignRect space = FG::scaled(room, scale);
     const int roomW = static_cast<int>(std::max(place.w, space.x + space.w - place.x));

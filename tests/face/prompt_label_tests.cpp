@@ -159,4 +159,30 @@ TEST_F(PromptLabel, TheOtherAnnunciatorsKeepTheirDesignPlaces) {
     }
 }
 
+int warnings = 0;
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtDebugMsg && type != QtInfoMsg) ++warnings;
+}
+
+TEST(SequenceLabel, WaitsForItsFirstLayoutBeforeFittingItsPrompt) {
+    // The face is refreshed at start-up before the main window lays it out: no font size to fit yet.
+    SequenceLBL label(nullptr);
+    const FG::DesignRect& design = FG::kAnnunciators[FG::Sequence].rect;
+    label.oX = design.x;
+    label.oY = design.y;
+    label.oW = design.w;
+    label.oH = design.h;
+    label.setText("STO _");
+    const QRect before = label.geometry();
+    warnings = 0;
+    const QtMessageHandler former = qInstallMessageHandler(countWarnings);
+    label.fitText(0.3, FG::promptRoom(false, false));
+    qInstallMessageHandler(former);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(label.geometry(), before);
+    label.setShownFontSize(FG::labelFontSize(0.3));
+    label.fitText(0.3, FG::promptRoom(false, false));
+    EXPECT_EQ(label.geometry().topLeft(), QPoint(204, 88));
+}
+
 } // namespace
