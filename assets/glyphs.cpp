@@ -32,8 +32,9 @@ enum Segment : unsigned {
     SegG = 1u << 6, // middle
 };
 
-// Strokes beyond the seven segments, so that N and R are told apart from n, P and r.
-enum class Extra { None, NDiagonal, RLeg };
+// Strokes beyond the seven segments, so that N and R are told apart from n, P and r, and the I's stem,
+// which stands in the middle of its cell so that a word reads with even gaps ("RUNNIN9", not "RUNNI N9").
+enum class Extra { None, NDiagonal, RLeg, MiddleStem };
 
 struct GlyphShape {
     const char* file;
@@ -59,7 +60,7 @@ constexpr GlyphShape glyphShapes[] = {
     {"cD.png", SegB | SegC | SegD | SegE | SegG, Extra::None},
     {"cE.png", SegA | SegD | SegE | SegF | SegG, Extra::None},
     {"cP.png", SegA | SegB | SegE | SegF | SegG, Extra::None},
-    {"ciu.png", SegE | SegF, Extra::None},
+    {"ciu.png", 0u, Extra::MiddleStem},
     {"cnu.png", SegB | SegC | SegE | SegF, Extra::NDiagonal},
     {"cru.png", SegA | SegB | SegE | SegF | SegG, Extra::RLeg},
     {"cuu.png", SegB | SegC | SegD | SegE | SegF, Extra::None},
@@ -119,6 +120,11 @@ QPainterPath segmentsPath(unsigned segments, Extra extra) {
     if (segments & SegE) path.addPath(verticalBar(left, middle, bottom));
     if (segments & SegF) path.addPath(verticalBar(left, top, middle));
     if (segments & SegG) path.addPath(horizontalBar(left, right, middle));
+    if (extra == Extra::MiddleStem) {
+        const double centre = (left + right) / 2.0;
+        path.addPath(verticalBar(centre, top, middle));
+        path.addPath(verticalBar(centre, middle, bottom));
+    }
 
     const auto stroke = [&](QPointF from, QPointF to) {
         QPainterPath line;
@@ -143,7 +149,7 @@ QPainterPath segmentsPath(unsigned segments, Extra extra) {
 
 QImage renderGlyph(const GlyphShape& shape) {
     QImage image = transparentImage(glyphWidth, glyphHeight);
-    if (shape.segments == 0u) return image;
+    if (shape.segments == 0u && shape.extra == Extra::None) return image;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(leaning());

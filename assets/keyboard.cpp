@@ -140,6 +140,14 @@ QChar plainOfSuperscript(QChar c) {
     }
 }
 
+// A legend's bar over a letter (the mean, x̄): its thickness and its gap above the letter, in font sizes.
+constexpr QChar combiningMacron{0x0304};
+constexpr double macronThickness = 0.14;
+constexpr double macronGap = 0.15;
+// The lit g legend's plate, and its room above and below a legend with a bar.
+constexpr double plateHeight = 34.0;
+constexpr double barPlateMargin = 8.0;
+
 constexpr double superscriptScale = 0.62;
 constexpr double superscriptRise = 0.48;
 
@@ -166,6 +174,7 @@ LegendShape legendShape(const QString& text, const QFont& font) {
         run.clear();
     };
     for (QChar c : text) {
+        if (c == combiningMacron) continue;
         const QChar plain = plainOfSuperscript(c);
         const bool isSuper = !plain.isNull();
         if (isSuper != runIsSuper) flush();
@@ -173,6 +182,17 @@ LegendShape legendShape(const QString& text, const QFont& font) {
         run += isSuper ? plain : c;
     }
     flush();
+    if (text.contains(combiningMacron)) {
+        // The font's macron is a hairline that hugs the letter and fades when the keyboard is drawn small:
+        // the bar is drawn instead, as thick as a stroke, with a gap above the letter that survives a
+        // quarter-size face.
+        const QRectF letter = shape.path.boundingRect();
+        const double thickness = font.pixelSize() * macronThickness;
+        const double gap = font.pixelSize() * macronGap;
+        QPainterPath bar;
+        bar.addRect(QRectF(letter.left(), letter.top() - gap - thickness, letter.width(), thickness));
+        shape.path = shape.path.united(bar);
+    }
     return shape;
 }
 
@@ -244,9 +264,13 @@ void paintG(QPainter& p, const QRect& key, const QString& legend, bool lit, bool
     if (lit) {
         const QFont font = fitted(legend, gLegendSize, true, key.width() - 40.0);
         const double w = legendWidth(legend, font) + 26.0;
+        // A plate of one height for all; a bar over a letter needs a taller one to hold it.
+        const double h = legend.contains(combiningMacron)
+                             ? legendShape(legend, font).path.boundingRect().height() + barPlateMargin
+                             : plateHeight;
         p.setPen(Qt::NoPen);
         p.setBrush(Palette::gAccent);
-        p.drawPath(roundedPath(QRectF(cx - w / 2.0, cy - 17.0, w, 34.0), 17.0));
+        p.drawPath(roundedPath(QRectF(cx - w / 2.0, cy - h / 2.0, w, h), h / 2.0));
         drawCentred(p, legend, font, cx, cy, QColor(10, 24, 40));
         return;
     }

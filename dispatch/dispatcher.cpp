@@ -189,6 +189,8 @@ void onOffOrQuit() {
     GV::bOFF = !GV::bOFF;
     speak(GV::bOFF ? "OFF" : "ON");
     C::EndOfEditing();
+    // Rebuilding the display of an X of 1E+100 or more sets the overflow flag again; ON ends the blink.
+    C::bFlag[kOverflowFlag] = false;
     Ports::host().showMenus(!GV::bOFF);
 }
 

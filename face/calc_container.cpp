@@ -76,7 +76,7 @@ void CalcContainer::CreateControls() {
     // the keyboard canvas.
     auto makeLabel = [this](FG::AnnunciatorId id) {
         const FG::Annunciator& a = FG::kAnnunciators[id];
-        auto* l = new custLBL(this);
+        custLBL* l = id == FG::Sequence ? (sequence_ = new SequenceLBL(this)) : new custLBL(this);
         l->setObjectName(QString::fromUtf8(a.name.data(), static_cast<qsizetype>(a.name.size())));
         l->setText(QString::fromUtf8(a.text.data(), static_cast<qsizetype>(a.text.size())));
         setDesignRect(l, a.rect);
@@ -153,6 +153,7 @@ void CalcContainer::UpdateLayout() {
         l->setGeometry(toQRect(FG::scaled(designRect(l), s)));
         l->setShownFontSize(FG::labelFontSize(s));
     }
+    fitPrompt();
     for (KbdKeyMaster* k : keys_)
         k->setGeometry(toQRect(FG::scaled(designRect(k), s)));
     kbdNormal_->setGeometry(toQRect(FG::scaled(designRect(kbdNormal_), s)));
@@ -163,6 +164,10 @@ void CalcContainer::fitDisplayWidth() {
     // The display is as wide as the digit count needs; set here, with the layout, never while painting.
     const int64_t w = FG::scaled(FG::displayDesignWidth(Settings_Vars::nDigits), GV::scrScale);
     display_->resize(static_cast<int>(w), display_->height());
+}
+
+void CalcContainer::fitPrompt() {
+    sequence_->fitText(GV::scrScale, FG::promptRoom(!lblCmpx()->isHidden(), !lblPrgm()->isHidden()));
 }
 
 void CalcContainer::DspNumber(std::string_view text) {
@@ -250,6 +255,9 @@ CalcContainer::BezelShown CalcContainer::bezelWanted() const {
 }
 
 void CalcContainer::UpdateDisplay() {
+    // USER mode and a pending f or g change outside key presses too (the display's menu, a reset, a
+    // memory file, a window opened by a key); the keys repaint only when their picture changed.
+    repaintKeyboard();
     if (GV::bOFF) {
         applyHiddenSet();
         GV::colorDsp = kOffColor;
@@ -273,6 +281,7 @@ void CalcContainer::UpdateDisplay() {
     lblAngle()->setText(QString::fromStdString(GV::angMode));
     lblSequence()->setText(QString::fromStdString(C::lblSeq));
     lblPrgm()->setVisible(C::bPrgMode);
+    fitPrompt();
     if (C::bFlag[kOverflowFlag]) overflowTimer_->start();
     if (!C::bPrgRun) DspNumber(C::dspLine);
     if (GV::bWinMem) Ports::host().refreshViewer();
@@ -286,6 +295,7 @@ void CalcContainer::applyShownSet() {
     lblSequence()->setVisible(true);
     lblCmpx()->setVisible(C::bFlag[kComplexFlag]);
     lblPrgm()->setVisible(C::bPrgMode);
+    fitPrompt();
     display_->setVisible(true);
 }
 

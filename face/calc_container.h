@@ -78,7 +78,7 @@ class CalcContainer : public QWidget {
     custLBL* lblF() const { return labels_[1]; }
     custLBL* lblG() const { return labels_[2]; }
     custLBL* lblAngle() const { return labels_[3]; }
-    custLBL* lblSequence() const { return labels_[4]; }
+    custLBL* lblSequence() const { return sequence_; }
     custLBL* lblCmpx() const { return labels_[5]; }
     custLBL* lblPrgm() const { return labels_[6]; }
     /// The key control of key index `index` (0..38).
@@ -102,11 +102,13 @@ class CalcContainer : public QWidget {
     void applyShownSet();
     void applyHiddenSet();
     void fitDisplayWidth();
+    void fitPrompt();
 
     FaceCanvas* backFrame_ = nullptr;
     imgCanvas* display_ = nullptr;
     imgCanvas* kbdNormal_ = nullptr;
     std::array<custLBL*, 7> labels_{};
+    SequenceLBL* sequence_ = nullptr;
     std::array<KbdKeyMaster*, 39> keys_{};
     QTimer* pseTimer_ = nullptr;
     QTimer* rsTimer_ = nullptr;

@@ -3,8 +3,12 @@
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +16,13 @@ constexpr QColor kLabelColor{1, 1, 1};
 constexpr QColor kPressedOverlay{0, 0, 0, 55};
 // The pressed overlay's corner ellipse is a quarter of the key across and down; Qt takes its radii.
 constexpr qreal kCornerRadiusFraction = 1.0 / 8.0;
+// A prompt keeps this much room between its ink and the label's sides (design units, at least a pixel),
+// and a pixel above and below.
+constexpr double kPromptSideMargin = 8.0;
+constexpr double kPromptEdgeMargin = 1.0;
+// A prompt too large for its room shrinks by at least this many pixels a step, and never below the last.
+constexpr float kShrinkStep = 0.25f;
+constexpr float kSmallestPromptPx = 4.0f;
 
 void makeTransparent(QWidget* w) {
     w->setAttribute(Qt::WA_NoSystemBackground);
@@ -55,13 +66,64 @@ custLBL::custLBL(QWidget* parent) : QLabel(parent) {
     setFont(f);
 }
 
-void custLBL::setShownFontSize(float px) {
-    shownFontSize_ = px;
+QFont custLBL::fontAt(float px) const {
     QFont f = font();
     // Qt's pixel sizes are whole numbers; a point size keeps the fraction.
     constexpr double kPointsPerInch = 72.0;
     f.setPointSizeF(static_cast<double>(px) * kPointsPerInch / logicalDpiY());
-    setFont(f);
+    return f;
+}
+
+void custLBL::setShownFontSize(float px) {
+    shownFontSize_ = px;
+    setFont(fontAt(px));
+}
+
+void SequenceLBL::fitText(double scale, const FaceGeometry::DesignRect& room) {
+    namespace FG = FaceGeometry;
+    if (shownFontSize() <= 0.0f) return; // not laid out yet: the first layout fits the prompt
+    const FG::DesignRect place = FG::scaled(FG::DesignRect{oX, oY, oW, oH}, scale);
+    const FG::DesignRect space = FG::scaled(room, scale);
+    const int roomW = static_cast<int>(std::max(place.w, space.x + space.w - place.x));
+    const int roomH = static_cast<int>(std::max(place.h, space.y + space.h - place.y));
+    const double side = std::max(1.0, kPromptSideMargin * scale);
+    const QString prompt = text();
+    float px = shownFontSize();
+    QFont f = fontAt(px);
+    QRectF ink = QFontMetricsF(f, this).tightBoundingRect(prompt);
+    while (!ink.isEmpty() && px > kSmallestPromptPx) {
+        const double ratio =
+            std::min((roomW - 2.0 * side) / ink.width(), (roomH - 2.0 * kPromptEdgeMargin) / ink.height());
+        if (ratio >= 1.0) break;
+        px = std::max(kSmallestPromptPx, std::min(px - kShrinkStep, static_cast<float>(px * ratio)));
+        f = fontAt(px);
+        ink = QFontMetricsF(f, this).tightBoundingRect(prompt);
+    }
+    // The baseline the other annunciators have (their line centred in the design height), moved only when
+    // the room would cut the ink.
+    const QFontMetricsF m(f, this);
+    double baseline = std::round((static_cast<double>(place.h) - m.height()) / 2.0 + m.ascent());
+    baseline = std::min(baseline, std::floor(roomH - kPromptEdgeMargin - ink.bottom()));
+    baseline = std::max(baseline, std::ceil(kPromptEdgeMargin - ink.top()));
+    const int w =
+        std::clamp(static_cast<int>(std::ceil(ink.width() + 2.0 * side)), static_cast<int>(place.w), roomW);
+    const int h = std::clamp(static_cast<int>(std::ceil(baseline + ink.bottom() + kPromptEdgeMargin)),
+                             static_cast<int>(place.h), roomH);
+    const QPoint pen(static_cast<int>(std::lround((w - ink.width()) / 2.0 - ink.left())),
+                     static_cast<int>(baseline));
+    if (font() != f) setFont(f);
+    setGeometry(static_cast<int>(place.x), static_cast<int>(place.y), w, h);
+    if (pen != pen_) {
+        pen_ = pen;
+        update();
+    }
+}
+
+void SequenceLBL::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    g.setFont(font());
+    g.setPen(palette().color(QPalette::WindowText));
+    g.drawText(pen_, text());
 }
 
 KbdKeyMaster::KbdKeyMaster(int index, QWidget* parent) : QWidget(parent), index_(index) {

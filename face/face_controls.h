@@ -2,8 +2,10 @@
 // The face's custom controls: a drawing canvas whose paint and mouse events go to its owner, the canvas and
 // label that carry a design rectangle, and the key control that draws its own part of a keyboard picture.
 
+#include "face/face_geometry.h"
 #include "face/keyboard_pictures.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -46,8 +48,29 @@ class custLBL : public QLabel {
     /// Shows the text at a font size of px pixels (fractions kept).
     void setShownFontSize(float px);
 
+  protected:
+    /// The label's font at a size of px pixels (fractions kept).
+    QFont fontAt(float px) const;
+
   private:
     float shownFontSize_ = 0.0f;
+};
+
+/// The sequence annunciator. A prompt is drawn whole, on the other annunciators' baseline: the label
+/// grows to its right and downwards, within the room it is given, when the prompt is wider than its design
+/// place or its underscores hang below it, and the font shrinks only for a prompt the room would still cut.
+class SequenceLBL : public custLBL {
+  public:
+    using custLBL::custLBL;
+    /// Places the label at its design place for `scale`, grown within `room` (design units) as far as its
+    /// prompt needs, and chooses the font and the pen position the prompt is drawn with.
+    void fitText(double scale, const FaceGeometry::DesignRect& room);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPoint pen_;
 };
 
 /// One calculator key: its rectangle of the chosen keyboard picture, darkened while it is pressed.

@@ -15,6 +15,9 @@ constexpr int64_t kKeyH = 140;
 constexpr int64_t kEnterH = 370;
 constexpr int kEnterCode = 36;
 
+// The bezel picture's display window ends at y 364; the prompt's ink stays a little above that edge.
+constexpr int64_t kPromptBottom = 360;
+
 constexpr int64_t kMinDigits = 10;
 constexpr int64_t kMaxDigits = 16;
 constexpr int64_t kDigitPitch = 100;
@@ -60,6 +63,14 @@ std::array<KeyLayout, kKeyCount> buildKeyTable() {
 const std::array<KeyLayout, kKeyCount>& keyTable() {
     static const std::array<KeyLayout, kKeyCount> table = buildKeyTable();
     return table;
+}
+
+DesignRect promptRoom(bool complexShown, bool programShown) {
+    const DesignRect& seq = kAnnunciators[Sequence].rect;
+    const DesignRect& c = kAnnunciators[Cmpx].rect;
+    const DesignRect& p = kAnnunciators[Prgm].rect;
+    const int64_t right = complexShown ? c.x : programShown ? p.x : p.x + p.w;
+    return {seq.x, seq.y, right - seq.x, kPromptBottom - seq.y};
 }
 
 int64_t scaled(int64_t v, double scale) {

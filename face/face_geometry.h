@@ -44,6 +44,11 @@ inline constexpr std::array<Annunciator, kAnnunciatorCount> kAnnunciators{{
     {"lblPrgm", "PRGM", {1090, 295, 160, 50}},
 }};
 
+/// The room the sequence prompt may take: from its design place's left and top, rightwards to the next
+/// annunciator that shows (C, else PRGM; with neither, the end of the annunciators' row) and down to the
+/// lower edge of the bezel's display window, where the underscores hang below the line.
+DesignRect promptRoom(bool complexShown, bool programShown);
+
 /// One calculator key: its key index (its place among the face's key controls), its key code and its
 /// design rectangle in face units (so the y values include the bezel's 440).
 struct KeyLayout {

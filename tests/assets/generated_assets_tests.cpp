@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -118,6 +120,77 @@ TEST(GeneratedPictures, NoTwoDisplayGlyphsLookAlike) {
             EXPECT_NE(picture(glyphs[i]), picture(glyphs[j]))
                 << glyphs[i].toStdString() << " and " << glyphs[j].toStdString();
     EXPECT_NE(picture("dpoint.png"), picture("dcoma.png"));
+}
+
+// The columns between the leftmost and the rightmost pixel with ink.
+std::pair<int, int> inkColumns(const QImage& image) {
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(GeneratedPictures, TheIStandsInTheMiddleOfItsCellSoThatWordsReadEvenly) {
+    // The full body of an 8 marks the middle of a cell; the I's stem stands there, clear of both sides.
+    const auto [eightLeft, eightRight] = inkColumns(picture("d08.png"));
+    const auto [iLeft, iRight] = inkColumns(picture("ciu.png"));
+    EXPECT_NEAR((iLeft + iRight) / 2.0, (eightLeft + eightRight) / 2.0, 2.0);
+    EXPECT_GT(iLeft, eightLeft + 15);
+    EXPECT_LT(iRight, eightRight - 15);
+    // So in "RUNNIN9" the gaps on both sides of the I are alike: cells lie 100 apart.
+    const auto [nLeft, nRight] = inkColumns(picture("cnu.png"));
+    const int gapBefore = (100 + iLeft) - nRight;
+    const int gapAfter = (100 + nLeft) - iRight;
+    EXPECT_NEAR(gapBefore, gapAfter, 4);
+}
+
+TEST(GeneratedPictures, TheBarOfXMeanStandsClearOfItsXAtEveryScale) {
+    // The x̄ legend sits on the front strip of key 0 (row 4, column 7). Scaled down as the face shows it,
+    // each row's strongest contrast across the legend, against the strip beside the legend in that row,
+    // must rise twice from the strip's top down: once for the bar and once for the x, with a clear gap.
+    // Unlit and faded (while f is pending) alike; lit, the legend is dark on a plate that holds it whole.
+    const QRect key(50 + 235 * 6, 70 + 230 * 3, 185, 140);
+    const double centre = key.center().x() + 0.5;
+    constexpr int strip = 44;
+    constexpr double besideLegend = 20.0;
+    for (const char* file : {"KxNxN.png", "KxNxF.png"}) {
+        for (double scale : {0.25, 0.3, 0.5, 1.0}) {
+            SCOPED_TRACE(testing::Message() << file << " at " << scale);
+            const QImage& whole = picture(file);
+            const QImage shown = whole.scaled(qRound(whole.width() * scale), qRound(whole.height() * scale),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const int top = static_cast<int>((key.bottom() + 1 - strip) * scale);
+            const int bottom = static_cast<int>((key.bottom() + 1) * scale);
+            const int left = static_cast<int>((centre - 8.0) * scale);
+            const int right = static_cast<int>(std::ceil((centre + 8.0) * scale));
+            const int beside = static_cast<int>((centre + besideLegend) * scale);
+            std::vector<int> contrast;
+            for (int y = top; y < bottom; ++y) {
+                int most = 0;
+                for (int x = left; x <= right; ++x)
+                    most = std::max(most, std::abs(qGray(shown.pixel(x, y)) - qGray(shown.pixel(beside, y))));
+                contrast.push_back(most);
+            }
+            // Split into runs of ink at 40 % of the strongest row; the first is the bar, which must be about
+            // as strong as the x, not a faint line.
+            const int peak = *std::max_element(contrast.begin(), contrast.end());
+            std::vector<int> runs;
+            bool inRun = false;
+            for (int c : contrast) {
+                const bool ink = 10 * c >= 4 * peak;
+                if (ink && !inRun) runs.push_back(0);
+                if (ink) runs.back() = std::max(runs.back(), c);
+                inRun = ink;
+            }
+            EXPECT_GE(peak, 40);
+            ASSERT_EQ(runs.size(), 2u) << "the bar and the x";
+            EXPECT_GE(10 * runs[0], 8 * peak) << "the bar is fainter than the x";
+        }
+    }
 }
 
 TEST(GeneratedPictures, BezelStretchesCleanlyAndShowsTheDisplayColourThroughItsWindow) {

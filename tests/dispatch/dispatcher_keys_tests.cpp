@@ -398,6 +398,18 @@ TEST_F(DispatchTest, OnSwitchesOffAndOnKeepingTheCalculator) {
     EXPECT_EQ(host.menusShown, (std::vector<bool>{false, true}));
 }
 
+TEST_F(DispatchTest, OnEndsTheOverflowBlinkOfAnXTooLargeToShow) {
+    keys("1 EEX 5 0 ENTER *");
+    ASSERT_TRUE(bFlag[9]) << "1E+100 shows as the largest number and blinks";
+    keys("ON");
+    EXPECT_TRUE(GV::bOFF);
+    EXPECT_FALSE(bFlag[9]) << "not set again when the display is rebuilt";
+    keys("ON");
+    EXPECT_FALSE(GV::bOFF);
+    EXPECT_FALSE(bFlag[9]);
+    EXPECT_DOUBLE_EQ(x(), 1e100) << "X stays as it was";
+}
+
 TEST_F(DispatchTest, OnQuitsWhenSoSet) {
     Settings_Vars::bOnKeyQuit = true;
     Settings_Vars::bSpeak = true;

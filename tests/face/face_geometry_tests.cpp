@@ -78,4 +78,13 @@ TEST(FaceGeometry, DisplayWidthFollowsTheDigitsHeldToTenToSixteen) {
     }
 }
 
+TEST(FaceGeometry, ThePromptMayReachTheNextShownAnnunciatorAndTheWindowsLowerEdge) {
+    // From the prompt's own left and top (680, 295) to the C (980), else the PRGM (1090), else the end of
+    // the row (1250); down to y 360, inside the display window.
+    EXPECT_EQ(FG::promptRoom(true, true), (DesignRect{680, 295, 300, 65}));
+    EXPECT_EQ(FG::promptRoom(true, false), (DesignRect{680, 295, 300, 65}));
+    EXPECT_EQ(FG::promptRoom(false, true), (DesignRect{680, 295, 410, 65}));
+    EXPECT_EQ(FG::promptRoom(false, false), (DesignRect{680, 295, 570, 65}));
+}
+
 } // namespace

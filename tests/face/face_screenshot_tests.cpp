@@ -10,15 +10,25 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+QString artworkFolder() {
+    return QCoreApplication::applicationDirPath() + "/assets/";
+}
+
+// The face reads the generated artwork from now on; false when it has not been built.
+bool useArtwork() {
+    if (!QFileInfo::exists(artworkFolder() + "KxNxN.png")) return false;
+    FacePictures::setFolder(artworkFolder());
+    return true;
+}
+
 TEST(FaceScreenshot, FaceAtTheFactoryScaleAndAtHalfSize) {
-    const QString assets = QCoreApplication::applicationDirPath() + "/assets/";
-    if (!QFileInfo::exists(assets + "KxNxN.png")) GTEST_SKIP() << "no artwork in " << assets.toStdString();
-    FacePictures::setFolder(assets);
+    if (!useArtwork()) GTEST_SKIP() << "no artwork in " << artworkFolder().toStdString();
     TestSupport::ResetEngine();
     Calculator::DisplayX();
     CalcContainer* face = CalcContainer::getInstance();
@@ -38,9 +48,7 @@ TEST(FaceScreenshot, FaceAtTheFactoryScaleAndAtHalfSize) {
 }
 
 TEST(FaceScreenshot, EveryAnnunciatorAPendingFAndAPressedKey) {
-    const QString assets = QCoreApplication::applicationDirPath() + "/assets/";
-    if (!QFileInfo::exists(assets + "KxNxN.png")) GTEST_SKIP() << "no artwork in " << assets.toStdString();
-    FacePictures::setFolder(assets);
+    if (!useArtwork()) GTEST_SKIP() << "no artwork in " << artworkFolder().toStdString();
     TestSupport::ResetEngine();
     namespace C = Calculator;
     C::bUser = true;
@@ -58,6 +66,41 @@ TEST(FaceScreenshot, EveryAnnunciatorAPendingFAndAPressedKey) {
     face->UpdateLayout();
     EXPECT_TRUE(face->grab().save(QCoreApplication::applicationDirPath() + "/face_0.5_states.png"));
     face->drawKey(35, false);
+    TestSupport::ResetEngine();
+    face->UpdateDisplay();
+}
+
+TEST(FaceScreenshot, PromptsAndTheRunningDisplayAtEveryScale) {
+    if (!useArtwork()) GTEST_SKIP() << "no artwork in " << artworkFolder().toStdString();
+    TestSupport::ResetEngine();
+    namespace C = Calculator;
+    CalcContainer* face = CalcContainer::getInstance();
+    C::dspLine = "  RUNNIN9  ";
+    const struct {
+        const char* prompt;
+        bool complex;
+    } shown[] = {{"STO _", false},        {"GTO ___", false},     {"FIX_", false},
+                 {"STO MATRIX _", false}, {"RCL MATRIX _", true}, {"∫y,x 1_", false}};
+    for (double scale : {0.25, 0.3, 0.5, 1.0}) {
+        Global_Variables::scrScale = scale;
+        face->resize(static_cast<int>(2400 * scale), static_cast<int>(1400 * scale));
+        face->UpdateLayout();
+        QImage sheet(face->width(), face->backFrame()->height() * 6, QImage::Format_ARGB32);
+        QPainter p(&sheet);
+        for (size_t i = 0; i < std::size(shown); ++i) {
+            C::lblSeq = shown[i].prompt;
+            C::bFlag[8] = shown[i].complex;
+            face->UpdateDisplay();
+            p.drawPixmap(0, face->backFrame()->height() * static_cast<int>(i),
+                         face->grab(face->backFrame()->geometry()));
+        }
+        p.end();
+        EXPECT_TRUE(sheet.save(QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/prompts_%1.png").arg(scale)));
+        // The whole face: the running display, and the x̄ legend on the bottom row.
+        EXPECT_TRUE(face->grab().save(QCoreApplication::applicationDirPath() +
+                                      QStringLiteral("/face_%1_running.png").arg(scale)));
+    }
     TestSupport::ResetEngine();
     face->UpdateDisplay();
 }
