@@ -83,16 +83,14 @@ bool KeyInputField::event(QEvent* e) {
 }
 
 void KeyInputField::keyPressEvent(QKeyEvent* e) {
-    efKeyInput_KeyDown(*e);
+    // A calculator key never repeats: a held key is one press, so the platform's repeats of it are dropped
+    // (a repeat would key digit after digit, or store element after element while a held display is up).
+    if (!e->isAutoRepeat()) efKeyInput_KeyDown(*e);
     e->accept();
 }
 
 void KeyInputField::keyReleaseEvent(QKeyEvent* e) {
-    // A held key repeats its press; its one release comes when the key is let go.
-    if (e->isAutoRepeat()) {
-        e->accept();
-        return;
-    }
-    efKeyInput_KeyUp(*e);
+    // The releases paired with the repeats are dropped too; the one release comes when the key is let go.
+    if (!e->isAutoRepeat()) efKeyInput_KeyUp(*e);
     e->accept();
 }

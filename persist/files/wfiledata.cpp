@@ -15,6 +15,8 @@ constexpr int kWidth = 200;
 constexpr int kHeight = 280;
 constexpr int kTitlePixels = 16;
 constexpr int kBoxPixels = 14;
+// The window is named by what it asks, in its title bar as in its heading.
+constexpr char kHeading[] = "Select the data to Save";
 
 QFrame* line(QWidget* parent, int y) {
     auto* l = new QFrame(parent);
@@ -64,10 +66,10 @@ void WFileData::showWith(const MemoryFile::Parts& parts) {
 WFileData::WFileData() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(QString::fromLatin1(kHeading));
     setFixedSize(kWidth, kHeight);
 
-    lblTitle = new QLabel(QStringLiteral("Select the data to Save"), this);
+    lblTitle = new QLabel(QString::fromLatin1(kHeading), this);
     QFont titleFont = lblTitle->font();
     titleFont.setPixelSize(kTitlePixels);
     lblTitle->setFont(titleFont);

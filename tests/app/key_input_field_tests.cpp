@@ -139,15 +139,17 @@ TEST_F(KeyInputFieldTest, ModifiersAndChordsNeverReachACalculatorKey) {
     EXPECT_TRUE(host.sounds.empty());
 }
 
-TEST_F(KeyInputFieldTest, HeldKeyRepeatsItsPressAndReleasesOnce) {
+TEST_F(KeyInputFieldTest, HeldKeyIsOnePressAndOneRelease) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
     QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5", true);
     QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
     for (QKeyEvent* e : {&down, &repeatUp, &repeatDown, &repeatUp, &repeatDown, &up})
         QApplication::sendEvent(&field, e);
-    EXPECT_EQ(downs, (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(downs, std::vector<int>{5});
     EXPECT_EQ(ups, std::vector<int>{5});
+    // One release click for the one release: the repeats are silent.
+    EXPECT_EQ(host.soundNumbers(), std::vector<int64_t>{kReleaseClick});
 }
 
 TEST_F(KeyInputFieldTest, TabIsAKeyNotAFocusMove) {
