@@ -4,6 +4,7 @@
 #include "app/main_menu_bar.h"
 #include "engine/globals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,10 +49,14 @@ MainWindow::MainWindow(Panels panels, MainMenuBar* menuBar) : panels_(std::move(
     keyField_->setGeometry(kKeyFieldRect);
     // The items' shortcuts belong to the window as well, so they act while their menu is hidden.
     addActions(menuBar_->commandItems());
+    // The keyboard belongs to the calculator: the window watches where the focus goes, the mouse presses
+    // and the windows that close, wherever they happen (menus and dialogs are windows of their own).
+    qApp->installEventFilter(this);
     Event_Open();
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     for (QWidget* w : {panels_.face, panels_.tape, panels_.viewer})
         if (w && w->parent() == content_) {
             w->hide();
@@ -156,6 +161,59 @@ bool MainWindow::event(QEvent* e) {
         if ((k->modifiers() & Qt::ControlModifier) && menuBar_) menuBar_->Event_EnableMenuItems();
     }
     return QMainWindow::event(e);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide: break;
+    default: return false;
+    }
+    if (!watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::Hide) {
+        // A dialog or a box the user was in has closed: the calculator takes the keyboard again. (Its
+        // window has given up the activation by the time it is hidden; one that another window of the
+        // application has taken is left to that window.)
+        const Qt::WindowType kind = w->windowType();
+        const QWidget* active = QApplication::activeWindow();
+        if (w->isWindow() && w != this && kind != Qt::Popup && kind != Qt::ToolTip && (!active || active == w))
+            QTimer::singleShot(0, this, &MainWindow::afterWindowClosed);
+        return false;
+    }
+    if (w->window() != this || w == keyField_) return false;
+    if (e->type() == QEvent::MouseButtonPress) {
+        // A click on the face or a panel gives the keyboard back (the menu bar keeps its own clicks).
+        if (!menuBar_->isAncestorOf(w) && w != menuBar_) keyField_->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+    // Only the menu bar can take the focus from the key field: when Escape closes one of its menus or Alt
+    // is pressed alone, it keeps the focus and would read the next keys as its menus' letters.
+    keyboardBackSoon();
+    return false;
+}
+
+void MainWindow::keyboardBackSoon() {
+    // Later, once the menu bar has done what the key or the click asked (Alt and a letter opens a menu
+    // right after the bar took the focus).
+    if (keyboardBackPending_) return;
+    keyboardBackPending_ = true;
+    QTimer::singleShot(0, this, &MainWindow::keyboardBack);
+}
+
+void MainWindow::keyboardBack() {
+    keyboardBackPending_ = false;
+    if (QApplication::activePopupWidget()) return;
+    QWidget* f = QApplication::focusWidget();
+    if (f && f != keyField_ && f->window() == this) keyField_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::afterWindowClosed() {
+    if (closingForQuit_ || !isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    activateWindow();
+    keyField_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {

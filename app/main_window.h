@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow {
 
   protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -70,6 +71,9 @@ class MainWindow : public QMainWindow {
     void Event_Resizing();
     void resizeContent(int w, int h);
     int menuBarHeight(int width) const;
+    void keyboardBackSoon();
+    void keyboardBack();
+    void afterWindowClosed();
 
     Panels panels_;
     MainMenuBar* menuBar_ = nullptr;
@@ -81,4 +85,5 @@ class MainWindow : public QMainWindow {
     bool inLayout_ = false;
     bool relayoutPending_ = false;
     bool closingForQuit_ = false;
+    bool keyboardBackPending_ = false;
 };

@@ -152,6 +152,30 @@ TEST_F(KeyInputFieldTest, HeldKeyIsOnePressAndOneRelease) {
     EXPECT_EQ(host.soundNumbers(), std::vector<int64_t>{kReleaseClick});
 }
 
+TEST_F(KeyInputFieldTest, ARepeatThePlatformDidNotMarkIsKnownByItsMoment) {
+    // Each repeat is a release and a press at one moment (milliseconds), here left unmarked; a key
+    // typed twice has its press after its release.
+    const auto send = [this](QEvent::Type type, ulong time) {
+        QKeyEvent e(type, Qt::Key_5, Qt::NoModifier, "5");
+        e.setTimestamp(time);
+        QApplication::sendEvent(&field, &e);
+    };
+    send(QEvent::KeyPress, 100);
+    for (ulong t : {700, 740, 780}) {
+        send(QEvent::KeyRelease, t);
+        send(QEvent::KeyPress, t);
+    }
+    send(QEvent::KeyRelease, 900);
+    EXPECT_EQ(downs, std::vector<int>{5});
+    EXPECT_EQ(ups, std::vector<int>{5});
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1090);
+    send(QEvent::KeyPress, 1150);
+    send(QEvent::KeyRelease, 1230);
+    EXPECT_EQ(downs, (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(ups, (std::vector<int>{5, 5, 5}));
+}
+
 TEST_F(KeyInputFieldTest, TabIsAKeyNotAFocusMove) {
     QWidget parent;
     auto* first = new KeyInputField(&parent, [this](int i) { downs.push_back(i); }, {});

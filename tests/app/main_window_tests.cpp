@@ -6,6 +6,7 @@
 #include "tests/app/shell_fixture.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -169,6 +170,114 @@ TEST_F(MainWindowTest, ShortcutsActOnlyWhileTheirItemIsEnabled) {
     GV::bOFF = true;
     QTest::keyClick(window()->efKeyInput(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(GV::bWinTape);
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard reaches the calculator whatever the menus, the dialogs and the mouse did before: every
+// event goes in through the window as the platform delivers it (popups and shortcuts included).
+class KeyboardFocus : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        open();
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        ASSERT_TRUE(window()->efKeyInput()->hasFocus());
+    }
+    QWindow* handle() const { return window()->windowHandle(); }
+    /// A key typed on the platform's keyboard: it goes where the application sends it.
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(handle(), key, mods);
+        QApplication::processEvents();
+    }
+    /// A click at a point of a widget of the main window, through the window.
+    void clickAt(QWidget* w, QPoint at) {
+        QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(window(), at));
+        QApplication::processEvents();
+    }
+    /// Opens a menu of the menu bar with a click on its title and returns it, shown.
+    QMenu* openByMouse(const char* name) {
+        QMenuBar* bar = window()->menuBar();
+        clickAt(bar, bar->actionGeometry(item(name)).center());
+        QMenu* m = item(name)->menu();
+        EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }));
+        return m;
+    }
+    /// True when a 6 typed now is keyed into the calculator.
+    bool sixIsKeyed() {
+        typeKey(Qt::Key_6);
+        return QApplication::activePopupWidget() == nullptr && Calculator::editNum == "+6";
+    }
+};
+
+TEST_F(KeyboardFocus, AMenuClosedByEscapeGivesTheKeyboardBack) {
+    QMenu* edit = openByMouse("MenuEdit");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    // "e" is a calculator key (1/x), not the Edit menu's letter.
+    typeKey(Qt::Key_E);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+TEST_F(KeyboardFocus, AMenuClosedByAChoiceOrAClickElsewhereGivesTheKeyboardBack) {
+    QMenu* view = openByMouse("MenuView");
+    QAction* tape = item("mViewTape");
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->actionGeometry(tape).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(GV::bWinTape);
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    openByMouse("MenuFile");
+    clickAt(CalcContainer::getInstance(), {5, 5});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+TEST_F(KeyboardFocus, AltAloneLeavesTheKeyboardWithTheCalculator) {
+    typeKey(Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    typeKey(Qt::Key_F); // the factory key of f, not the File menu
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Calculator::LastFn, "42");
+}
+
+TEST_F(KeyboardFocus, MenusStillOpenWithAltAndTheirLetterAndShortcutsStillAct) {
+    typeKey(Qt::Key_F, Qt::AltModifier);
+    QMenu* file = item("MenuFile")->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    typeKey(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(GV::bWinTape);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+TEST_F(KeyboardFocus, AClosedDialogAndAClickOnTheFaceOrAPanelGiveTheKeyboardBack) {
+    QMenu* file = openByMouse("MenuFile");
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(item("mFileAbout")).center());
+    QApplication::processEvents();
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    about->close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    GV::bWinMem = true;
+    window()->UpdateLayout();
+    for (QWidget* w : {static_cast<QWidget*>(CalcContainer::getInstance()), panel("MemoryContainer")}) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        window()->efKeyInput()->clearFocus();
+        clickAt(w, {w->width() / 2, 3});
+        EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    }
+    EXPECT_TRUE(sixIsKeyed());
 }
 
 } // namespace
