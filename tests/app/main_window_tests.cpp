@@ -35,6 +35,7 @@ TEST_F(MainWindowTest, OpensAtTheFactoryScaleCentredInTheWorkArea) {
 }
 
 TEST_F(MainWindowTest, OpeningHoldsTheScaleInRange) {
+    MainWindow::setWorkAreaSource([] { return WindowLayout::Rect{0, 0, 3840, 2160}; });
     const struct {
         double stored, held;
         QSize content;
@@ -49,7 +50,25 @@ TEST_F(MainWindowTest, OpeningHoldsTheScaleInRange) {
     }
 }
 
+TEST_F(MainWindowTest, OpeningKeepsTheWholeWindowOnTheScreen) {
+    // A scale kept from a larger screen, with both panels: the work area is 1920 by 1040.
+    GV::scrScale = 1.0;
+    LayerLinks::links().readSettings = [] {
+        GV::bWinTape = true;
+        GV::bWinMem = true;
+    };
+    open();
+    QApplication::processEvents();
+    const QRect frame = window()->frameGeometry();
+    const int chromeH = frame.height() - window()->contentSize().height();
+    EXPECT_DOUBLE_EQ(GV::scrScale, (kWorkArea.h - chromeH - 300) / 1400.0);
+    EXPECT_TRUE(QRect(kWorkArea.x, kWorkArea.y, kWorkArea.w, kWorkArea.h).contains(frame));
+}
+
 TEST_F(MainWindowTest, PanelsShownAtOpeningExtendTheWindowFromItsCentredPlace) {
+    // A work area with room below for the viewer, so that the window keeps the place the face gave it.
+    constexpr WindowLayout::Rect kTall{0, 0, 1920, 1200};
+    MainWindow::setWorkAreaSource([] { return kTall; });
     LayerLinks::links().readSettings = [] {
         GV::bWinTape = true;
         GV::bWinMem = true;
@@ -57,8 +76,8 @@ TEST_F(MainWindowTest, PanelsShownAtOpeningExtendTheWindowFromItsCentredPlace) {
     open();
     EXPECT_EQ(window()->contentSize(), QSize(970, 720));
     const int menuH = window()->height() - 720;
-    EXPECT_EQ(window()->x(), (kWorkArea.w - 720) / 2);
-    EXPECT_EQ(window()->y(), (kWorkArea.h - (420 + menuH)) / 2);
+    EXPECT_EQ(window()->x(), (kTall.w - 720) / 2);
+    EXPECT_EQ(window()->y(), (kTall.h - (420 + menuH)) / 2);
     EXPECT_EQ(panel("TapeContainer")->geometry(), QRect(720, 0, 250, 720));
     EXPECT_EQ(panel("MemoryContainer")->geometry(), QRect(0, 420, 720, 300));
     EXPECT_TRUE(panel("TapeContainer")->isVisible());
@@ -122,6 +141,23 @@ TEST_F(MainWindowTest, DragSetsTheScaleAndTheWindowFollowsIt) {
         EXPECT_DOUBLE_EQ(GV::scrScale, r.scale);
         EXPECT_EQ(window()->contentSize(), r.content);
     }
+}
+
+TEST_F(MainWindowTest, MaximisingGivesTheLargestWholeWindowThatFitsCentred) {
+    open();
+    GV::bWinMem = true;
+    window()->UpdateLayout();
+    window()->move(900, 600);
+    window()->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->isMaximized(); }));
+    QApplication::processEvents();
+    const QRect frame = window()->frameGeometry();
+    const int chromeH = frame.height() - window()->contentSize().height();
+    EXPECT_DOUBLE_EQ(GV::scrScale, (kWorkArea.h - chromeH - 300) / 1400.0);
+    EXPECT_TRUE(QRect(kWorkArea.x, kWorkArea.y, kWorkArea.w, kWorkArea.h).contains(frame))
+        << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.top(), 0); // the height fills the work area
+    EXPECT_EQ(frame.left(), (kWorkArea.w - frame.width()) / 2);
 }
 
 TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
@@ -260,7 +296,8 @@ TEST_F(KeyboardFocus, MenusStillOpenWithAltAndTheirLetterAndShortcutsStillAct) {
 
 TEST_F(KeyboardFocus, AClosedDialogAndAClickOnTheFaceOrAPanelGiveTheKeyboardBack) {
     QMenu* file = openByMouse("MenuFile");
-    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(item("mFileAbout")).center());
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier,
+                      file->actionGeometry(item("mFileAbout")).center());
     QApplication::processEvents();
     QWidget* about = QApplication::activeModalWidget();
     ASSERT_NE(about, nullptr);
