@@ -15,8 +15,6 @@ constexpr int kWidth = 200;
 constexpr int kHeight = 280;
 constexpr int kTitlePixels = 16;
 constexpr int kBoxPixels = 14;
-// The window is named by what it asks, in its title bar as in its heading.
-constexpr char kHeading[] = "Select the data to Save";
 
 QFrame* line(QWidget* parent, int y) {
     auto* l = new QFrame(parent);
@@ -66,10 +64,11 @@ void WFileData::showWith(const MemoryFile::Parts& parts) {
 WFileData::WFileData() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QString::fromLatin1(kHeading));
+    // Its name, short enough for the title bar of a window this narrow to show it whole.
+    setWindowTitle(QStringLiteral("Save Data"));
     setFixedSize(kWidth, kHeight);
 
-    lblTitle = new QLabel(QString::fromLatin1(kHeading), this);
+    lblTitle = new QLabel(QStringLiteral("Select the data to Save"), this);
     QFont titleFont = lblTitle->font();
     titleFont.setPixelSize(kTitlePixels);
     lblTitle->setFont(titleFont);

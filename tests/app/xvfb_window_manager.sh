@@ -45,16 +45,21 @@ expect_on_screen() {
 }
 picture() { command -v import >/dev/null && import -window root "$BUILD/wm-$1.png"; }
 
-# Keys: 7 held for a second, then ENTER; each of 6, 5 and 4 after a menu closed by Escape or Alt alone.
+# Keys: 7 held for a second, stored in register 0; each of 6, 5, 4 and 3 after a menu closed by Escape, Alt
+# alone or a dialog closed.
 xdotool keydown 7; sleep 1.2; xdotool keyup 7; sleep 0.3
-xdotool key Return; sleep 0.2
+xdotool type s0; sleep 0.2
 xdotool mousemove --window "$WIN" 95 9 click 1; sleep 0.5   # a menu opened with the mouse
 xdotool key Escape; sleep 0.3
 xdotool type 6; sleep 0.2; xdotool key Return; sleep 0.2
 xdotool key alt; sleep 0.3
 xdotool type 5; sleep 0.2; xdotool key Return; sleep 0.2
 xdotool key alt+v; sleep 0.5; xdotool key Escape; sleep 0.3
-xdotool type 4; sleep 0.3
+xdotool type 4; sleep 0.2; xdotool key Return; sleep 0.2
+xdotool key ctrl+s; sleep 1   # the save-selection window
+picture save-selection
+xdotool key Escape; sleep 0.5
+xdotool type 3; sleep 0.3
 
 # The window manager's maximise: a double click on the title bar.
 read -r X Y W H < <(frame)
@@ -71,7 +76,8 @@ picture maximum-size
 
 kill -TERM "$APP"; wait "$APP"
 MEMORY=$(cat "$XDG_DATA_HOME"/*/*/Memory.txt)
-for want in '"Stk-1":"r|+4.0E+00' '"Stk-2":"r|+5.0E+00' '"Stk-3":"r|+6.0E+00' '"Stk-4":"r|+7.0E+00'; do
+for want in '"Stk-1":"r|+3.0E+00' '"Stk-2":"r|+4.0E+00' '"Stk-3":"r|+5.0E+00' '"Stk-4":"r|+6.0E+00' \
+    '"REG-00":"r|+7.0E+00'; do
     grep -qF "$want" <<<"$MEMORY" || fail "the keys did not all reach the calculator: no $want in $(head -c 200 <<<"$MEMORY")"
 done
 exit $FAILED
