@@ -278,7 +278,7 @@ void MainWindow::keyboardBack() {
 }
 
 void MainWindow::afterWindowClosed() {
-    if (closingForQuit_ || !isVisible() || QApplication::activeModalWidget() ||
+    if (closingForQuit_ || !isVisible() || isMinimized() || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget())
         return;
     activateWindow();

@@ -286,8 +286,12 @@ TEST_F(KeyboardFocus, MenusStillOpenWithAltAndTheirLetterAndShortcutsStillAct) {
     typeKey(Qt::Key_F, Qt::AltModifier);
     QMenu* file = item("MenuFile")->menu();
     ASSERT_EQ(QApplication::activePopupWidget(), file);
+    // The arrows still move from menu to menu while one is open.
+    typeKey(Qt::Key_Right);
+    QMenu* edit = item("MenuEdit")->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), edit);
     typeKey(Qt::Key_Escape);
-    EXPECT_FALSE(file->isVisible());
+    EXPECT_FALSE(edit->isVisible());
     EXPECT_TRUE(window()->efKeyInput()->hasFocus());
     typeKey(Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(GV::bWinTape);
