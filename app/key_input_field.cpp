@@ -83,16 +83,22 @@ bool KeyInputField::event(QEvent* e) {
 }
 
 void KeyInputField::keyPressEvent(QKeyEvent* e) {
-    efKeyInput_KeyDown(*e);
+    // A calculator key never repeats: a held key is one press, so the platform's repeats of it are dropped
+    // (a repeat would key digit after digit, or store element after element while a held display is up).
+    // The platform sends each repeat as a release and a press at the same moment; when it fails to mark
+    // them as a repeat (it guesses from what it has already read), that moment still tells them apart
+    // from a real press, which no hand makes in the millisecond of its release.
+    const bool repeat = e->isAutoRepeat() || (lastRelease_.time != 0 && lastRelease_.time == e->timestamp() &&
+                                              lastRelease_.key == physicalKey(*e));
+    if (!repeat) efKeyInput_KeyDown(*e);
     e->accept();
 }
 
 void KeyInputField::keyReleaseEvent(QKeyEvent* e) {
-    // A held key repeats its press; its one release comes when the key is let go.
-    if (e->isAutoRepeat()) {
-        e->accept();
-        return;
+    // The releases paired with the repeats are dropped too; the one release comes when the key is let go.
+    if (!e->isAutoRepeat()) {
+        lastRelease_ = {physicalKey(*e), e->timestamp()};
+        efKeyInput_KeyUp(*e);
     }
-    efKeyInput_KeyUp(*e);
     e->accept();
 }

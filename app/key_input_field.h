@@ -41,4 +41,9 @@ class KeyInputField : public QWidget {
     KeyCall down_;
     KeyCall up_;
     QHash<quint64, Outcome> held_;
+    // The physical key and the moment of the last release, to know a repeat that the platform did not mark.
+    struct {
+        quint64 key = 0;
+        quint64 time = 0;
+    } lastRelease_;
 };

@@ -4,20 +4,26 @@
 #include "app/main_menu_bar.h"
 #include "engine/globals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kMinContentW = 600;
-constexpr int kMinContentH = 338;
-constexpr int kMaxContentW = 4800;
-constexpr int kMaxContentH = 2700;
+using WindowLayout::kMaxContentH;
+using WindowLayout::kMaxContentW;
+using WindowLayout::kMinContentH;
+using WindowLayout::kMinContentW;
 constexpr QColor kBackground{50, 50, 50};
+// How long the window waits, after leaving the maximised state, for the size it asked for.
+constexpr int kSettleMs = 500;
 // The key field sits wholly above the content area, so it is never seen yet can hold the focus.
 constexpr QRect kKeyFieldRect{0, -50, 80, 22};
 
@@ -48,10 +54,14 @@ MainWindow::MainWindow(Panels panels, MainMenuBar* menuBar) : panels_(std::move(
     keyField_->setGeometry(kKeyFieldRect);
     // The items' shortcuts belong to the window as well, so they act while their menu is hidden.
     addActions(menuBar_->commandItems());
+    // The keyboard belongs to the calculator: the window watches where the focus goes, the mouse presses
+    // and the windows that close, wherever they happen (menus and dialogs are windows of their own).
+    qApp->installEventFilter(this);
     Event_Open();
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     for (QWidget* w : {panels_.face, panels_.tape, panels_.viewer})
         if (w && w->parent() == content_) {
             w->hide();
@@ -66,7 +76,7 @@ MainWindow* MainWindow::instance() {
 
 WindowLayout::Rect MainWindow::workArea() {
     if (workAreaSource) return workAreaSource();
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = theWindow ? theWindow->screen() : QGuiApplication::primaryScreen();
     const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, kMinContentW, kMinContentH);
     return {r.x(), r.y(), r.width(), r.height()};
 }
@@ -116,6 +126,8 @@ void MainWindow::Event_Open() {
     }
     keyField_->raise();
     UpdateLayout();
+    // A scale kept from a larger screen, or the panels, must not take the window past the work area.
+    keepOnScreen();
 }
 
 void MainWindow::UpdateLayout() {
@@ -137,9 +149,69 @@ void MainWindow::UpdateLayout() {
     inLayout_ = false;
 }
 
+bool MainWindow::noteFrame() const {
+    if (!windowHandle()) return false;
+    const QMargins now = windowHandle()->frameMargins();
+    const QMargins before = frameSeen_;
+    frameSeen_ =
+        QMargins(std::max(frameSeen_.left(), now.left()), std::max(frameSeen_.top(), now.top()),
+                 std::max(frameSeen_.right(), now.right()), std::max(frameSeen_.bottom(), now.bottom()));
+    return frameSeen_ != before;
+}
+
+void MainWindow::frameMayHaveArrived() {
+    // The frame comes with the window manager's first placement, after the opening has sized the window
+    // without it: once it is known, the whole window is made to fit again.
+    if (isMaximized() || maximising_ || !noteFrame()) return;
+    QTimer::singleShot(0, this, &MainWindow::keepOnScreen);
+}
+
+WindowLayout::Chrome MainWindow::chrome() const {
+    // The frame is the window manager's, known once the window has been shown; the menu bar is counted at
+    // the narrowest content, where it would wrap first.
+    noteFrame();
+    const QMargins& f = frameSeen_;
+    return {f.left() + f.right(), f.top() + f.bottom() + menuBarHeight(kMinContentW)};
+}
+
 void MainWindow::centre() {
-    const WindowLayout::Rect at = WindowLayout::centred(workArea(), width(), height());
+    const WindowLayout::Chrome c = chrome();
+    const WindowLayout::Rect at =
+        WindowLayout::centred(workArea(), laidOut_.width() + c.w, laidOut_.height() + c.h);
     move(at.x, at.y);
+}
+
+double MainWindow::fittingScale() const {
+    namespace GV = Global_Variables;
+    return WindowLayout::fittingScale(workArea(), chrome(), GV::bWinTape, GV::bWinMem);
+}
+
+void MainWindow::keepOnScreen() {
+    namespace GV = Global_Variables;
+    const double fit = std::max(fittingScale(), WindowLayout::kMinScale);
+    if (GV::scrScale > fit) {
+        GV::scrScale = fit;
+        UpdateLayout();
+    }
+    const WindowLayout::Chrome c = chrome();
+    // The size the layout asked for: the window manager may not have applied it yet.
+    const WindowLayout::Rect frame{x(), y(), laidOut_.width() + c.w, laidOut_.height() + c.h};
+    const WindowLayout::Rect at = WindowLayout::placedInside(workArea(), frame);
+    if (at.x != frame.x || at.y != frame.y) move(at.x, at.y);
+}
+
+void MainWindow::fitMaximised() {
+    // The window manager's maximise would stretch the window over the screen while the face keeps its
+    // aspect: it becomes Maximum Size instead, the largest whole window that fits, centred.
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    Global_Variables::scrScale = fittingScale();
+    UpdateLayout();
+    centre();
+    maximising_ = false;
+    // The sizes the window manager reports on its way out of the maximised state (the maximised one, the
+    // one from before) are not drags: they are passed over until the size asked for here arrives.
+    settling_ = true;
+    QTimer::singleShot(kSettleMs, this, [this] { settling_ = false; });
 }
 
 void MainWindow::closeForQuit() {
@@ -158,9 +230,66 @@ bool MainWindow::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide: break;
+    default: return false;
+    }
+    if (!watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::Hide) {
+        // A dialog or a box the user was in has closed: the calculator takes the keyboard again. (Its
+        // window has given up the activation by the time it is hidden; one that another window of the
+        // application has taken is left to that window.)
+        const Qt::WindowType kind = w->windowType();
+        const QWidget* active = QApplication::activeWindow();
+        if (w->isWindow() && w != this && kind != Qt::Popup && kind != Qt::ToolTip &&
+            (!active || active == w))
+            QTimer::singleShot(0, this, &MainWindow::afterWindowClosed);
+        return false;
+    }
+    if (w->window() != this || w == keyField_) return false;
+    if (e->type() == QEvent::MouseButtonPress) {
+        // A click on the face or a panel gives the keyboard back (the menu bar keeps its own clicks).
+        if (!menuBar_->isAncestorOf(w) && w != menuBar_) keyField_->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
+    // Only the menu bar can take the focus from the key field: when Escape closes one of its menus or Alt
+    // is pressed alone, it keeps the focus and would read the next keys as its menus' letters.
+    keyboardBackSoon();
+    return false;
+}
+
+void MainWindow::keyboardBackSoon() {
+    // Later, once the menu bar has done what the key or the click asked (Alt and a letter opens a menu
+    // right after the bar took the focus).
+    if (keyboardBackPending_) return;
+    keyboardBackPending_ = true;
+    QTimer::singleShot(0, this, &MainWindow::keyboardBack);
+}
+
+void MainWindow::keyboardBack() {
+    keyboardBackPending_ = false;
+    if (QApplication::activePopupWidget()) return;
+    QWidget* f = QApplication::focusWidget();
+    if (f && f != keyField_ && f->window() == this) keyField_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::afterWindowClosed() {
+    if (closingForQuit_ || !isVisible() || isMinimized() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return;
+    activateWindow();
+    keyField_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (inLayout_) return;
+    if (inLayout_ || maximising_ || isMaximized()) return;
+    if (settling_ && e->size() != requested_) return;
+    settling_ = false;
     if (e->size() == requested_) {
         // The size the layout asked for: when the menu bar took another height than foreseen, the window
         // grows or shrinks by the difference so that the content keeps its size.
@@ -188,9 +317,24 @@ void MainWindow::Event_Resizing() {
     });
 }
 
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    frameMayHaveArrived();
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    frameMayHaveArrived();
+}
+
 void MainWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) keyField_->setFocus();
+    if (e->type() == QEvent::WindowStateChange && isMaximized() && !maximising_) {
+        // Once the state change has been delivered, so that leaving the maximised state is not undone.
+        maximising_ = true;
+        QTimer::singleShot(0, this, &MainWindow::fitMaximised);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

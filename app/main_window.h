@@ -42,8 +42,14 @@ class MainWindow : public QMainWindow {
 
     /// Places the face and the shown panels and sizes the window for the scale and the two switches.
     void UpdateLayout();
-    /// Moves the window to the centre of the work area.
+    /// Moves the whole window, its frame included, to the centre of the work area.
     void centre();
+    /// The largest scale at which the whole window, frame, menu bar and shown panels included, fits the
+    /// work area of the screen it is on.
+    double fittingScale() const;
+    /// After a size command: a window too large for the work area takes the fitting scale (not below
+    /// 0.25), and a window that reaches past the area's edges moves inside it.
+    void keepOnScreen();
     /// The key field that takes the keyboard; the memory viewer gives it the focus back after a click.
     KeyInputField* efKeyInput() const { return keyField_; }
     MainMenuBar* mainMenuBar() const { return menuBar_; }
@@ -55,13 +61,17 @@ class MainWindow : public QMainWindow {
     /// Closes the window for good, as part of the application's quit.
     void closeForQuit();
 
-    /// The main screen's work area (the screen less task bars and docks); tests replace its source.
+    /// The work area (the screen less task bars and docks) of the screen the main window is on, or of the
+    /// main screen; tests replace its source.
     static WindowLayout::Rect workArea();
     static void setWorkAreaSource(std::function<WindowLayout::Rect()> source);
 
   protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -70,6 +80,13 @@ class MainWindow : public QMainWindow {
     void Event_Resizing();
     void resizeContent(int w, int h);
     int menuBarHeight(int width) const;
+    bool noteFrame() const;
+    void frameMayHaveArrived();
+    WindowLayout::Chrome chrome() const;
+    void fitMaximised();
+    void keyboardBackSoon();
+    void keyboardBack();
+    void afterWindowClosed();
 
     Panels panels_;
     MainMenuBar* menuBar_ = nullptr;
@@ -81,4 +98,10 @@ class MainWindow : public QMainWindow {
     bool inLayout_ = false;
     bool relayoutPending_ = false;
     bool closingForQuit_ = false;
+    bool keyboardBackPending_ = false;
+    bool maximising_ = false;
+    bool settling_ = false;
+    // The largest frame the window manager has given the window: a maximised window's frame loses its
+    // borders, and the frame the window gets back when it leaves that state arrives later.
+    mutable QMargins frameSeen_;
 };

@@ -39,13 +39,19 @@ constexpr int64_t kLowestDigits = 9;
 constexpr int64_t kHighestDigits = 16;
 constexpr int64_t kErrorSound = -1;
 
+// A size command never leaves part of the window off the screen: the window it gives is lowered to the
+// largest that fits and moved inside the work area when it would reach past it.
 void relayout() {
-    if (MainWindow* w = MainWindow::instance()) w->UpdateLayout();
+    if (MainWindow* w = MainWindow::instance()) {
+        w->UpdateLayout();
+        w->keepOnScreen();
+    }
 }
 
 void relayoutAndCentre() {
     if (MainWindow* w = MainWindow::instance()) {
         w->UpdateLayout();
+        w->keepOnScreen();
         w->centre();
     }
 }
@@ -97,7 +103,7 @@ void viewLarge() {
 
 void viewFull() {
     if (C::bBusy) return;
-    GV::scrScale = WindowLayout::maximumScale(MainWindow::workArea(), GV::bWinTape, GV::bWinMem);
+    if (MainWindow* w = MainWindow::instance()) GV::scrScale = w->fittingScale();
     relayoutAndCentre();
 }
 

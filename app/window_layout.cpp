@@ -53,10 +53,21 @@ Rect centred(const Rect& workArea, int w, int h) {
     return {left, top, w, h};
 }
 
-double maximumScale(const Rect& workArea, bool tape, bool viewer) {
-    const double widthRoom = tape ? workArea.w - kTapeW : workArea.w;
-    const double heightRoom = viewer ? workArea.h - kMaxSizeViewerRoom : workArea.h;
-    return std::min(widthRoom / kDesignW, heightRoom / kDesignH);
+double fittingScale(const Rect& workArea, Chrome chrome, bool tape, bool viewer) {
+    const int panelsW = tape ? kTapeW : 0;
+    const int panelsH = viewer ? kViewerH : 0;
+    const double faceW = std::min(workArea.w - chrome.w, kMaxContentW) - panelsW;
+    const double faceH = std::min(workArea.h - chrome.h, kMaxContentH) - panelsH;
+    // The layout cuts the face's size toward zero, so the face of this scale never exceeds the room.
+    return std::min(faceW / kDesignW, faceH / kDesignH);
+}
+
+Rect placedInside(const Rect& workArea, const Rect& frame) {
+    const auto inside = [](int at, int size, int areaAt, int areaSize) {
+        return std::max(areaAt, std::min(at, areaAt + areaSize - size));
+    };
+    return {inside(frame.x, frame.w, workArea.x, workArea.w),
+            inside(frame.y, frame.h, workArea.y, workArea.h), frame.w, frame.h};
 }
 
 } // namespace WindowLayout

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's geometry as plain arithmetic: where the face, the paper tape and the memory viewer go
 // for a scale and the two panel switches, the scale a window drag gives, and the centred and largest
-// placements of the View menu. All sizes are content sizes (the menu bar is not part of them).
+// placements of the View menu. The sizes are content sizes (the menu bar is not part of them) but for the
+// whole window's fit to the work area, which counts the frame and the menu bar as its chrome.
 
 #include "face/face_geometry.h"
 
@@ -29,8 +30,11 @@ inline constexpr double kMinScale = 0.25;
 inline constexpr double kMaxScale = 1.0;
 /// The face's own aspect ratio, 2400 / 1400.
 inline constexpr double kAspect = 12.0 / 7.0;
-/// The height Maximum Size keeps free for the memory viewer (a little more than the viewer itself).
-inline constexpr int kMaxSizeViewerRoom = 320;
+/// The bounds of the window's content that the user can drag to.
+inline constexpr int kMinContentW = 600;
+inline constexpr int kMinContentH = 338;
+inline constexpr int kMaxContentW = 4800;
+inline constexpr int kMaxContentH = 2700;
 
 /// The design rectangles the panels are embedded at before the first layout.
 inline constexpr Rect kFaceDesign{0, 0, kDesignW, kDesignH};
@@ -61,7 +65,18 @@ double scaleForDrag(int w, int h, bool tape, bool viewer);
 /// The left and top that centre a window of w by h in the work area, each cut toward zero.
 Rect centred(const Rect& workArea, int w, int h);
 
-/// The largest scale at which the face and the shown panels fit the work area (not clamped).
-double maximumScale(const Rect& workArea, bool tape, bool viewer);
+/// What the whole window adds to its content, across and down: the window manager's frame and the menu
+/// bar.
+struct Chrome {
+    int w = 0, h = 0;
+};
+
+/// The largest scale at which the whole window (the face, the shown panels and the chrome) fits the work
+/// area, and the content its maximum size. Not held to the drag range; below 0.25 on a very small area.
+double fittingScale(const Rect& workArea, Chrome chrome, bool tape, bool viewer);
+
+/// The frame (the whole window) moved as little as puts it inside the work area; one larger than the area
+/// goes to the area's left or top edge.
+Rect placedInside(const Rect& workArea, const Rect& frame);
 
 } // namespace WindowLayout

@@ -64,7 +64,8 @@ void WFileData::showWith(const MemoryFile::Parts& parts) {
 WFileData::WFileData() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("Untitled"));
+    // Its name, short enough for the title bar of a window this narrow to show it whole.
+    setWindowTitle(QStringLiteral("Save Data"));
     setFixedSize(kWidth, kHeight);
 
     lblTitle = new QLabel(QStringLiteral("Select the data to Save"), this);

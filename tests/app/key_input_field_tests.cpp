@@ -139,15 +139,41 @@ TEST_F(KeyInputFieldTest, ModifiersAndChordsNeverReachACalculatorKey) {
     EXPECT_TRUE(host.sounds.empty());
 }
 
-TEST_F(KeyInputFieldTest, HeldKeyRepeatsItsPressAndReleasesOnce) {
+TEST_F(KeyInputFieldTest, HeldKeyIsOnePressAndOneRelease) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
     QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5", true);
     QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
     for (QKeyEvent* e : {&down, &repeatUp, &repeatDown, &repeatUp, &repeatDown, &up})
         QApplication::sendEvent(&field, e);
-    EXPECT_EQ(downs, (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(downs, std::vector<int>{5});
     EXPECT_EQ(ups, std::vector<int>{5});
+    // One release click for the one release: the repeats are silent.
+    EXPECT_EQ(host.soundNumbers(), std::vector<int64_t>{kReleaseClick});
+}
+
+TEST_F(KeyInputFieldTest, ARepeatThePlatformDidNotMarkIsKnownByItsMoment) {
+    // Each repeat is a release and a press at one moment (milliseconds), here left unmarked; a key
+    // typed twice has its press after its release.
+    const auto send = [this](QEvent::Type type, ulong time) {
+        QKeyEvent e(type, Qt::Key_5, Qt::NoModifier, "5");
+        e.setTimestamp(time);
+        QApplication::sendEvent(&field, &e);
+    };
+    send(QEvent::KeyPress, 100);
+    for (ulong t : {700, 740, 780}) {
+        send(QEvent::KeyRelease, t);
+        send(QEvent::KeyPress, t);
+    }
+    send(QEvent::KeyRelease, 900);
+    EXPECT_EQ(downs, std::vector<int>{5});
+    EXPECT_EQ(ups, std::vector<int>{5});
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1090);
+    send(QEvent::KeyPress, 1150);
+    send(QEvent::KeyRelease, 1230);
+    EXPECT_EQ(downs, (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(ups, (std::vector<int>{5, 5, 5}));
 }
 
 TEST_F(KeyInputFieldTest, TabIsAKeyNotAFocusMove) {

@@ -6,6 +6,7 @@
 #include "tests/app/shell_fixture.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -34,6 +35,7 @@ TEST_F(MainWindowTest, OpensAtTheFactoryScaleCentredInTheWorkArea) {
 }
 
 TEST_F(MainWindowTest, OpeningHoldsTheScaleInRange) {
+    MainWindow::setWorkAreaSource([] { return WindowLayout::Rect{0, 0, 3840, 2160}; });
     const struct {
         double stored, held;
         QSize content;
@@ -48,7 +50,25 @@ TEST_F(MainWindowTest, OpeningHoldsTheScaleInRange) {
     }
 }
 
+TEST_F(MainWindowTest, OpeningKeepsTheWholeWindowOnTheScreen) {
+    // A scale kept from a larger screen, with both panels: the work area is 1920 by 1040.
+    GV::scrScale = 1.0;
+    LayerLinks::links().readSettings = [] {
+        GV::bWinTape = true;
+        GV::bWinMem = true;
+    };
+    open();
+    QApplication::processEvents();
+    const QRect frame = window()->frameGeometry();
+    const int chromeH = frame.height() - window()->contentSize().height();
+    EXPECT_DOUBLE_EQ(GV::scrScale, (kWorkArea.h - chromeH - 300) / 1400.0);
+    EXPECT_TRUE(QRect(kWorkArea.x, kWorkArea.y, kWorkArea.w, kWorkArea.h).contains(frame));
+}
+
 TEST_F(MainWindowTest, PanelsShownAtOpeningExtendTheWindowFromItsCentredPlace) {
+    // A work area with room below for the viewer, so that the window keeps the place the face gave it.
+    constexpr WindowLayout::Rect kTall{0, 0, 1920, 1200};
+    MainWindow::setWorkAreaSource([] { return kTall; });
     LayerLinks::links().readSettings = [] {
         GV::bWinTape = true;
         GV::bWinMem = true;
@@ -56,8 +76,8 @@ TEST_F(MainWindowTest, PanelsShownAtOpeningExtendTheWindowFromItsCentredPlace) {
     open();
     EXPECT_EQ(window()->contentSize(), QSize(970, 720));
     const int menuH = window()->height() - 720;
-    EXPECT_EQ(window()->x(), (kWorkArea.w - 720) / 2);
-    EXPECT_EQ(window()->y(), (kWorkArea.h - (420 + menuH)) / 2);
+    EXPECT_EQ(window()->x(), (kTall.w - 720) / 2);
+    EXPECT_EQ(window()->y(), (kTall.h - (420 + menuH)) / 2);
     EXPECT_EQ(panel("TapeContainer")->geometry(), QRect(720, 0, 250, 720));
     EXPECT_EQ(panel("MemoryContainer")->geometry(), QRect(0, 420, 720, 300));
     EXPECT_TRUE(panel("TapeContainer")->isVisible());
@@ -123,6 +143,23 @@ TEST_F(MainWindowTest, DragSetsTheScaleAndTheWindowFollowsIt) {
     }
 }
 
+TEST_F(MainWindowTest, MaximisingGivesTheLargestWholeWindowThatFitsCentred) {
+    open();
+    GV::bWinMem = true;
+    window()->UpdateLayout();
+    window()->move(900, 600);
+    window()->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->isMaximized(); }));
+    QApplication::processEvents();
+    const QRect frame = window()->frameGeometry();
+    const int chromeH = frame.height() - window()->contentSize().height();
+    EXPECT_DOUBLE_EQ(GV::scrScale, (kWorkArea.h - chromeH - 300) / 1400.0);
+    EXPECT_TRUE(QRect(kWorkArea.x, kWorkArea.y, kWorkArea.w, kWorkArea.h).contains(frame))
+        << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.top(), 0); // the height fills the work area
+    EXPECT_EQ(frame.left(), (kWorkArea.w - frame.width()) / 2);
+}
+
 TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
     open();
     KeyInputField* field = window()->efKeyInput();
@@ -172,6 +209,119 @@ TEST_F(MainWindowTest, ShortcutsActOnlyWhileTheirItemIsEnabled) {
     GV::bOFF = true;
     QTest::keyClick(window()->efKeyInput(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(GV::bWinTape);
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard reaches the calculator whatever the menus, the dialogs and the mouse did before: every
+// event goes in through the window as the platform delivers it (popups and shortcuts included).
+class KeyboardFocus : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        open();
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        ASSERT_TRUE(window()->efKeyInput()->hasFocus());
+    }
+    QWindow* handle() const { return window()->windowHandle(); }
+    /// A key typed on the platform's keyboard: it goes where the application sends it.
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(handle(), key, mods);
+        QApplication::processEvents();
+    }
+    /// A click at a point of a widget of the main window, through the window.
+    void clickAt(QWidget* w, QPoint at) {
+        QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(window(), at));
+        QApplication::processEvents();
+    }
+    /// Opens a menu of the menu bar with a click on its title and returns it, shown.
+    QMenu* openByMouse(const char* name) {
+        QMenuBar* bar = window()->menuBar();
+        clickAt(bar, bar->actionGeometry(item(name)).center());
+        QMenu* m = item(name)->menu();
+        EXPECT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }));
+        return m;
+    }
+    /// True when a 6 typed now is keyed into the calculator.
+    bool sixIsKeyed() {
+        typeKey(Qt::Key_6);
+        return QApplication::activePopupWidget() == nullptr && Calculator::editNum == "+6";
+    }
+};
+
+TEST_F(KeyboardFocus, AMenuClosedByEscapeGivesTheKeyboardBack) {
+    QMenu* edit = openByMouse("MenuEdit");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    // "e" is a calculator key (1/x), not the Edit menu's letter.
+    typeKey(Qt::Key_E);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+TEST_F(KeyboardFocus, AMenuClosedByAChoiceOrAClickElsewhereGivesTheKeyboardBack) {
+    QMenu* view = openByMouse("MenuView");
+    QAction* tape = item("mViewTape");
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->actionGeometry(tape).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(GV::bWinTape);
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    openByMouse("MenuFile");
+    clickAt(CalcContainer::getInstance(), {5, 5});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+TEST_F(KeyboardFocus, AltAloneLeavesTheKeyboardWithTheCalculator) {
+    typeKey(Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    typeKey(Qt::Key_F); // the factory key of f, not the File menu
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Calculator::LastFn, "42");
+}
+
+TEST_F(KeyboardFocus, MenusStillOpenWithAltAndTheirLetterAndShortcutsStillAct) {
+    typeKey(Qt::Key_F, Qt::AltModifier);
+    QMenu* file = item("MenuFile")->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    // The arrows still move from menu to menu while one is open.
+    typeKey(Qt::Key_Right);
+    QMenu* edit = item("MenuEdit")->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), edit);
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    typeKey(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(GV::bWinTape);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+TEST_F(KeyboardFocus, AClosedDialogAndAClickOnTheFaceOrAPanelGiveTheKeyboardBack) {
+    QMenu* file = openByMouse("MenuFile");
+    QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier,
+                      file->actionGeometry(item("mFileAbout")).center());
+    QApplication::processEvents();
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    about->close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    GV::bWinMem = true;
+    window()->UpdateLayout();
+    for (QWidget* w : {static_cast<QWidget*>(CalcContainer::getInstance()), panel("MemoryContainer")}) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->objectName().toStdString());
+        window()->efKeyInput()->clearFocus();
+        clickAt(w, {w->width() / 2, 3});
+        EXPECT_TRUE(window()->efKeyInput()->hasFocus());
+    }
+    EXPECT_TRUE(sixIsKeyed());
 }
 
 } // namespace

@@ -26,8 +26,15 @@ class MenuCommandsTest : public ShellTest::Shell {
         open();
     }
     QSize content() const { return window()->contentSize(); }
+    /// Where the whole window, frame included, stands centred in the work area.
     QPoint centredPos() const {
-        return {(kWorkArea.w - window()->width()) / 2, (kWorkArea.h - window()->height()) / 2};
+        const QSize frame = window()->frameGeometry().size();
+        return {(kWorkArea.w - frame.width()) / 2, (kWorkArea.h - frame.height()) / 2};
+    }
+    /// What the frame and the menu bar add to the content's height.
+    int chromeH() const { return window()->frameGeometry().height() - content().height(); }
+    bool wholeWindowOnScreen() const {
+        return QRect(kWorkArea.x, kWorkArea.y, kWorkArea.w, kWorkArea.h).contains(window()->frameGeometry());
     }
     void keyNumber(const char* digits) {
         for (const char* d = digits; *d; ++d)
@@ -53,18 +60,45 @@ TEST_F(MenuCommandsTest, FixedSizesRelayoutAndCentre) {
     }
 }
 
-TEST_F(MenuCommandsTest, MaximumSizeFitsTheWorkAreaWithoutBounds) {
+TEST_F(MenuCommandsTest, MaximumSizeIsTheLargestWholeWindowInTheWorkAreaWithoutBounds) {
     GV::bWinTape = true;
     GV::bWinMem = true;
+    window()->move(900, 600);
     MenuCommands::viewFull();
-    EXPECT_DOUBLE_EQ(GV::scrScale, 0.5142857142857142);
-    // 1400 times the scale lies a hair below 720 and is cut to 719.
-    EXPECT_EQ(content(), QSize(1234 + 250, 719 + 300));
+    // The height limits: the work area less the frame, the menu bar and the viewer.
+    EXPECT_DOUBLE_EQ(GV::scrScale, (kWorkArea.h - chromeH() - 300) / 1400.0);
+    EXPECT_EQ(content().height(), kWorkArea.h - chromeH());
     EXPECT_EQ(window()->pos(), centredPos());
+    EXPECT_TRUE(wholeWindowOnScreen());
     GV::bWinTape = GV::bWinMem = false;
     MainWindow::setWorkAreaSource([] { return WindowLayout::Rect{0, 0, 3840, 2160}; });
     MenuCommands::viewFull();
-    EXPECT_DOUBLE_EQ(GV::scrScale, 1.542857142857143);
+    EXPECT_DOUBLE_EQ(GV::scrScale, (2160 - chromeH()) / 1400.0);
+    EXPECT_GT(GV::scrScale, 1.0);
+}
+
+TEST_F(MenuCommandsTest, NoSizeCommandLeavesPartOfTheWindowOffTheScreen) {
+    const struct {
+        const char* name;
+        void (*command)();
+    } rows[] = {{"tape", MenuCommands::viewTape},      {"viewer", MenuCommands::viewMem},
+                {"increase", MenuCommands::viewPlus5}, {"large", MenuCommands::viewLarge},
+                {"medium", MenuCommands::viewMedium},  {"maximum", MenuCommands::viewFull}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        // Near the far corner of the work area, where a larger window would reach past its edges.
+        window()->move(1500, 800);
+        r.command();
+        EXPECT_TRUE(wholeWindowOnScreen())
+            << window()->frameGeometry().x() << "," << window()->frameGeometry().y() << " "
+            << window()->frameGeometry().width() << "x" << window()->frameGeometry().height();
+    }
+    // Both panels on a small work area: Large would not fit and takes the largest size that does.
+    MainWindow::setWorkAreaSource([] { return WindowLayout::Rect{0, 0, 1366, 728}; });
+    MenuCommands::viewLarge();
+    EXPECT_LT(GV::scrScale, 0.5);
+    EXPECT_DOUBLE_EQ(GV::scrScale, (728 - chromeH() - 300) / 1400.0);
+    EXPECT_TRUE(QRect(0, 0, 1366, 728).contains(window()->frameGeometry()));
 }
 
 TEST_F(MenuCommandsTest, SizeStepsArePlainArithmetic) {
@@ -87,6 +121,15 @@ TEST_F(MenuCommandsTest, SizeStepsArePlainArithmetic) {
     EXPECT_EQ(GV::scrScale, 0.25);
     EXPECT_EQ(content(), QSize(600, 350));
     EXPECT_EQ(window()->pos(), at);
+    // Increase has no bound of its own, but the window stays on the screen: its steps stop at the largest
+    // whole window that fits the work area.
+    for (int i = 0; i < 15; ++i)
+        MenuCommands::viewPlus5();
+    EXPECT_DOUBLE_EQ(GV::scrScale, (kWorkArea.h - chromeH()) / 1400.0);
+    EXPECT_TRUE(wholeWindowOnScreen());
+    // On a screen with room for it the steps are plain arithmetic again, past 1.
+    MainWindow::setWorkAreaSource([] { return WindowLayout::Rect{0, 0, 3840, 2160}; });
+    MenuCommands::viewSmall();
     for (int i = 0; i < 15; ++i)
         MenuCommands::viewPlus5();
     EXPECT_EQ(GV::scrScale, 1.0000000000000002);

@@ -65,11 +65,67 @@ TEST(WindowLayout, OpeningScaleIsHeldInRange) {
     EXPECT_EQ(WindowLayout::clampScale(0.3), 0.3);
 }
 
-TEST(WindowLayout, CentresAndFindsTheLargestScale) {
+TEST(WindowLayout, Centres) {
     EXPECT_EQ(WindowLayout::centred({0, 0, 800, 600}, 720, 420), (Rect{40, 90, 720, 420}));
     EXPECT_EQ(WindowLayout::centred({10, 25, 1920, 1040}, 721, 421), (Rect{609, 334, 721, 421}));
-    EXPECT_DOUBLE_EQ(WindowLayout::maximumScale({0, 0, 1920, 1040}, true, true), 0.5142857142857142);
-    EXPECT_DOUBLE_EQ(WindowLayout::maximumScale({0, 0, 3840, 2160}, false, false), 1.542857142857143);
+}
+
+TEST(WindowLayout, FittingScaleIsTheLargestWholeWindowInTheWorkArea) {
+    using WindowLayout::Chrome;
+    // A frame of 2 across and 30 down with a menu bar of 25: the chrome is 2 by 55.
+    constexpr Chrome kChrome{2, 55};
+    const struct {
+        Rect area;
+        Chrome chrome;
+        bool tape, viewer;
+        double want;
+    } rows[] = {
+        // The width limits: (2800 - 2) / 2400; with the panels the height: (1800 - 55 - 300) / 1400.
+        {{0, 0, 2800, 1800}, kChrome, false, false, 2798.0 / 2400},
+        {{0, 0, 2800, 1800}, kChrome, true, true, 1445.0 / 1400},
+        // The height limits, the frame and the menu bar counted: (1400 - 55) / 1400.
+        {{0, 0, 3000, 1400}, kChrome, false, false, 1345.0 / 1400},
+        {{0, 0, 3000, 1400}, kChrome, true, false, 1345.0 / 1400},
+        {{10, 40, 1920, 1040}, Chrome{}, true, true, 740.0 / 1400},
+        {{0, 0, 1920, 1040}, kChrome, true, false, (1920.0 - 2 - 250) / 2400},
+        {{0, 0, 1920, 1040}, kChrome, false, true, (1040.0 - 55 - 300) / 1400},
+        // No larger than the content's maximum, 4800 by 2700.
+        {{0, 0, 8000, 6000}, kChrome, false, false, 2700.0 / 1400},
+        {{0, 0, 8000, 6000}, kChrome, true, true, 2400.0 / 1400},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << r.area.w << "x" << r.area.h << " tape " << r.tape << " viewer " << r.viewer);
+        const double s = WindowLayout::fittingScale(r.area, r.chrome, r.tape, r.viewer);
+        EXPECT_DOUBLE_EQ(s, r.want);
+        // The window of that scale fits, and one a step larger would not.
+        const Layout l = WindowLayout::layoutFor(s, r.tape, r.viewer);
+        EXPECT_LE(l.width + r.chrome.w, r.area.w);
+        EXPECT_LE(l.height + r.chrome.h, r.area.h);
+        EXPECT_LE(l.width, WindowLayout::kMaxContentW);
+        EXPECT_LE(l.height, WindowLayout::kMaxContentH);
+        const Layout larger = WindowLayout::layoutFor(s + 0.001, r.tape, r.viewer);
+        EXPECT_TRUE(larger.width + r.chrome.w > r.area.w || larger.height + r.chrome.h > r.area.h ||
+                    larger.width > WindowLayout::kMaxContentW || larger.height > WindowLayout::kMaxContentH);
+    }
+}
+
+TEST(WindowLayout, AWindowIsMovedInsideTheWorkAreaAsLittleAsItTakes) {
+    constexpr Rect kArea{0, 30, 1600, 970};
+    const struct {
+        Rect frame;
+        Rect want;
+    } rows[] = {
+        {{100, 100, 722, 475}, {100, 100, 722, 475}},  // inside: not moved
+        {{1200, 700, 722, 475}, {878, 525, 722, 475}}, // past the right and the bottom edges
+        {{-40, -9, 722, 475}, {0, 30, 722, 475}},      // past the left and the top edges
+        {{300, 200, 2402, 1455}, {0, 30, 2402, 1455}}, // larger than the area: at its left and top
+        {{878, 525, 722, 475}, {878, 525, 722, 475}},  // touching the far corner
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.frame.x << "," << r.frame.y);
+        EXPECT_EQ(WindowLayout::placedInside(kArea, r.frame), r.want);
+    }
 }
 
 } // namespace

@@ -35,7 +35,7 @@ bool closedAndGone(QPointer<WFileData> w) {
 TEST_F(SaveSelectionWindow, OpensWithEveryBoxTickedAtItsFixedSize) {
     WFileData* w = openWindow();
     EXPECT_EQ(ticks(w), std::vector<bool>(5, true));
-    EXPECT_EQ(w->windowTitle(), "Untitled");
+    EXPECT_EQ(w->windowTitle(), "Save Data");
     EXPECT_EQ(w->size(), QSize(200, 280));
     EXPECT_EQ(w->minimumSize(), QSize(200, 280));
     EXPECT_EQ(w->maximumSize(), QSize(200, 280));

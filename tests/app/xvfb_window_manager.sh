@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The real application under a window manager (openbox), driven with xdotool as a user would: a held key,
+# menus closed with Escape and Alt pressed alone leave the keyboard with the calculator, and the window
+# manager's maximise and View > Maximum Size keep the whole window on the screen. Run inside xvfb-run; the
+# argument is the build folder. Pictures of the screen go to that folder.
+set -uo pipefail
+BUILD="$1"
+TMP="$(mktemp -d)"
+trap 'kill $APP $WM 2>/dev/null; rm -rf "$TMP"' EXIT
+export HOME="$TMP/home" XDG_DATA_HOME="$TMP/data" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+FAILED=0
+fail() { echo "FAILED: $*"; FAILED=1; }
+
+read -r SCREEN_W SCREEN_H < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+openbox >/dev/null 2>&1 &
+WM=$!
+sleep 1
+"$BUILD/orvane-t3k" >"${APPLOG:-$TMP/app.log}" 2>&1 &
+APP=$!
+WIN=$(xdotool search --sync --name "Orvane-T3K Advanced" | head -1)
+xdotool windowactivate --sync "$WIN"
+sleep 1
+
+# The whole window, frame included, as left top width height.
+frame() {
+    local info ext
+    info=$(xwininfo -id "$WIN")
+    ext=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | cut -d= -f2 | tr -d ' ')
+    IFS=, read -r L R T B <<<"$ext"
+    local x y w h
+    x=$(awk '/Absolute upper-left X/{print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
+    w=$(awk '/Width:/{print $2}' <<<"$info")
+    h=$(awk '/Height:/{print $2}' <<<"$info")
+    echo "$((x - L)) $((y - T)) $((w + L + R)) $((h + T + B))"
+}
+expect_on_screen() {
+    local x y w h
+    read -r x y w h < <(frame)
+    echo "$1: window at $x,$y, $w by $h"
+    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$SCREEN_W" ] || [ $((y + h)) -gt "$SCREEN_H" ]; then
+        fail "$1 leaves part of the window off the ${SCREEN_W}x${SCREEN_H} screen"
+    fi
+}
+picture() { command -v import >/dev/null && import -window root "$BUILD/wm-$1.png"; }
+
+# Keys: 7 held for a second, stored in register 0; each of 6, 5, 4 and 3 after a menu closed by Escape, Alt
+# alone or a dialog closed.
+xdotool keydown 7; sleep 1.2; xdotool keyup 7; sleep 0.3
+xdotool type s0; sleep 0.2
+xdotool mousemove --window "$WIN" 95 9 click 1; sleep 0.5   # a menu opened with the mouse
+xdotool key Escape; sleep 0.3
+xdotool type 6; sleep 0.2; xdotool key Return; sleep 0.2
+xdotool key alt; sleep 0.3
+xdotool type 5; sleep 0.2; xdotool key Return; sleep 0.2
+xdotool key alt+v; sleep 0.5; xdotool key Escape; sleep 0.3
+xdotool type 4; sleep 0.2; xdotool key Return; sleep 0.2
+xdotool key ctrl+s; sleep 1   # the save-selection window
+picture save-selection
+xdotool key Escape; sleep 0.5
+xdotool type 3; sleep 0.3
+
+# The window manager's maximise: a double click on the title bar.
+read -r X Y W H < <(frame)
+xdotool mousemove $((X + 150)) $((Y + 8)); sleep 0.2; xdotool click --repeat 2 --delay 100 1; sleep 1.5
+expect_on_screen "maximise"
+picture maximise
+xprop -id "$WIN" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window stays maximised, stretched over the screen"
+# Both panels, then View > Maximum Size (the sixth item of the View menu).
+xdotool key ctrl+t; sleep 0.3; xdotool key ctrl+m; sleep 0.5
+expect_on_screen "both panels"
+xdotool key alt+v; sleep 0.4; xdotool key Down Down Down Down Down; sleep 0.2; xdotool key Return; sleep 1
+expect_on_screen "Maximum Size"
+picture maximum-size
+
+kill -TERM "$APP"; wait "$APP"
+MEMORY=$(cat "$XDG_DATA_HOME"/*/*/Memory.txt)
+for want in '"Stk-1":"r|+3.0E+00' '"Stk-2":"r|+4.0E+00' '"Stk-3":"r|+5.0E+00' '"Stk-4":"r|+6.0E+00' \
+    '"REG-00":"r|+7.0E+00'; do
+    grep -qF "$want" <<<"$MEMORY" || fail "the keys did not all reach the calculator: no $want in $(head -c 200 <<<"$MEMORY")"
+done
+exit $FAILED
