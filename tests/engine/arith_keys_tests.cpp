@@ -68,7 +68,7 @@ const TypeErrorCase kOneOpTypeErrors[] = {
 TEST_F(EngineTest, TwoOperandKeysComputeYOpXAndDrop) {
     for (const auto& c : kTwoOpCases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         setStack(4, 3, c.y, c.x);
@@ -139,7 +139,7 @@ TEST_F(EngineTest, PowerFailurePrintsErrorWithAFirstLine) {
 TEST_F(EngineTest, PowerOfMatrixIsATypeError) {
     for (int which : {kX, kY}) {
         SCOPED_TRACE(which);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = Mtx(1, 1, 2.0);
@@ -213,7 +213,7 @@ TEST_F(EngineTest, PendingErrorStopsStoring) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         setStack(0, 0, 3, 2);
@@ -262,7 +262,7 @@ TEST_F(EngineTest, OverflowingResultIsStoredAsLargestNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         setStack(0, 0, c.y, c.x);
         c.handler();
         EXPECT_FALSE(GV::bError);
@@ -297,7 +297,7 @@ TEST_F(EngineTest, NotANumberResultSetsAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         bFlag[8] = true;
@@ -348,7 +348,7 @@ TEST_F(EngineTest, OneOperandKeysComputeTheirFunction) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Stk[kY] = RegStruct{"mA", 1, 1}; // a descriptor in Y plays no part
@@ -402,7 +402,7 @@ TEST_F(EngineTest, ReciprocalOfZeroFails) {
 TEST_F(EngineTest, OneOperandKeysRefuseAMatrix) {
     for (const auto& c : kOneOpTypeErrors) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = Mtx(1, 1, 4.0);

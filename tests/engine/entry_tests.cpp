@@ -95,7 +95,7 @@ TEST_F(EngineTest, EntryBuildsTextDisplayAndValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.sounds.clear();
         press(c.keys);
         EXPECT_TRUE(bEdit);
@@ -117,7 +117,7 @@ TEST_F(EngineTest, EntryDisplayFollowsTheDigitCount) {
     Settings_Vars::nDigits = 12;
     press("1.5E7");
     EXPECT_EQ(dspLine, "+1.5" + blanks(7) + "+07");
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Settings_Vars::nDigits = 12;
     press("123456789012");
     EXPECT_EQ(editNum, "+123456789012");
@@ -204,7 +204,7 @@ TEST_F(EngineTest, DigitWithoutLiftKeepsTheImaginaryPart) {
 TEST_F(EngineTest, ImaginaryPartClearedAfterSumMarkers) {
     for (const char* marker : {"36", "49", "43|49"}) {
         SCOPED_TRACE(marker);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Stk[kX] = RegStruct{"c", 3, 4};
         bLift = false;
         LastFn = marker;
@@ -282,7 +282,7 @@ TEST_F(EngineTest, PointOrEexWithLiftLiftsTheStack) {
 TEST_F(EngineTest, EntryOverMatrixDescriptorGivesPlainNumber) {
     for (const char* keys : {".", "E", "5"}) {
         SCOPED_TRACE(keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Matrix['A'] = Mtx(2, 3);
         Stk[kX] = RegStruct{"mA", 2, 3};
         bLift = false;
@@ -431,7 +431,7 @@ TEST_F(EngineTest, BackArrowLeavesTagLiftAndMarkerAlone) {
 TEST_F(EngineTest, BackArrowFirstClearsTheOverflowFlag) {
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         if (mode == 0) press("12");
         if (mode == 1) {
             bPrgMode = true;
@@ -481,7 +481,7 @@ TEST_F(EngineTest, BackArrowInProgramModeAtLastLine) {
 TEST_F(EngineTest, BackArrowInProgramModeOutsideMemoryShowsLineZero) {
     for (int64_t line : {int64_t{0}, int64_t{-1}, int64_t{1000}}) {
         SCOPED_TRACE(line);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         bPrgMode = true;
         PrgLst[1] = "40";
         prgLine = line;

@@ -41,7 +41,7 @@ TEST_F(EngineTest, GuardClampsInfinitiesAndSetsOverflow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.re);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         RegStruct r = c.in;
         EXPECT_TRUE(GuardResult(r, "T"));
         EXPECT_EQ(r, c.out);
@@ -52,7 +52,7 @@ TEST_F(EngineTest, GuardClampsInfinitiesAndSetsOverflow) {
 
 TEST_F(EngineTest, GuardRefusesNotANumberUnderTheGivenTitle) {
     for (const RegStruct& v : {Real(kNaN), RegStruct{"c", kInf, kNaN}, RegStruct{"c", 1, -kNaN}}) {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         RegStruct r = v;
         EXPECT_FALSE(GuardResult(r, "ERROR: [ x ] operation"));
         EXPECT_TRUE(GV::bError);

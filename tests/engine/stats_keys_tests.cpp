@@ -91,7 +91,7 @@ TEST_F(EngineTest, SumPlusRefusesMatrices) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg + std::string(" marker ") + c.marker);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Stk[kY] = Real(3);

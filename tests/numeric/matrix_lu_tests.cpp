@@ -114,7 +114,7 @@ TEST_F(MatrixLuTest, ErrorPendingBeforeTheDecompositionIsKept) {
     Matrix['E'] = M({{42}});
     expectRefused([] { return mDeterminant(D('A')); }, D('A'), "ERROR: earlier", "Still pending.");
     // Without an earlier error the fields come out as they went in: no stray division message.
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     GV::errTitle = "title";
     mFn_LU(zeroPivot);
     EXPECT_FALSE(GV::bError);
