@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the rows of the degree and grad trigonometry table in tests/numeric/angle_tests.cpp.
+"""Prints the rows of the degree and grad trigonometry table in tests/numeric/angle_reference_tests.cpp.
 
 Each argument is a double, that is an exact rational; it is reduced to the nearest whole number of right
 angles with exact rational arithmetic, and only the remainder goes to 60-digit mpmath. Each reference is
@@ -66,7 +66,7 @@ def row(v, unit):
         return None  # beyond the largest double: the result guard's business
     else:
         parts.append("{%r, %r}" % split(t))
-    return "        {%r, \"%s\", %s}," % (v, unit, ", ".join(parts))
+    return "    {%r, \"%s\", %s}," % (v, unit, ", ".join(parts))
 
 
 picked = {
