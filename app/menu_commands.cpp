@@ -6,6 +6,7 @@
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "app/window_layout.h"
+#include "dispatch/calculator_reset.h"
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/globals.h"
@@ -155,8 +156,7 @@ void editPaste() {
 
 void editReset() {
     if (C::bBusy) return;
-    C::InitMemory();
-    C::EndOfEditing();
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
     LayerLinks::call(LayerLinks::links().clearTape);
     updateDisplay();
 }

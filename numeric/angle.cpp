@@ -15,6 +15,11 @@ constexpr double kDegPerHalfTurn = 180.0;
 constexpr double kGradPerHalfTurn = 200.0;
 constexpr double kDegPerTurn = 360.0;
 constexpr double kGradPerTurn = 400.0;
+// π/180 and π/200 each as the nearest double plus the nearest double to what that leaves out.
+constexpr double kRadPerDegreeHi = 0.017453292519943295;
+constexpr double kRadPerDegreeLo = 2.9486522708701687e-19;
+constexpr double kRadPerGradHi = 0.015707963267948967;
+constexpr double kRadPerGradLo = -7.754553812077691e-19;
 constexpr double kSlopeScale = 100.0;
 constexpr double kMinutesPerDegree = 60.0;
 constexpr double kSecondsPerDegree = 3600.0;
@@ -73,11 +78,6 @@ AngleBrain::AngleBrain(double v, const std::string& unit) {
     convertedValue_ = value;
 }
 
-double AngleBrain::trigRadians() const {
-    if (turn_ == 0.0 || !(value == convertedValue_)) return value;
-    return (std::fmod(given_, turn_) * kPi) / (turn_ / 2.0);
-}
-
 double AngleBrain::ValueInUnit(const std::string& unit) const {
     const double s = value < 0.0 ? -1.0 : 1.0;
     if (unit == "DEG") return (kDegPerHalfTurn * value) / kPi;
@@ -127,34 +127,107 @@ RightAngle rightAngleOf(double value) {
 
 } // namespace
 
+bool AngleBrain::givenInTurns() const {
+    return turn_ != 0.0 && std::isfinite(given_) && value == convertedValue_;
+}
+
+AngleBrain::QuarterTurns AngleBrain::quarterTurns() const {
+    // An angle in degrees or grads is split exactly, in its own unit, into whole right angles and a
+    // remainder of at most half a right angle: only the remainder goes through π, so an angle near any
+    // right angle keeps its last digits. fmod is exact, and so is the subtraction of the right angles,
+    // because the remainder is a multiple of the reduced angle's last place.
+    const double quarter = turn_ / 4.0;
+    const double inTurn = std::fmod(given_, turn_);
+    const double quarters = std::nearbyint(inTurn / quarter);
+    const double rest = inTurn - quarters * quarter;
+    const int quadrant = (static_cast<int>(quarters) % 4 + 4) % 4;
+
+    // The remainder in radians as an unevaluated sum hi + lo, good to about 32 digits: the product with the
+    // leading part of π/180 (or π/200) is split exactly with fma, the trailing part adds its share.
+    const bool degrees = turn_ == kDegPerTurn;
+    const double perUnitHi = degrees ? kRadPerDegreeHi : kRadPerGradHi;
+    const double perUnitLo = degrees ? kRadPerDegreeLo : kRadPerGradLo;
+    const double product = rest * perUnitHi;
+    const double error = std::fma(rest, perUnitHi, -product) + rest * perUnitLo;
+    const double hi = product + error;
+    const double lo = error - (hi - product);
+    return {hi, lo, quadrant, rest == 0.0};
+}
+
+namespace {
+
+// sin, cos and tan of hi + lo, a remainder of at most π/4: the double functions of hi with a first-order
+// correction for lo, summed once in extended precision (within 1 ulp); the tangent, whose slope reaches 2,
+// in extended precision throughout.
+double sinOf(double hi, double lo) {
+    return static_cast<double>(static_cast<long double>(std::sin(hi)) +
+                               static_cast<long double>(std::cos(hi)) * lo);
+}
+
+double cosOf(double hi, double lo) {
+    return static_cast<double>(static_cast<long double>(std::cos(hi)) -
+                               static_cast<long double>(std::sin(hi)) * lo);
+}
+
+long double tanOf(double hi, double lo) {
+    return std::tan(static_cast<long double>(hi) + lo);
+}
+
+} // namespace
+
 double AngleBrain::angleSIN() const {
-    const double radians = trigRadians();
-    switch (rightAngleOf(radians)) {
+    if (givenInTurns()) {
+        const QuarterTurns q = quarterTurns();
+        if (q.exact) return roundTrig(q.quadrant == 1 ? 1.0 : q.quadrant == 3 ? -1.0 : 0.0);
+        switch (q.quadrant) {
+        case 0: return roundTrig(sinOf(q.hi, q.lo));
+        case 1: return roundTrig(cosOf(q.hi, q.lo));
+        case 2: return roundTrig(-sinOf(q.hi, q.lo));
+        default: return roundTrig(-cosOf(q.hi, q.lo));
+        }
+    }
+    switch (rightAngleOf(value)) {
     case RightAngle::WholePi: return roundTrig(0.0);
-    case RightAngle::OddHalfPi: return roundTrig(Util::sgn(std::sin(radians)));
+    case RightAngle::OddHalfPi: return roundTrig(Util::sgn(std::sin(value)));
     case RightAngle::Other: break;
     }
-    return roundTrig(std::sin(radians));
+    return roundTrig(std::sin(value));
 }
 
 double AngleBrain::angleCOS() const {
-    const double radians = trigRadians();
-    switch (rightAngleOf(radians)) {
-    case RightAngle::WholePi: return roundTrig(Util::sgn(std::cos(radians)));
+    if (givenInTurns()) {
+        const QuarterTurns q = quarterTurns();
+        if (q.exact) return roundTrig(q.quadrant == 0 ? 1.0 : q.quadrant == 2 ? -1.0 : 0.0);
+        switch (q.quadrant) {
+        case 0: return roundTrig(cosOf(q.hi, q.lo));
+        case 1: return roundTrig(-sinOf(q.hi, q.lo));
+        case 2: return roundTrig(-cosOf(q.hi, q.lo));
+        default: return roundTrig(sinOf(q.hi, q.lo));
+        }
+    }
+    switch (rightAngleOf(value)) {
+    case RightAngle::WholePi: return roundTrig(Util::sgn(std::cos(value)));
     case RightAngle::OddHalfPi: return roundTrig(0.0);
     case RightAngle::Other: break;
     }
-    return roundTrig(std::cos(radians));
+    return roundTrig(std::cos(value));
 }
 
 double AngleBrain::angleTAN() const {
-    const double radians = trigRadians();
-    switch (rightAngleOf(radians)) {
+    if (givenInTurns()) {
+        const QuarterTurns q = quarterTurns();
+        // At an odd right angle the pole takes the sign of the angle as given.
+        if (q.exact) return roundTrig(q.quadrant % 2 == 0 ? 0.0 : kTanPole * Util::sgn(given_));
+        // Beside an odd right angle the tangent is −cot of the remainder.
+        const long double t = tanOf(q.hi, q.lo);
+        return roundTrig(static_cast<double>(q.quadrant % 2 == 0 ? t : -1.0L / t));
+    }
+    switch (rightAngleOf(value)) {
     case RightAngle::WholePi: return roundTrig(0.0);
-    case RightAngle::OddHalfPi: return roundTrig(kTanPole * Util::sgn(std::tan(radians)));
+    case RightAngle::OddHalfPi: return roundTrig(kTanPole * Util::sgn(std::tan(value)));
     case RightAngle::Other: break;
     }
-    return roundTrig(std::tan(radians));
+    return roundTrig(std::tan(value));
 }
 
 double AngleBrain::angleASIN(double x) {

@@ -1,6 +1,6 @@
 #include "numeric/guarded.h"
 
-#include "engine/format.h"
+#include "engine/decimal_text.h"
 #include "engine/globals.h"
 #include "engine/text_util.h"
 

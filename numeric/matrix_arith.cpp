@@ -180,13 +180,6 @@ double inverseResidual(const Mtx& inverse, const Mtx& a) {
     return worst;
 }
 
-/// The norms' answer to a number in X: its modulus, and the current program line moves on by one, which
-/// skips the next step of a running program.
-RegStruct numberNorm(const RegStruct& x) {
-    Calculator::prgLine += 1;
-    return Complex_Fns::cModu(x);
-}
-
 } // namespace
 
 RegStruct mAdd(const RegStruct& y, const RegStruct& x) {
@@ -374,7 +367,7 @@ RegStruct mResidual(const RegStruct& y, const RegStruct& x) {
 }
 
 RegStruct mRowNorm(const RegStruct& x) {
-    if (!x.isMatrix()) return numberNorm(x);
+    if (!x.isMatrix()) return Complex_Fns::cModu(x);
     const Mtx m = mFn_GetMtx(x);
     double norm = 0.0;
     for (int64_t i = 0; i < m.rows; ++i) {
@@ -387,7 +380,7 @@ RegStruct mRowNorm(const RegStruct& x) {
 }
 
 RegStruct mFrobenius(const RegStruct& x) {
-    if (!x.isMatrix()) return numberNorm(x);
+    if (!x.isMatrix()) return Complex_Fns::cModu(x);
     const Mtx m = mFn_GetMtx(x);
     double sum = 0.0;
     for (double e : m.v)

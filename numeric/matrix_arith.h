@@ -38,7 +38,7 @@ Calculator::RegStruct mTranspose(const Calculator::RegStruct& x);
 Calculator::RegStruct mTransMult(const Calculator::RegStruct& y, const Calculator::RegStruct& x);
 /// MATRIX 6: RESULT − X·Y into the RESULT matrix. Writes errTitle "ERROR: [MATRIX] 6, Residual" always.
 Calculator::RegStruct mResidual(const Calculator::RegStruct& y, const Calculator::RegStruct& x);
-/// MATRIX 7: the largest row sum of magnitudes; for a number, its modulus, and prgLine moves on by one.
+/// MATRIX 7: the largest row sum of magnitudes; for a number, its modulus.
 Calculator::RegStruct mRowNorm(const Calculator::RegStruct& x);
 /// MATRIX 8: the square root of the sum of squares; for a number, as mRowNorm.
 Calculator::RegStruct mFrobenius(const Calculator::RegStruct& x);

@@ -1,7 +1,6 @@
 #include "numeric/matrix_lu.h"
 
 #include "engine/globals.h"
-#include "engine/stack.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 
@@ -170,7 +169,6 @@ bool decomposable(const Mtx& a) {
     const bool improper = n != a.cols || n < kMinLuSize;
     if (!improper && sizeFits(n, n + 1)) return true;
     GV::SetError("ERROR: [MATRIX] 9, function", improper ? "Improper Matrix Argument." : kTooLargeMsg);
-    Calculator::EndOfEditing();
     return false;
 }
 

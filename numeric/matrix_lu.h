@@ -11,8 +11,8 @@ namespace Matrix_Fns {
 Calculator::RegStruct mDeterminant(const Calculator::RegStruct& x);
 
 /// The N-by-(N+1) LU form of a square a of at least 3 rows: L below the diagonal, U on and above it, the
-/// pivot record in column N. Anything else sets "ERROR: [MATRIX] 9, function" / "Improper Matrix Argument.",
-/// ends number entry and returns a. An error pending before the call is kept.
+/// pivot record in column N. Anything else sets "ERROR: [MATRIX] 9, function" / "Improper Matrix Argument."
+/// and returns a. An error pending before the call is kept.
 Calculator::Mtx mFn_LU(Calculator::Mtx a);
 
 } // namespace Matrix_Fns

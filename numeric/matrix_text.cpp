@@ -1,6 +1,6 @@
 #include "numeric/matrix_text.h"
 
-#include "engine/format.h"
+#include "engine/decimal_text.h"
 #include "engine/text_util.h"
 #include "numeric/matrix_store.h"
 

@@ -52,8 +52,13 @@ void matrixUtility(char n) {
     case '4': Stk[kX] = Matrix_Fns::mTranspose(x); return;
     case '5': r = Matrix_Fns::mTransMult(y, x); break;
     case '6': r = Matrix_Fns::mResidual(y, x); break;
-    case '7': r = Matrix_Fns::mRowNorm(x); break;
-    case '8': r = Matrix_Fns::mFrobenius(x); break;
+    case '7':
+    case '8':
+        // A norm of a number is its modulus, and the program line moves on by one, which skips the next
+        // step of a running program.
+        if (!x.isMatrix()) prgLine += 1;
+        r = n == '7' ? Matrix_Fns::mRowNorm(x) : Matrix_Fns::mFrobenius(x);
+        break;
     case '9': r = Matrix_Fns::mDeterminant(x); break;
     default: return;
     }

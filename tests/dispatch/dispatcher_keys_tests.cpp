@@ -81,7 +81,7 @@ const ValueCase kValues[] = {
 TEST_F(DispatchTest, RunModeKeysComputeOnTheStack) {
     for (const ValueCase& c : kValues) {
         SCOPED_TRACE(c.keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         KeyDispatcher::resetKeys();
         keys(c.keys);
         EXPECT_NEAR(x(), c.x, 1e-12 * std::max(1.0, std::fabs(c.x)));
@@ -110,7 +110,7 @@ TEST_F(DispatchTest, TheDisplayAfterTheReleaseFollowsEntryAndFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         keys(c.keys);
         EXPECT_EQ(dspLine, c.shown);
     }
@@ -157,7 +157,7 @@ TEST_F(DispatchTest, HyperbolicFunctionsTakeTheirFunctionFromTheKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         keys(c.keys);
         EXPECT_NEAR(x(), c.x, 1e-12);
     }

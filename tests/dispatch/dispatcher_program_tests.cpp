@@ -80,7 +80,7 @@ const StepCase kSteps[] = {
 TEST_F(DispatchTest, ProgramModeStoresEachSequenceAsItsStep) {
     for (const StepCase& c : kSteps) {
         SCOPED_TRACE(std::string(c.keys) + (c.user ? " (USER)" : ""));
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         KeyDispatcher::resetKeys();
         bUser = c.user;
         keys("g R/S");
@@ -101,7 +101,7 @@ TEST_F(DispatchTest, ProgramModeKeysThatActAtOnceStoreNothing) {
     for (const char* sequence :
          {"f RCL", "g RCL", "f COS", "g SST", "f BSP", "SST", "f RDN", "GTO CHS 0 0 1"}) {
         SCOPED_TRACE(sequence);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         KeyDispatcher::resetKeys();
         keys("g R/S");
         keys(sequence);

@@ -133,7 +133,7 @@ TEST_F(DispatchTest, KeysRecordExtendAndAbandonSequencesWithTheirPrompts) {
     for (const bool programMode : {false, true}) {
         for (const SequenceCase& c : kSequences) {
             SCOPED_TRACE(std::string(c.keys) + (programMode ? " (program mode)" : " (run mode)"));
-            TestSupport::ResetEngine();
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
             KeyDispatcher::resetKeys();
             if (programMode) keys("g R/S");
             keys(c.keys);
@@ -179,7 +179,7 @@ TEST_F(DispatchTest, AnArgumentKeepsOnlyAPendingPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         keys(c.keys);
         EXPECT_FALSE(GV::bError) << GV::errMsg;
         EXPECT_NE(Regs[c.reg].re, 0) << "the value went to register " << c.reg;
@@ -261,7 +261,7 @@ TEST_F(DispatchTest, SpeechSaysEachKeyOnlyWhenOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         for (const bool speech : {true, false}) {
-            TestSupport::ResetEngine();
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
             host.spoken.clear();
             Settings_Vars::bSpeak = speech;
             keys(c.keys);

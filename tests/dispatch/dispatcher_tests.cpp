@@ -49,7 +49,7 @@ TEST_F(DispatchTest, EveryPressRepaintsTheKeyboardPictureAndClicksOnce) {
 TEST_F(DispatchTest, APressDuringARunOnlyStopsIt) {
     for (const char* key : {"5", "R/S"}) {
         SCOPED_TRACE(key);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         KeyDispatcher::resetKeys();
         keys("g 1");
         bPrgRun = true;
@@ -95,7 +95,7 @@ TEST_F(DispatchTest, HeldDisplaysPlayTheReleaseClickAndEndAtTheRelease) {
     const Case cases[] = {{"1 2 3 . 4 5 6", "f BSP"}, {"7", "g RCL"}, {"8", "SST"}, {"9", "g SST"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         KeyDispatcher::resetKeys();
         host = TestSupport::RecorderHost{};
         keys(c.setup);

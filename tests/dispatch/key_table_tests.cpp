@@ -50,7 +50,7 @@ TEST_F(DispatchTest, EveryStoredStepIsOneTheListingAndTheExecutorKnow) {
         for (const KD::Row& r : b.rows) {
             if (r.pending.starts_with("*") && r.pending != KD::kOther) continue;
             SCOPED_TRACE(std::string(b.codeText) + " after '" + std::string(r.pending) + "'");
-            TestSupport::ResetEngine();
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
             KD::resetKeys();
             bPrgMode = true;
             prgLine = 0;

@@ -12,6 +12,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class ArithKeysTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
@@ -65,10 +67,10 @@ const TypeErrorCase kOneOpTypeErrors[] = {
 } // namespace
 
 // Y op X lands in X, the stack drops (T stays), LAST X keeps the old X, and the tape gets the label.
-TEST_F(EngineTest, TwoOperandKeysComputeYOpXAndDrop) {
+TEST_F(ArithKeysTest, TwoOperandKeysComputeYOpXAndDrop) {
     for (const auto& c : kTwoOpCases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         setStack(4, 3, c.y, c.x);
@@ -86,7 +88,7 @@ TEST_F(EngineTest, TwoOperandKeysComputeYOpXAndDrop) {
     }
 }
 
-TEST_F(EngineTest, PowerOfKeyedNumberEchoesThenPrintsResult) {
+TEST_F(ArithKeysTest, PowerOfKeyedNumberEchoesThenPrintsResult) {
     GV::bPrint = true;
     key("2");
     Key36();
@@ -101,7 +103,7 @@ TEST_F(EngineTest, PowerOfKeyedNumberEchoesThenPrintsResult) {
     EXPECT_EQ(dspLine, "+8.0000     ");
 }
 
-TEST_F(EngineTest, DivisionByZeroKeepsOperandsAndPrintsUnchangedX) {
+TEST_F(ArithKeysTest, DivisionByZeroKeepsOperandsAndPrintsUnchangedX) {
     GV::bPrint = true;
     Stk[kLastX] = Real(7);
     key("5");
@@ -121,7 +123,7 @@ TEST_F(EngineTest, DivisionByZeroKeepsOperandsAndPrintsUnchangedX) {
     EXPECT_EQ(host.rows, want);
 }
 
-TEST_F(EngineTest, PowerFailurePrintsErrorWithAFirstLine) {
+TEST_F(ArithKeysTest, PowerFailurePrintsErrorWithAFirstLine) {
     GV::bPrint = true;
     setStack(0, 0, 0, -1);
     GV::errTitle = "left over";
@@ -136,10 +138,10 @@ TEST_F(EngineTest, PowerFailurePrintsErrorWithAFirstLine) {
 }
 
 // yˣ refuses a matrix descriptor in either operand before computing: only the echo reaches the tape.
-TEST_F(EngineTest, PowerOfMatrixIsATypeError) {
+TEST_F(ArithKeysTest, PowerOfMatrixIsATypeError) {
     for (int which : {kX, kY}) {
         SCOPED_TRACE(which);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = Mtx(1, 1, 2.0);
@@ -160,7 +162,7 @@ TEST_F(EngineTest, PowerOfMatrixIsATypeError) {
 }
 
 // A number beside a matrix descriptor, in either order, goes to the matrix routine.
-TEST_F(EngineTest, ArithmeticWithAMatrixGoesToTheMatrixRoutine) {
+TEST_F(ArithKeysTest, ArithmeticWithAMatrixGoesToTheMatrixRoutine) {
     GV::bPrint = true;
     Mtx a(2, 2);
     a.v = {1, 2, 3, 4};
@@ -182,7 +184,7 @@ TEST_F(EngineTest, ArithmeticWithAMatrixGoesToTheMatrixRoutine) {
     EXPECT_EQ(Matrix['C'].v, (std::vector<double>{10, 20, 30, 40}));
 }
 
-TEST_F(EngineTest, MatrixFailurePrintsTheUnchangedX) {
+TEST_F(ArithKeysTest, MatrixFailurePrintsTheUnchangedX) {
     GV::bPrint = true;
     Matrix['A'] = Mtx(2, 2, 1.0);
     Matrix['B'] = Mtx(3, 2, 1.0);
@@ -198,7 +200,7 @@ TEST_F(EngineTest, MatrixFailurePrintsTheUnchangedX) {
 }
 
 // An error still pending from earlier stops every key from storing its result.
-TEST_F(EngineTest, PendingErrorStopsStoring) {
+TEST_F(ArithKeysTest, PendingErrorStopsStoring) {
     struct Case {
         const char* name;
         Handler handler;
@@ -213,7 +215,7 @@ TEST_F(EngineTest, PendingErrorStopsStoring) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         setStack(0, 0, 3, 2);
@@ -229,7 +231,7 @@ TEST_F(EngineTest, PendingErrorStopsStoring) {
     }
 }
 
-TEST_F(EngineTest, ArithmeticKeepsOnlyTheSumMarker) {
+TEST_F(ArithKeysTest, ArithmeticKeepsOnlyTheSumMarker) {
     setStack(0, 0, 2, 1);
     LastFn = "49";
     Key40();
@@ -239,7 +241,7 @@ TEST_F(EngineTest, ArithmeticKeepsOnlyTheSumMarker) {
     EXPECT_EQ(LastFn, "");
 }
 
-TEST_F(EngineTest, DigitAfterArithmeticLiftsTheResult) {
+TEST_F(ArithKeysTest, DigitAfterArithmeticLiftsTheResult) {
     setStack(0, 0, 2, 1);
     Key40();
     key("5");
@@ -248,7 +250,7 @@ TEST_F(EngineTest, DigitAfterArithmeticLiftsTheResult) {
 }
 
 // An overflowing result is stored as the largest number, shown as overflow.
-TEST_F(EngineTest, OverflowingResultIsStoredAsLargestNumber) {
+TEST_F(ArithKeysTest, OverflowingResultIsStoredAsLargestNumber) {
     struct Case {
         const char* name;
         Handler handler;
@@ -262,7 +264,7 @@ TEST_F(EngineTest, OverflowingResultIsStoredAsLargestNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         setStack(0, 0, c.y, c.x);
         c.handler();
         EXPECT_FALSE(GV::bError);
@@ -272,7 +274,7 @@ TEST_F(EngineTest, OverflowingResultIsStoredAsLargestNumber) {
     }
 }
 
-TEST_F(EngineTest, ComplexExponentialOverflowIsStoredAsLargestNumber) {
+TEST_F(ArithKeysTest, ComplexExponentialOverflowIsStoredAsLargestNumber) {
     bFlag[8] = true;
     Stk[kX] = Real(1000);
     Key12();
@@ -282,7 +284,7 @@ TEST_F(EngineTest, ComplexExponentialOverflowIsStoredAsLargestNumber) {
 }
 
 // A result that is not a number is refused under the key's own title.
-TEST_F(EngineTest, NotANumberResultSetsAnError) {
+TEST_F(ArithKeysTest, NotANumberResultSetsAnError) {
     struct Case {
         const char* name;
         Handler handler;
@@ -297,7 +299,7 @@ TEST_F(EngineTest, NotANumberResultSetsAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         bFlag[8] = true;
@@ -316,7 +318,7 @@ TEST_F(EngineTest, NotANumberResultSetsAnError) {
     }
 }
 
-TEST_F(EngineTest, OneOperandKeyReplacesXOnly) {
+TEST_F(ArithKeysTest, OneOperandKeyReplacesXOnly) {
     GV::bPrint = true;
     Stk[kT] = Real(9);
     Stk[kZ] = Real(8);
@@ -333,7 +335,7 @@ TEST_F(EngineTest, OneOperandKeyReplacesXOnly) {
     EXPECT_EQ(host.rows, want);
 }
 
-TEST_F(EngineTest, OneOperandKeysComputeTheirFunction) {
+TEST_F(ArithKeysTest, OneOperandKeysComputeTheirFunction) {
     struct Case {
         const char* name;
         Handler handler;
@@ -348,7 +350,7 @@ TEST_F(EngineTest, OneOperandKeysComputeTheirFunction) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Stk[kY] = RegStruct{"mA", 1, 1}; // a descriptor in Y plays no part
@@ -363,7 +365,7 @@ TEST_F(EngineTest, OneOperandKeysComputeTheirFunction) {
     }
 }
 
-TEST_F(EngineTest, TenToTheIsExact) {
+TEST_F(ArithKeysTest, TenToTheIsExact) {
     Stk[kX] = Real(2);
     Key13();
     EXPECT_EQ(Stk[kX].re, 100.0);
@@ -373,7 +375,7 @@ TEST_F(EngineTest, TenToTheIsExact) {
     EXPECT_FALSE(GV::bError);
 }
 
-TEST_F(EngineTest, RootOfNegativeNumberFailsInRealMode) {
+TEST_F(ArithKeysTest, RootOfNegativeNumberFailsInRealMode) {
     GV::bPrint = true;
     Stk[kLastX] = Real(1);
     key("4");
@@ -388,7 +390,7 @@ TEST_F(EngineTest, RootOfNegativeNumberFailsInRealMode) {
     EXPECT_EQ(host.rows, want);
 }
 
-TEST_F(EngineTest, ReciprocalOfZeroFails) {
+TEST_F(ArithKeysTest, ReciprocalOfZeroFails) {
     GV::bPrint = true;
     key("0");
     Key15();
@@ -399,10 +401,10 @@ TEST_F(EngineTest, ReciprocalOfZeroFails) {
     EXPECT_EQ(host.rows.back(), (TapeRow{"[ 1/X ] =", "Error"}));
 }
 
-TEST_F(EngineTest, OneOperandKeysRefuseAMatrix) {
+TEST_F(ArithKeysTest, OneOperandKeysRefuseAMatrix) {
     for (const auto& c : kOneOpTypeErrors) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = Mtx(1, 1, 4.0);
@@ -422,7 +424,7 @@ TEST_F(EngineTest, OneOperandKeysRefuseAMatrix) {
     }
 }
 
-TEST_F(EngineTest, ReciprocalInvertsAMatrix) {
+TEST_F(ArithKeysTest, ReciprocalInvertsAMatrix) {
     GV::bPrint = true;
     Mtx a(2, 2);
     a.v = {2, 0, 0, 4};
@@ -437,7 +439,7 @@ TEST_F(EngineTest, ReciprocalInvertsAMatrix) {
     EXPECT_EQ(host.rows.back(), (TapeRow{"[ 1/X ] =", "B 2, 2"}));
 }
 
-TEST_F(EngineTest, ReciprocalOfNonSquareMatrixFails) {
+TEST_F(ArithKeysTest, ReciprocalOfNonSquareMatrixFails) {
     GV::bPrint = true;
     Matrix['A'] = Mtx(2, 3, 1.0);
     Stk[kX] = RegStruct{"mA", 2, 3};

@@ -6,6 +6,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class DisplayTest : public EngineTest {};
 namespace S = Settings_Vars;
 
 namespace {
@@ -21,7 +23,7 @@ struct XCase {
 
 } // namespace
 
-TEST_F(EngineTest, DisplayXLaysOutTheCells) {
+TEST_F(DisplayTest, DisplayXLaysOutTheCells) {
     const XCase cases[] = {
         {1234.5, "FIX", 4, "+1,234.5000  "},
         {-0.5, "FIX", 4, "-0.5000     "},
@@ -57,7 +59,7 @@ TEST_F(EngineTest, DisplayXLaysOutTheCells) {
     }
 }
 
-TEST_F(EngineTest, DisplayXShowsOverflowInEveryFormatAndSetsFlagNine) {
+TEST_F(DisplayTest, DisplayXShowsOverflowInEveryFormatAndSetsFlagNine) {
     for (const char* mode : {"FIX", "SCI", "ENG", "ALL"}) {
         SCOPED_TRACE(mode);
         S::fixMode = mode;
@@ -70,21 +72,21 @@ TEST_F(EngineTest, DisplayXShowsOverflowInEveryFormatAndSetsFlagNine) {
     }
 }
 
-TEST_F(EngineTest, DisplayXOfADescriptorShowsTheStoredMatrix) {
+TEST_F(DisplayTest, DisplayXOfADescriptorShowsTheStoredMatrix) {
     Matrix['B'] = Mtx(2, 3);
     Stk[kX] = RegStruct{"mB", 7, 7};
     DisplayX();
     EXPECT_EQ(dspLine, "B 2, 3");
 }
 
-TEST_F(EngineTest, DisplayXNeverShowsTheImaginaryPart) {
+TEST_F(DisplayTest, DisplayXNeverShowsTheImaginaryPart) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 1.5, -2};
     DisplayX();
     EXPECT_EQ(dspLine, "+1.5000     ");
 }
 
-TEST_F(EngineTest, DisplayPrgShowsLineAndKeyCodes) {
+TEST_F(DisplayTest, DisplayPrgShowsLineAndKeyCodes) {
     const struct {
         const char* step;
         const char* expected;
@@ -128,7 +130,7 @@ TEST_F(EngineTest, DisplayPrgShowsLineAndKeyCodes) {
     EXPECT_EQ(dspLine, " 005-      ");
 }
 
-TEST_F(EngineTest, DisplayPrgMovesALineOutsideMemoryToZero) {
+TEST_F(DisplayTest, DisplayPrgMovesALineOutsideMemoryToZero) {
     PrgLst[0] = "";
     PrgLst[999] = "36";
     for (int64_t line :
@@ -144,7 +146,7 @@ TEST_F(EngineTest, DisplayPrgMovesALineOutsideMemoryToZero) {
     EXPECT_EQ(dspLine, " 999-    36");
 }
 
-TEST_F(EngineTest, DspRegOfNumbersAndComplexValues) {
+TEST_F(DisplayTest, DspRegOfNumbersAndComplexValues) {
     EXPECT_EQ(Global_Methods::DspReg(Real(1.5)), "+1.5000");
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"c", 1.5, -2}), "+1.5000"); // real mode: the tag plays no part
     bFlag[8] = true;
@@ -156,7 +158,7 @@ TEST_F(EngineTest, DspRegOfNumbersAndComplexValues) {
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"c", -0.5, -0.25}), "-5.00E-01-i\u20222.50E-01");
 }
 
-TEST_F(EngineTest, DspRegOfADescriptorUsesTheStoredMatrixOnly) {
+TEST_F(DisplayTest, DspRegOfADescriptorUsesTheStoredMatrixOnly) {
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mA", 4, 5}), "A 0, 0");
     Matrix['C'] = Mtx(2, 3);
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mC", 0, 0}), "C 2, 3");
@@ -166,7 +168,7 @@ TEST_F(EngineTest, DspRegOfADescriptorUsesTheStoredMatrixOnly) {
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mC", 0, 0}), "C 2, 3");
 }
 
-TEST_F(EngineTest, SavedValueForm) {
+TEST_F(DisplayTest, SavedValueForm) {
     S::decSep = ","; // the saved form never follows the display separators
     S::thSep = ".";
     const struct {

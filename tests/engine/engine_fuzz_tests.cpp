@@ -302,7 +302,7 @@ TEST_F(EngineFuzzTest, HostileStatesAndRandomStepsNeverBreakTheEngine) {
     host.abort = true; // a SOLVE or integral gives up at once
     host.clockStepMs = 1;
     for (int round = 0; round < kRounds; ++round) {
-        if (round % 200 == 0) TestSupport::ResetEngine();
+        if (round % 200 == 0) CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         host.sounds.clear();
         host.messages.clear();

@@ -11,6 +11,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class EntryTest : public EngineTest {};
 using TestSupport::TapeRow;
 
 namespace {
@@ -51,7 +53,7 @@ struct EntryCase {
 } // namespace
 
 // Entry text, display string and X for key sequences, with 10 digits, "." and ",".
-TEST_F(EngineTest, EntryBuildsTextDisplayAndValue) {
+TEST_F(EntryTest, EntryBuildsTextDisplayAndValue) {
     const EntryCase cases[] = {
         {"7", "+7", "+7." + blanks(9), 7, 0},
         {"1234.5", "+1234.5", "+1,234.5" + blanks(5), 1234.5, 0},
@@ -95,7 +97,7 @@ TEST_F(EngineTest, EntryBuildsTextDisplayAndValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.sounds.clear();
         press(c.keys);
         EXPECT_TRUE(bEdit);
@@ -106,25 +108,25 @@ TEST_F(EngineTest, EntryBuildsTextDisplayAndValue) {
     }
 }
 
-TEST_F(EngineTest, EntryDisplayUsesTheChosenSeparators) {
+TEST_F(EntryTest, EntryDisplayUsesTheChosenSeparators) {
     Settings_Vars::decSep = ",";
     Settings_Vars::thSep = ".";
     press("1234.5");
     EXPECT_EQ(dspLine, "+1.234,5" + blanks(5));
 }
 
-TEST_F(EngineTest, EntryDisplayFollowsTheDigitCount) {
+TEST_F(EntryTest, EntryDisplayFollowsTheDigitCount) {
     Settings_Vars::nDigits = 12;
     press("1.5E7");
     EXPECT_EQ(dspLine, "+1.5" + blanks(7) + "+07");
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Settings_Vars::nDigits = 12;
     press("123456789012");
     EXPECT_EQ(editNum, "+123456789012");
     EXPECT_EQ(dspLine, "+123,456,789,012.");
 }
 
-TEST_F(EngineTest, RefusedKeysPlayTheErrorSoundWhateverTheSwitches) {
+TEST_F(EntryTest, RefusedKeysPlayTheErrorSoundWhateverTheSwitches) {
     Settings_Vars::bEffSnd = false;
     Settings_Vars::bClickSnd = false;
     press("1..");
@@ -132,7 +134,7 @@ TEST_F(EngineTest, RefusedKeysPlayTheErrorSoundWhateverTheSwitches) {
     EXPECT_EQ(host.sounds[0].first, -1);
 }
 
-TEST_F(EngineTest, RefusedDigitChangesNothing) {
+TEST_F(EntryTest, RefusedDigitChangesNothing) {
     press("1234567890");
     LastFn = "42";
     bLift = false;
@@ -146,7 +148,7 @@ TEST_F(EngineTest, RefusedDigitChangesNothing) {
     EXPECT_EQ(dspLine, "untouched");
 }
 
-TEST_F(EngineTest, RefusedPointStillRedisplaysAndEnablesLift) {
+TEST_F(EntryTest, RefusedPointStillRedisplaysAndEnablesLift) {
     press("1.");
     bLift = false;
     dspLine = "stale";
@@ -155,7 +157,7 @@ TEST_F(EngineTest, RefusedPointStillRedisplaysAndEnablesLift) {
     EXPECT_EQ(dspLine, "+1." + blanks(9));
 }
 
-TEST_F(EngineTest, SecondEexChangesNothingAtAll) {
+TEST_F(EntryTest, SecondEexChangesNothingAtAll) {
     press("1E");
     dspLine = "stale";
     bLift = false;
@@ -165,7 +167,7 @@ TEST_F(EngineTest, SecondEexChangesNothingAtAll) {
     EXPECT_FALSE(bLift);
 }
 
-TEST_F(EngineTest, NewEntryLiftsTheStackAndClearsTheImaginaryPart) {
+TEST_F(EntryTest, NewEntryLiftsTheStackAndClearsTheImaginaryPart) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
     Stk[kY] = Real(2);
@@ -179,7 +181,7 @@ TEST_F(EngineTest, NewEntryLiftsTheStackAndClearsTheImaginaryPart) {
     EXPECT_TRUE(bLift);
 }
 
-TEST_F(EngineTest, DigitAfterEnterReplacesXWithoutLifting) {
+TEST_F(EntryTest, DigitAfterEnterReplacesXWithoutLifting) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
     Stk[kY] = Real(9);
@@ -192,7 +194,7 @@ TEST_F(EngineTest, DigitAfterEnterReplacesXWithoutLifting) {
 }
 
 // After CLx in complex mode the keyed number replaces only the real part.
-TEST_F(EngineTest, DigitWithoutLiftKeepsTheImaginaryPart) {
+TEST_F(EntryTest, DigitWithoutLiftKeepsTheImaginaryPart) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
     bLift = false;
@@ -201,10 +203,10 @@ TEST_F(EngineTest, DigitWithoutLiftKeepsTheImaginaryPart) {
     EXPECT_EQ(Stk[kX], (RegStruct{"r", 5, 4}));
 }
 
-TEST_F(EngineTest, ImaginaryPartClearedAfterSumMarkers) {
+TEST_F(EntryTest, ImaginaryPartClearedAfterSumMarkers) {
     for (const char* marker : {"36", "49", "43|49"}) {
         SCOPED_TRACE(marker);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Stk[kX] = RegStruct{"c", 3, 4};
         bLift = false;
         LastFn = marker;
@@ -213,7 +215,7 @@ TEST_F(EngineTest, ImaginaryPartClearedAfterSumMarkers) {
     }
 }
 
-TEST_F(EngineTest, SumMarkerSurvivesNumberEntry) {
+TEST_F(EntryTest, SumMarkerSurvivesNumberEntry) {
     LastFn = "49";
     bLift = false;
     press("12.5E1C<C");
@@ -227,7 +229,7 @@ TEST_F(EngineTest, SumMarkerSurvivesNumberEntry) {
     EXPECT_EQ(LastFn, "49");
 }
 
-TEST_F(EngineTest, EntryKeysClearOrSetThePendingMarker) {
+TEST_F(EntryTest, EntryKeysClearOrSetThePendingMarker) {
     LastFn = "36";
     bLift = false;
     press(".");
@@ -242,7 +244,7 @@ TEST_F(EngineTest, EntryKeysClearOrSetThePendingMarker) {
 
 // After ENTER the point starts an entry from 0 over the duplicated value: tag and imaginary part stay
 // until a digit makes X real.
-TEST_F(EngineTest, PointAfterEnterKeepsTagAndImaginaryPart) {
+TEST_F(EntryTest, PointAfterEnterKeepsTagAndImaginaryPart) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
     Key36();
@@ -253,7 +255,7 @@ TEST_F(EngineTest, PointAfterEnterKeepsTagAndImaginaryPart) {
     EXPECT_EQ(Stk[kX], (RegStruct{"r", 0.5, 4}));
 }
 
-TEST_F(EngineTest, EexAfterEnterStartsFromOne) {
+TEST_F(EntryTest, EexAfterEnterStartsFromOne) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
     Key36();
@@ -263,7 +265,7 @@ TEST_F(EngineTest, EexAfterEnterStartsFromOne) {
     EXPECT_EQ(Stk[kX], (RegStruct{"r", 1000, 4}));
 }
 
-TEST_F(EngineTest, PointOrEexWithLiftLiftsTheStack) {
+TEST_F(EntryTest, PointOrEexWithLiftLiftsTheStack) {
     Stk[kX] = Real(7);
     bLift = true;
     press(".5");
@@ -279,10 +281,10 @@ TEST_F(EngineTest, PointOrEexWithLiftLiftsTheStack) {
 }
 
 // A number keyed over a matrix descriptor is a plain number, whichever key starts it.
-TEST_F(EngineTest, EntryOverMatrixDescriptorGivesPlainNumber) {
+TEST_F(EntryTest, EntryOverMatrixDescriptorGivesPlainNumber) {
     for (const char* keys : {".", "E", "5"}) {
         SCOPED_TRACE(keys);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Matrix['A'] = Mtx(2, 3);
         Stk[kX] = RegStruct{"mA", 2, 3};
         bLift = false;
@@ -294,7 +296,7 @@ TEST_F(EngineTest, EntryOverMatrixDescriptorGivesPlainNumber) {
     }
 }
 
-TEST_F(EngineTest, DigitOverMatrixDescriptorDropsTheColumnCount) {
+TEST_F(EntryTest, DigitOverMatrixDescriptorDropsTheColumnCount) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"mB", 2, 3};
     bLift = false;
@@ -303,7 +305,7 @@ TEST_F(EngineTest, DigitOverMatrixDescriptorDropsTheColumnCount) {
     EXPECT_EQ(Stk[kX], Real(5));
 }
 
-TEST_F(EngineTest, PointOverMatrixDescriptorIsRealZero) {
+TEST_F(EntryTest, PointOverMatrixDescriptorIsRealZero) {
     Stk[kX] = RegStruct{"mB", 2, 3};
     bLift = false;
     press(".");
@@ -312,14 +314,14 @@ TEST_F(EngineTest, PointOverMatrixDescriptorIsRealZero) {
     EXPECT_EQ(Stk[kX], Real(0.25));
 }
 
-TEST_F(EngineTest, EexOverMatrixDescriptorIsRealOne) {
+TEST_F(EntryTest, EexOverMatrixDescriptorIsRealOne) {
     Stk[kX] = RegStruct{"mB", 2, 3};
     bLift = false;
     press("E");
     EXPECT_EQ(Stk[kX], Real(1));
 }
 
-TEST_F(EngineTest, PointOverLiftedMatrixDescriptorKeepsItInY) {
+TEST_F(EntryTest, PointOverLiftedMatrixDescriptorKeepsItInY) {
     Stk[kX] = RegStruct{"mC", 1, 1};
     bLift = true;
     press(".");
@@ -327,7 +329,7 @@ TEST_F(EngineTest, PointOverLiftedMatrixDescriptorKeepsItInY) {
     EXPECT_EQ(Stk[kX], Real(0));
 }
 
-TEST_F(EngineTest, DigitsLeaveStackLiftEnabled) {
+TEST_F(EntryTest, DigitsLeaveStackLiftEnabled) {
     Stk[kX] = Real(3);
     Key36();
     ASSERT_FALSE(bLift);
@@ -335,13 +337,13 @@ TEST_F(EngineTest, DigitsLeaveStackLiftEnabled) {
     EXPECT_TRUE(bLift);
 }
 
-TEST_F(EngineTest, EntryKeysPrintNothing) {
+TEST_F(EntryTest, EntryKeysPrintNothing) {
     Global_Variables::bPrint = true;
     press("12.5E3C<C");
     EXPECT_TRUE(host.rows.empty());
 }
 
-TEST_F(EngineTest, ChsOnLiveEntryKeepsItLive) {
+TEST_F(EntryTest, ChsOnLiveEntryKeepsItLive) {
     Global_Variables::bPrint = true;
     Stk[kLastX] = Real(42);
     press("12");
@@ -354,7 +356,7 @@ TEST_F(EngineTest, ChsOnLiveEntryKeepsItLive) {
     EXPECT_TRUE(host.rows.empty());
 }
 
-TEST_F(EngineTest, ChsWithoutEntryNegatesRealPartOnly) {
+TEST_F(EntryTest, ChsWithoutEntryNegatesRealPartOnly) {
     Global_Variables::bPrint = true;
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
@@ -370,13 +372,13 @@ TEST_F(EngineTest, ChsWithoutEntryNegatesRealPartOnly) {
     EXPECT_EQ(host.rows[0], (TapeRow{"[ CHS ]", "-3.0000+i•4.0000"}));
 }
 
-TEST_F(EngineTest, ChsOfZeroGivesNegativeZero) {
+TEST_F(EntryTest, ChsOfZeroGivesNegativeZero) {
     Stk[kX] = Real(0);
     Key16();
     EXPECT_TRUE(std::signbit(Stk[kX].re));
 }
 
-TEST_F(EngineTest, ChsNegatesMatrixEvenDuringEntry) {
+TEST_F(EntryTest, ChsNegatesMatrixEvenDuringEntry) {
     Global_Variables::bPrint = true;
     Mtx a(2, 2);
     a.v = {1, -2, 0, 4};
@@ -392,7 +394,7 @@ TEST_F(EngineTest, ChsNegatesMatrixEvenDuringEntry) {
     EXPECT_EQ(host.rows[0], (TapeRow{"[ CHS ]", "A 2, 2"}));
 }
 
-TEST_F(EngineTest, BackArrowWithoutEntryIsClx) {
+TEST_F(EntryTest, BackArrowWithoutEntryIsClx) {
     Global_Variables::bPrint = true;
     Stk[kX] = Real(5);
     Key36(); // prints its row
@@ -405,7 +407,7 @@ TEST_F(EngineTest, BackArrowWithoutEntryIsClx) {
     EXPECT_EQ(host.rows[0], (TapeRow{"[ CLX ] =", "+0.0000"}));
 }
 
-TEST_F(EngineTest, BackArrowOnSignOnlyEntryEndsItThroughClx) {
+TEST_F(EntryTest, BackArrowOnSignOnlyEntryEndsItThroughClx) {
     press("5<");
     ASSERT_EQ(editNum, "+");
     ASSERT_TRUE(bEdit);
@@ -416,7 +418,7 @@ TEST_F(EngineTest, BackArrowOnSignOnlyEntryEndsItThroughClx) {
     EXPECT_EQ(dspLine, "+0.0000     ");
 }
 
-TEST_F(EngineTest, BackArrowLeavesTagLiftAndMarkerAlone) {
+TEST_F(EntryTest, BackArrowLeavesTagLiftAndMarkerAlone) {
     press("12");
     Stk[kX].Ty = "c";
     bLift = false;
@@ -428,10 +430,10 @@ TEST_F(EngineTest, BackArrowLeavesTagLiftAndMarkerAlone) {
 }
 
 // While the overflow flag is set, back-arrow only clears it: in an entry, in program mode, or with none.
-TEST_F(EngineTest, BackArrowFirstClearsTheOverflowFlag) {
+TEST_F(EntryTest, BackArrowFirstClearsTheOverflowFlag) {
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         if (mode == 0) press("12");
         if (mode == 1) {
             bPrgMode = true;
@@ -450,7 +452,7 @@ TEST_F(EngineTest, BackArrowFirstClearsTheOverflowFlag) {
     }
 }
 
-TEST_F(EngineTest, BackArrowInProgramModeDeletesTheLine) {
+TEST_F(EntryTest, BackArrowInProgramModeDeletesTheLine) {
     Global_Variables::bPrint = true;
     bPrgMode = true;
     for (int i = 1; i <= 6; ++i)
@@ -467,7 +469,7 @@ TEST_F(EngineTest, BackArrowInProgramModeDeletesTheLine) {
     EXPECT_TRUE(host.rows.empty());
 }
 
-TEST_F(EngineTest, BackArrowInProgramModeAtLastLine) {
+TEST_F(EntryTest, BackArrowInProgramModeAtLastLine) {
     bPrgMode = true;
     PrgLst[998] = "20";
     PrgLst[999] = "36";
@@ -478,10 +480,10 @@ TEST_F(EngineTest, BackArrowInProgramModeAtLastLine) {
     EXPECT_EQ(PrgLst[999], "");
 }
 
-TEST_F(EngineTest, BackArrowInProgramModeOutsideMemoryShowsLineZero) {
+TEST_F(EntryTest, BackArrowInProgramModeOutsideMemoryShowsLineZero) {
     for (int64_t line : {int64_t{0}, int64_t{-1}, int64_t{1000}}) {
         SCOPED_TRACE(line);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         bPrgMode = true;
         PrgLst[1] = "40";
         prgLine = line;
@@ -492,7 +494,7 @@ TEST_F(EngineTest, BackArrowInProgramModeOutsideMemoryShowsLineZero) {
     }
 }
 
-TEST_F(EngineTest, EntryIsEchoedByTheNextOperation) {
+TEST_F(EntryTest, EntryIsEchoedByTheNextOperation) {
     Global_Variables::bPrint = true;
     press("12.5");
     Key36();

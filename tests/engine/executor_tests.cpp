@@ -46,7 +46,7 @@ class ExecutorTest : public EngineTest {
 TEST_F(ExecutorTest, TheTopOfMemoryIsNeverExecuted) {
     for (int64_t start : {int64_t{0}, int64_t{-1}, int64_t{-5000}}) {
         SCOPED_TRACE(start);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         PrgLst[0] = "1";
         PrgLst[1] = "2";
         GsbRtn = {7, 8};
@@ -217,7 +217,7 @@ TEST_F(ExecutorTest, EveryKeyableStepReachesItsHandler) {
     host.abort = true; // a SOLVE or integral gives up at once
     for (const std::string& step : everyKeyableStep()) {
         SCOPED_TRACE("step \"" + step + "\"");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         bPrgRun = true;
         execAt(20, step);
         EXPECT_NE(GV::errTitle, kBadStepTitle);
@@ -404,7 +404,7 @@ TEST_F(ExecutorTest, RandomProgramsNeverBreakTheState) {
     host.abort = true; // a SOLVE or integral among the random steps gives up at once
     host.clockStepMs = 1;
     for (int round = 0; round < kRounds; ++round) {
-        if (round % 100 == 0) TestSupport::ResetEngine();
+        if (round % 100 == 0) CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Matrix.clear();
         host.rows.clear();
         host.messages.clear();

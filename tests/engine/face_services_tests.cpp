@@ -11,12 +11,14 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class FaceServicesTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 namespace S = Settings_Vars;
 
 // Which sounds play at which volume for each setting of the two switches.
-TEST_F(EngineTest, PlaySoundFollowsTheSwitchesAndVolumes) {
+TEST_F(FaceServicesTest, PlaySoundFollowsTheSwitchesAndVolumes) {
     S::iClickVol = 70;
     S::iEffVol = 30;
     const struct {
@@ -52,7 +54,7 @@ class BoxHost : public TestSupport::RecorderHost {
 };
 } // namespace
 
-TEST_F(EngineTest, ShowErrorMessageEndsEntryPrintsSpeaksShowsThenClears) {
+TEST_F(FaceServicesTest, ShowErrorMessageEndsEntryPrintsSpeaksShowsThenClears) {
     BoxHost box;
     Ports::setHost(&box);
     GV::bPrint = true;
@@ -73,7 +75,7 @@ TEST_F(EngineTest, ShowErrorMessageEndsEntryPrintsSpeaksShowsThenClears) {
     EXPECT_FALSE(GV::bError);
 }
 
-TEST_F(EngineTest, ShowErrorMessageQuietWithoutTapeAndSpeech) {
+TEST_F(FaceServicesTest, ShowErrorMessageQuietWithoutTapeAndSpeech) {
     GV::SetError("ERROR: Illegal argument", "Arc-Hyp-Cosine of |X| < 1.0");
     Global_Methods::ShowErrorMessage();
     EXPECT_TRUE(host.rows.empty());
@@ -82,7 +84,7 @@ TEST_F(EngineTest, ShowErrorMessageQuietWithoutTapeAndSpeech) {
     EXPECT_FALSE(GV::bError);
 }
 
-TEST_F(EngineTest, TapeRowPlaysTheTapeSoundWhenEffectsAreOn) {
+TEST_F(FaceServicesTest, TapeRowPlaysTheTapeSoundWhenEffectsAreOn) {
     S::iEffVol = 40;
     TapeContainer::PrintKey("[ENTER]", "+1.0000");
     EXPECT_EQ(host.rows, (std::vector<TapeRow>{{"[ENTER]", "+1.0000"}}));

@@ -9,6 +9,8 @@
 #include <limits>
 
 using TestSupport::EngineTest;
+
+class FormatTest : public EngineTest {};
 namespace S = Settings_Vars;
 
 namespace {
@@ -43,7 +45,7 @@ void expectDisplays(const std::vector<DisplayCase>& cases) {
 
 } // namespace
 
-TEST_F(EngineTest, DisplayWorkedExamples) {
+TEST_F(FormatTest, DisplayWorkedExamples) {
     expectDisplays({
         {1234.5, "FIX", 4, "+1,234.5000"},
         {2.00005, "FIX", 4, "+2.0001"},
@@ -65,7 +67,7 @@ TEST_F(EngineTest, DisplayWorkedExamples) {
     });
 }
 
-TEST_F(EngineTest, DisplayEdgesOfTheFormats) {
+TEST_F(FormatTest, DisplayEdgesOfTheFormats) {
     expectDisplays({
         // Zero in every format.
         {0, "FIX", 4, "+0.0000"},
@@ -124,7 +126,7 @@ TEST_F(EngineTest, DisplayEdgesOfTheFormats) {
 
 // Round half away from zero on the exact value: values whose exact expansion lies just below a half
 // round down even when a shortest reading shows the half.
-TEST_F(EngineTest, RoundingFollowsTheExactValueOfTheDouble) {
+TEST_F(FormatTest, RoundingFollowsTheExactValueOfTheDouble) {
     expectDisplays({
         {0.125, "SCI", 1, "+1.3E-01"},  // exact tie: away from zero
         {0.375, "ALL", 2, "+0.38"},     // exact tie
@@ -135,13 +137,13 @@ TEST_F(EngineTest, RoundingFollowsTheExactValueOfTheDouble) {
     });
 }
 
-TEST_F(EngineTest, UnknownFormatIsRepairedToFix) {
+TEST_F(FormatTest, UnknownFormatIsRepairedToFix) {
     S::fixMode = "XYZ";
     EXPECT_EQ(Global_Methods::Display(1234.5), "+1,234.5000");
     EXPECT_EQ(S::fixMode, "FIX");
 }
 
-TEST_F(EngineTest, OverflowTextSetsFlagNineAndKeepsTheSign) {
+TEST_F(FormatTest, OverflowTextSetsFlagNineAndKeepsTheSign) {
     struct Case {
         double x;
         int64_t digits;
@@ -174,7 +176,7 @@ TEST_F(EngineTest, OverflowTextSetsFlagNineAndKeepsTheSign) {
     }
 }
 
-TEST_F(EngineTest, FormatRoutinesWriteNoSign) {
+TEST_F(FormatTest, FormatRoutinesWriteNoSign) {
     S::nDecs = 2;
     EXPECT_EQ(Global_Methods::FormatFIX(1234.5), "1,234.50");
     EXPECT_EQ(Global_Methods::FormatSCI(1234.5), "1.23E+03");
@@ -213,7 +215,7 @@ TEST(XStrTest, WorkedExamples) {
     }
 }
 
-TEST_F(EngineTest, XStrIgnoresTheDisplaySeparators) {
+TEST_F(FormatTest, XStrIgnoresTheDisplaySeparators) {
     S::decSep = ",";
     S::thSep = ".";
     EXPECT_EQ(Global_Methods::xStr(1234567.5), "+1.2345675E+06");

@@ -28,7 +28,7 @@ class ProgramTest : public EngineTest {
 TEST_F(ProgramTest, EntryAtTheTopEmptiesLineZeroAndStoresInLineOne) {
     for (int64_t start : {int64_t{-1}, int64_t{0}}) {
         SCOPED_TRACE("current line " + std::to_string(start));
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         PrgLst[0] = "stale";
         prgLine = start;
         PrgCodeEntry("36");
@@ -96,7 +96,7 @@ TEST_F(ProgramTest, InsertRefusesToPushTheLastLineOutOfMemory) {
 TEST_F(ProgramTest, TheLastLineTakesOneStepThenMemoryIsFull) {
     for (bool insert : {true, false}) {
         SCOPED_TRACE(insert ? "insert" : "overwrite");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Settings_Vars::bPrgIns = insert;
         prgLine = 998;
         PrgCodeEntry("36");

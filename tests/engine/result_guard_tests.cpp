@@ -10,6 +10,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class ResultGuardTest : public EngineTest {};
 namespace GV = Global_Variables;
 
 namespace {
@@ -17,7 +19,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
-TEST_F(EngineTest, GuardPassesFiniteValuesUntouched) {
+TEST_F(ResultGuardTest, GuardPassesFiniteValuesUntouched) {
     for (const RegStruct& v : {Real(1.5), RegStruct{"c", -DBL_MAX, 2}, RegStruct{"", 0, 0}, Real(-0.0)}) {
         SCOPED_TRACE(v.re);
         RegStruct r = v;
@@ -29,7 +31,7 @@ TEST_F(EngineTest, GuardPassesFiniteValuesUntouched) {
     EXPECT_FALSE(bFlag[9]);
 }
 
-TEST_F(EngineTest, GuardClampsInfinitiesAndSetsOverflow) {
+TEST_F(ResultGuardTest, GuardClampsInfinitiesAndSetsOverflow) {
     struct Case {
         RegStruct in, out;
     };
@@ -41,7 +43,7 @@ TEST_F(EngineTest, GuardClampsInfinitiesAndSetsOverflow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.re);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         RegStruct r = c.in;
         EXPECT_TRUE(GuardResult(r, "T"));
         EXPECT_EQ(r, c.out);
@@ -50,9 +52,9 @@ TEST_F(EngineTest, GuardClampsInfinitiesAndSetsOverflow) {
     }
 }
 
-TEST_F(EngineTest, GuardRefusesNotANumberUnderTheGivenTitle) {
+TEST_F(ResultGuardTest, GuardRefusesNotANumberUnderTheGivenTitle) {
     for (const RegStruct& v : {Real(kNaN), RegStruct{"c", kInf, kNaN}, RegStruct{"c", 1, -kNaN}}) {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         RegStruct r = v;
         EXPECT_FALSE(GuardResult(r, "ERROR: [ x ] operation"));
         EXPECT_TRUE(GV::bError);
@@ -62,13 +64,13 @@ TEST_F(EngineTest, GuardRefusesNotANumberUnderTheGivenTitle) {
     }
 }
 
-TEST_F(EngineTest, GuardLeavesMatrixDescriptorsAlone) {
+TEST_F(ResultGuardTest, GuardLeavesMatrixDescriptorsAlone) {
     RegStruct r{"mA", 2, 3};
     EXPECT_TRUE(GuardResult(r, "T"));
     EXPECT_EQ(r, (RegStruct{"mA", 2, 3}));
 }
 
-TEST_F(EngineTest, GuardValueFollowsTheSameRule) {
+TEST_F(ResultGuardTest, GuardValueFollowsTheSameRule) {
     double x = -kInf;
     EXPECT_TRUE(GuardValue(x, "T"));
     EXPECT_EQ(x, -DBL_MAX);

@@ -113,7 +113,7 @@ TEST_F(RunTest, AKeyPressBetweenTicksStopsTheRun) {
 TEST_F(RunTest, AnErrorStopsTheRunOnTheNextTickWithoutRunStopRow) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         Settings_Vars::bFast = fast;
         GV::bPrint = true;
@@ -132,7 +132,7 @@ TEST_F(RunTest, AnErrorStopsTheRunOnTheNextTickWithoutRunStopRow) {
 TEST_F(RunTest, RunningOffTheEndOfMemoryStopsPastTheLastLine) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Settings_Vars::bFast = fast;
         GsbRtn = {5}; // inside a subroutine: the return stack is not popped
         PrgLst[999] = "1";
@@ -201,7 +201,7 @@ TEST_F(RunTest, FastModeStartsNoStepOnceItsBudgetIsSpent) {
 TEST_F(RunTest, PauseWaitsForThePauseTimer) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.sounds.clear();
         host.drawn.clear();
         host.pauseTimerStarts = 0;
@@ -234,7 +234,7 @@ TEST_F(RunTest, PauseWaitsForThePauseTimer) {
 TEST_F(RunTest, ALoopSumsOneToAHundred) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Settings_Vars::bFast = fast;
         program({"42|21|11", "1", "0", "0", "44|0", "0", "44|1",   // counter 100 in R0, sum 0 in R1
                  "42|21|12", "45|0", "44|40|1", "42|5|0", "22|12", // sum += counter until DSE skips
@@ -317,7 +317,7 @@ TEST_F(RunTest, AFailingTestSkipsTheBranch) {
     const Case cases[] = {{"5", 7}, {"2", 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE("X = " + c.x);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         program({"3", "36", c.x, "43|10", "22|13", "7", "43|32", "42|21|13", "9", "43|32"});
         prgLine = 1;
         run();
@@ -377,7 +377,7 @@ TEST_F(RunTest, AFastRunLeavesTheDisplayOfItsLastState) {
     EXPECT_EQ(shown, dspLine);
     EXPECT_EQ(Stk[kX].re, 10);
     // A run that ends on an empty line while a number is keyed shows the number as keyed.
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Settings_Vars::bFast = true;
     program({"5", "36", "7"});
     prgLine = 1;

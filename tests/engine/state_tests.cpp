@@ -6,7 +6,9 @@
 using namespace Calculator;
 using TestSupport::EngineTest;
 
-TEST_F(EngineTest, ResetClearsTheWholeMemory) {
+class StateTest : public EngineTest {};
+
+TEST_F(StateTest, ResetClearsTheWholeMemory) {
     Stk[kX] = RegStruct{"c", 1, 2};
     Regs[42] = Real(7);
     IdxReg = Real(3);
@@ -35,7 +37,7 @@ TEST_F(EngineTest, ResetClearsTheWholeMemory) {
     EXPECT_TRUE(bLift);
 }
 
-TEST_F(EngineTest, ResetKeepsProgramModeAndPendingSequence) {
+TEST_F(StateTest, ResetKeepsProgramModeAndPendingSequence) {
     bPrgMode = true;
     LastFn = "49";
     dspLine = "xyz";
@@ -68,7 +70,7 @@ TEST(RandomSourceTest, SameSeedGivesSameSequenceAndSeedReadsBack) {
     EXPECT_FALSE(std::signbit(a.seed()));
 }
 
-TEST_F(EngineTest, FactorySettings) {
+TEST_F(StateTest, FactorySettings) {
     namespace S = Settings_Vars;
     S::bTrace = true;
     S::keyAsciiEquiv.set(32, 5);

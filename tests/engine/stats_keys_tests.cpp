@@ -14,6 +14,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class StatsKeysTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
@@ -37,7 +39,7 @@ using Sums = std::array<double, 6>;
 } // namespace
 
 // The worked sequence: a pair, an x alone while the marker stands, then a pair after ENTER.
-TEST_F(EngineTest, SumPlusAccumulatesPairsAndLoneX) {
+TEST_F(StatsKeysTest, SumPlusAccumulatesPairsAndLoneX) {
     GV::bPrint = true;
     key("3");
     Key36();
@@ -68,7 +70,7 @@ TEST_F(EngineTest, SumPlusAccumulatesPairsAndLoneX) {
     EXPECT_EQ(sums(), (Sums{3, 8, 30, 7, 25, 10}));
 }
 
-TEST_F(EngineTest, SumPlusTwiceTakesTheCountAsX) {
+TEST_F(StatsKeysTest, SumPlusTwiceTakesTheCountAsX) {
     Stk[kY] = Real(10);
     Stk[kX] = Real(4);
     Key49();
@@ -78,7 +80,7 @@ TEST_F(EngineTest, SumPlusTwiceTakesTheCountAsX) {
     EXPECT_EQ(Stk[kLastX], Real(1));
 }
 
-TEST_F(EngineTest, SumPlusRefusesMatrices) {
+TEST_F(StatsKeysTest, SumPlusRefusesMatrices) {
     struct Case {
         int which;
         const char* marker;
@@ -91,7 +93,7 @@ TEST_F(EngineTest, SumPlusRefusesMatrices) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg + std::string(" marker ") + c.marker);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Stk[kY] = Real(3);
@@ -114,7 +116,7 @@ TEST_F(EngineTest, SumPlusRefusesMatrices) {
     }
 }
 
-TEST_F(EngineTest, SumPlusUsesRealPartsOnly) {
+TEST_F(StatsKeysTest, SumPlusUsesRealPartsOnly) {
     bFlag[8] = true;
     Stk[kY] = RegStruct{"c", 1, 9};
     Stk[kX] = RegStruct{"c", 3, 4};
@@ -124,7 +126,7 @@ TEST_F(EngineTest, SumPlusUsesRealPartsOnly) {
     EXPECT_EQ(Stk[kX], Real(1));
 }
 
-TEST_F(EngineTest, SumPlusKeepsRegisterTagsAndImaginaryParts) {
+TEST_F(StatsKeysTest, SumPlusKeepsRegisterTagsAndImaginaryParts) {
     Regs[2] = RegStruct{"c", 0, 5};
     Regs[3] = RegStruct{"mB", 2, 3};
     Stk[kY] = Real(1);
@@ -134,7 +136,7 @@ TEST_F(EngineTest, SumPlusKeepsRegisterTagsAndImaginaryParts) {
     EXPECT_EQ(Regs[3], (RegStruct{"mB", 4, 3}));
 }
 
-TEST_F(EngineTest, SumPlusOverflowStoresTheLargestNumber) {
+TEST_F(StatsKeysTest, SumPlusOverflowStoresTheLargestNumber) {
     Stk[kY] = Real(1e200);
     Stk[kX] = Real(1e200);
     Key49();
@@ -144,7 +146,7 @@ TEST_F(EngineTest, SumPlusOverflowStoresTheLargestNumber) {
 }
 
 // A sum that would become "not a number" leaves every register as it was.
-TEST_F(EngineTest, SumPlusNotANumberChangesNoRegister) {
+TEST_F(StatsKeysTest, SumPlusNotANumberChangesNoRegister) {
     GV::bPrint = true;
     Regs[4].re = 1;
     Stk[kY] = Real(DBL_MAX);

@@ -41,8 +41,11 @@ TEST_F(AngleTest, TrigIsExactAtMultiplesOfAQuarterTurn) {
 
 TEST_F(AngleTest, DegreesAndGradsAreReducedByWholeTurnsFirst) {
     // 10^20 and 10^10 leave 280 after whole turns of 360 (divisible by 40, one more than a multiple of 9);
-    // 10^20 is a whole number of turns of 400. sin 280° = −sin 80° = −0.98480775301220806.
+    // 10^20 is a whole number of turns of 400. sin 280° = −sin 80° = −0.98480775301220806,
+    // cos 280° = cos 80° = 0.17364817766693035, tan 280° = −tan 80° = −5.6712818196177095.
     constexpr double sin80 = 0.98480775301220806;
+    constexpr double cos80 = 0.17364817766693035;
+    constexpr double tan80 = 5.6712818196177095;
     constexpr double pole = 9.999999999E+99;
     struct Case {
         double v;
@@ -56,8 +59,8 @@ TEST_F(AngleTest, DegreesAndGradsAreReducedByWholeTurnsFirst) {
         {3690, "DEG", 1, 0, pole, 0},
         {900, "GRAD", 1, 0, pole, 0},
         {1e20, "GRAD", 0, 1, 0, 0},
-        {1e20, "DEG", -sin80, std::cos(280 * kPi / 180), std::tan(280 * kPi / 180), 2e-16},
-        {1e10, "DEG", -sin80, std::cos(280 * kPi / 180), std::tan(280 * kPi / 180), 2e-16},
+        {1e20, "DEG", -sin80, cos80, -tan80, 2e-16},
+        {1e10, "DEG", -sin80, cos80, -tan80, 2e-16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " " << c.unit);

@@ -66,7 +66,8 @@ TEST_F(MatrixLuTest, SingularMatrices) {
     EXPECT_LT(std::fabs(d), 1e-14);
 }
 
-TEST_F(MatrixLuTest, ImproperOperandsAreRefusedAndEndEntry) {
+// Ending entry after a refusal is the MATRIX key's: the decomposition leaves entry as it is.
+TEST_F(MatrixLuTest, ImproperOperandsAreRefused) {
     struct Case {
         const char* name;
         RegStruct x;
@@ -89,8 +90,8 @@ TEST_F(MatrixLuTest, ImproperOperandsAreRefusedAndEndEntry) {
         bLift = false;
         expectRefused([&] { return mDeterminant(c.x); }, c.x, "ERROR: [MATRIX] 9, function",
                       "Improper Matrix Argument.");
-        EXPECT_FALSE(bEdit);
-        EXPECT_TRUE(bLift);
+        EXPECT_TRUE(bEdit);
+        EXPECT_FALSE(bLift);
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(MatrixLuTest, ErrorPendingBeforeTheDecompositionIsKept) {
     Matrix['E'] = M({{42}});
     expectRefused([] { return mDeterminant(D('A')); }, D('A'), "ERROR: earlier", "Still pending.");
     // Without an earlier error the fields come out as they went in: no stray division message.
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     GV::errTitle = "title";
     mFn_LU(zeroPivot);
     EXPECT_FALSE(GV::bError);

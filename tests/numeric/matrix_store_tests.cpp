@@ -101,7 +101,7 @@ TEST_F(MatrixStoreTest, ElementOutsideTheMatrixIsRefusedWithoutChange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter + " " + std::to_string(c.row) + "," + std::to_string(c.col));
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
         Matrix['C'] = Mtx(0, 3);
         Matrix['Z'] = M({{1}});

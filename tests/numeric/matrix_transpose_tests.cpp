@@ -164,16 +164,16 @@ TEST_F(MatrixTransposeTest, Norms) {
     EXPECT_FALSE(GV::bError);
 }
 
-TEST_F(MatrixTransposeTest, NormOfANumberIsItsModulusAndSkipsAStep) {
+// The step a norm of a number skips is the MATRIX key's: the norm itself leaves the program line alone.
+TEST_F(MatrixTransposeTest, NormOfANumberIsItsModulus) {
     using NormFn = RegStruct (*)(const RegStruct&);
     for (NormFn norm : {&mRowNorm, &mFrobenius}) {
         prgLine = 12;
         bFlag[8] = false;
         EXPECT_EQ(norm(Real(-3)), Real(3));
-        EXPECT_EQ(prgLine, 13);
         bFlag[8] = true;
         EXPECT_EQ(norm(RegStruct{"c", 3, 4}), Real(5));
-        EXPECT_EQ(prgLine, 14);
+        EXPECT_EQ(prgLine, 12);
     }
     EXPECT_FALSE(GV::bError);
 }

@@ -11,7 +11,7 @@ class EngineTest : public ::testing::Test {
 protected:
     RecorderHost host;
     void SetUp() override {
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Ports::setHost(&host);
     }
     void TearDown() override { Ports::setHost(nullptr); }

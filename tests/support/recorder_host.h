@@ -1,6 +1,7 @@
 #pragma once
 // A host that records every outward call, for tests, fuzzers and benchmarks.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/ports.h"
 
 #include <ostream>
@@ -78,8 +79,10 @@ class RecorderHost : public Ports::Host {
 /// Puts real numbers into X, Y, Z and T.
 void SetStack(double x, double y, double z, double t);
 
-/// Restores every engine module to its state after the application's start-up (factory settings, reset
-/// memory, no pending error, tape printing off, run mode) and clears the display string.
-void ResetEngine();
+/// The factory reset of the whole calculator, under the name the Qt layers' tests still call it by; new
+/// tests call CalculatorReset::reset(CalculatorReset::Scope::Factory) themselves.
+inline void ResetEngine() {
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
+}
 
 } // namespace TestSupport

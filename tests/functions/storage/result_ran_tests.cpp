@@ -27,7 +27,7 @@ TEST_F(ResultRanTest, StoreResultTakesTheLetterOfADescriptor) {
 TEST_F(ResultRanTest, StoreResultOfANumberFailsButStillPrints) {
     for (const RegStruct& x : {Real(3), RegStruct{"c", 3, 1}, RegStruct{"mZ", 1, 1}, RegStruct{"m", 1, 1}}) {
         SCOPED_TRACE(x.Ty);
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         resultMtx = "B";

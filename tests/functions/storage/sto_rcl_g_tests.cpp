@@ -139,7 +139,7 @@ TEST_F(StoRclGTest, ChecksRunInOrderAndEveryFailureChangesNothing) {
     for (bool store : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(store ? "STO g " : "RCL g ") + "\"" + c.arg + "\" expecting " + c.msg);
-            ResetEngine();
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
             host.rows.clear();
             GV::bPrint = true;
             Matrix['B'] = counting(2, 3);

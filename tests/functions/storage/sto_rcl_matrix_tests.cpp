@@ -88,7 +88,7 @@ TEST_F(MatrixStorageTest, RecallMatrixGivesTheDescriptorWithTheStoredCounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg + (c.lift ? " with lift" : " without lift"));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = counting(2, 3);
@@ -126,7 +126,7 @@ TEST_F(MatrixStorageTest, RecallDimensionPutsRowsIntoYAndColumnsIntoX) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg + " I = " + std::to_string(c.i) + (c.lift ? " with lift" : " without lift"));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         bFlag[8] = true;
@@ -171,7 +171,7 @@ TEST_F(MatrixStorageTest, RecallDimensionRefusesAnythingButAToE) {
                           {"25", 12}, {"16", 0},  {"10", 0}, {"", 0},     {"-11", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg + " I = " + std::to_string(c.i));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['B'] = counting(2, 2);
@@ -220,7 +220,7 @@ TEST_F(MatrixStorageTest, UnknownArgumentsOfStoreAndRecallMatrixAreRefused) {
                           {false, "25"}, {false, ""},    {false, "-3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.store ? "STO" : "RCL") + " MATRIX \"" + c.arg + "\"");
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = counting(2, 3);

@@ -49,7 +49,7 @@ TEST_F(StoTest, StoresTheWholeOfXIntoTheNamedRegisterOrI) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("argument \"" + c.arg + "\", I = " + std::to_string(c.i));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         bFlag[8] = true;
@@ -113,7 +113,7 @@ TEST_F(StoTest, AMatrixElementReceivesOnlyTheRealPartOfX) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys + " r0 = " + std::to_string(c.r0));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         for (char l : {'A', 'B', 'C', 'D', 'E'})
@@ -167,7 +167,7 @@ TEST_F(StoTest, FailuresChangeNothingPrintNothingAndKeepTheEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE("argument \"" + c.arg + "\", I " + c.i.Ty + " " + std::to_string(c.i.re) + ", R0 " +
                      std::to_string(c.r0));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = counting(2, 3);
@@ -190,7 +190,7 @@ TEST_F(StoTest, NoArgumentReachesOutsideTheRegisters) {
     // Hand-edited program steps: none of these may touch anything outside the hundred registers.
     for (const char* arg : {"-1", "-3", "-9223372036854775808", ".55", ".9e9", "1e30", "-1e400"}) {
         SCOPED_TRACE(arg);
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Stk[kX] = Real(5);
         Snapshot before;
         store(arg);
@@ -202,7 +202,7 @@ TEST_F(StoTest, NoArgumentReachesOutsideTheRegisters) {
 TEST_F(StoTest, AnIndexTooLargeForAnIntegerIsANonExistentRegister) {
     for (double i : {1e19, -1e300, std::numeric_limits<double>::max()}) {
         SCOPED_TRACE(i);
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         IdxReg = Real(i);
         Snapshot before;
         store("24");

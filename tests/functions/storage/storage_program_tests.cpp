@@ -97,7 +97,7 @@ TEST_F(StorageProgramTest, EachStepCodeReachesItsOperation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         Matrix['A'] = counting(2, 2);
@@ -131,7 +131,7 @@ TEST_F(StorageProgramTest, HandEditedArgumentsAreRefusedWithoutEffect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Matrix['A'] = counting(2, 2);
         Stk[kX] = Real(4);
         PrgLst[1] = c.step;

@@ -16,7 +16,6 @@ namespace StorageTest {
 
 using namespace Calculator;
 namespace GV = Global_Variables;
-using TestSupport::ResetEngine;
 using TestSupport::TapeRow;
 
 /// A rows-by-cols matrix holding 1, 2, 3, ... in row-major order.

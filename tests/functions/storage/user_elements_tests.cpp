@@ -84,7 +84,7 @@ TEST_F(UserElementTest, TheWalkFollowsTheShapeOfTheMatrix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + " by " + std::to_string(c.cols));
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Matrix['C'] = Mtx(c.rows, c.cols);
         Regs[0] = Real(1);
         Regs[1] = Real(1);
@@ -160,7 +160,7 @@ TEST_F(UserElementTest, FailuresEndTheEntryAndChangeNothingElse) {
     for (bool store : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(store ? "STO " : "RCL ") + "\"" + c.arg + "\" expecting " + c.msg);
-            ResetEngine();
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
             host.rows.clear();
             GV::bPrint = true;
             Matrix['A'] = counting(2, 3);
@@ -220,7 +220,7 @@ TEST_F(UserElementTest, IndirectWithANumberReachesARegisterWithoutAdvancing) {
 TEST_F(UserElementTest, IndirectRegisterBeyondTheLastPrintsItsRow) {
     for (bool store : {true, false}) {
         SCOPED_TRACE(store ? "STO" : "RCL");
-        ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
         IdxReg = Real(150);

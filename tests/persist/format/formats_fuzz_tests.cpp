@@ -171,7 +171,7 @@ TEST_F(FormatsFuzz, SettingsReaderKeepsTheSettingsSound) {
     Fuzzer fuzz(1);
     const std::string valid = SettingsFile::SettingsText();
     for (int i = 0; i < kInputsPerReader; ++i) {
-        if (i % 64 == 0) TestSupport::ResetEngine();
+        if (i % 64 == 0) CalculatorReset::reset(CalculatorReset::Scope::Factory);
         SettingsFile::ApplySettingsText(fuzz.file(valid));
         for (const auto& [code, index] : Settings_Vars::keyAsciiEquiv.pairs())
             ASSERT_TRUE(index >= 0 && index <= 38) << "input " << i;
@@ -193,7 +193,7 @@ TEST_F(FormatsFuzz, StateReaderKeepsTheCalculatorSound) {
         R"("IDX":"r|+3.0E+00|+0.0E+00","FLG-9":true,"PRG-003":"42|21|11","RAN#":0,)"
         R"("RESULT":"A","Mtx-A":"1|1@+1.0E+00\t+2.0E+00\r+3.0E+00\t+4.0E+00"})";
     for (int i = 0; i < kInputsPerReader; ++i) {
-        if (i % 64 == 0) TestSupport::ResetEngine();
+        if (i % 64 == 0) CalculatorReset::reset(CalculatorReset::Scope::Factory);
         StateFile::ApplyStateText(fuzz.file(valid));
         expectSoundState(i % kWriteBackEvery == 0);
         if (HasFatalFailure()) FAIL() << "input " << i;
@@ -208,7 +208,7 @@ TEST_F(FormatsFuzz, MemoryFileLoaderKeepsTheCalculatorSound) {
         R"("REG":{"R7":"c|1|-2"},"IDX":"r|3","PRG":{"001":"20"},"Mtx-A":"1|1@1\t2\r3\t4",)"
         R"("Mtx-B":"","SETT":{"ANGL":"RAD","FIXM":"SCI","DECS":4,"NDIG":10}})";
     for (int i = 0; i < kInputsPerReader; ++i) {
-        if (i % 64 == 0) TestSupport::ResetEngine();
+        if (i % 64 == 0) CalculatorReset::reset(CalculatorReset::Scope::Factory);
         MemoryFile::LoadText(fuzz.file(valid));
         expectSoundState(i % kWriteBackEvery == 0);
         if (HasFatalFailure()) FAIL() << "input " << i;

@@ -88,7 +88,7 @@ TEST_F(MemoryFileTest, OnlyTheTickedPartsAreWritten) {
 TEST_F(MemoryFileTest, RoundTripRestoresTheSavedPartsAndNothingElse) {
     fill();
     const std::string text = JsonForm::dump(MemoryFile::Build(Parts{}));
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     bFlag[8] = false;
     resultMtx = "D";
     prgLine = 7;
@@ -132,7 +132,7 @@ TEST_F(MemoryFileTest, WrongIdentifierOrTypeChangesNothing) {
           Row{R"({"ID":"T3K","TYPE":"memory","STK":{"Stk1":"r|5"}})", "Wrong File Type",
               "The File is not a Memory file.."}}) {
         SCOPED_TRACE(row.file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.errorBoxes.clear();
         EXPECT_EQ(MemoryFile::LoadText(row.file).status, LoadStatus::Refused);
         ASSERT_EQ(host.errorBoxes.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(MemoryFileTest, PartsAndEntriesMissingFromTheFileStayAsTheyWere) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Stk[kY] = Real(2);
         Regs[0] = Real(1);
         PrgLst[5] = "20";
@@ -230,7 +230,7 @@ TEST_F(MemoryFileTest, StructurallyBadFileChangesNothing) {
           R"("Mtx-B":[])", R"("SETT":"DEG")", R"("SETT":{"ANGL":1})", R"("SETT":{"DECS":"4"})",
           R"("STK":{"Stk2":null})"}) {
         SCOPED_TRACE(tail);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.errorBoxes.clear();
         const auto result = MemoryFile::LoadText(R"({"LOGIC":"RPN","STK":{"Stk1":"r|5"},"PRG":{},)" +
                                                  std::string(tail) + "}");

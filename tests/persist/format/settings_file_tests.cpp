@@ -50,7 +50,7 @@ TEST_F(SettingsFileTest, ReadingTheWrittenFileWritesTheSameBytesAgain) {
     keyAsciiEquiv.set(55, 7);
     const std::string first = SettingsFile::SettingsText();
 
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     ASSERT_TRUE(SettingsFile::ApplySettingsText(first).parsed);
     EXPECT_EQ(SettingsFile::SettingsText(), first);
     EXPECT_EQ(thSep, ".");
@@ -116,7 +116,7 @@ TEST_F(SettingsFileTest, EachMemberIsHeldInRangeOrNormalised) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         const auto report = SettingsFile::ApplySettingsText(row.file);
         EXPECT_TRUE(report.parsed);
         EXPECT_EQ(report.ignored, 0);
@@ -128,7 +128,7 @@ TEST_F(SettingsFileTest, TextThatIsNoObjectAppliesNothing) {
     for (std::string_view file : {R"({"NDIG":12,"DECS":)", "[1,2]", "42", R"("text")", "{\"NDIG\":12} x",
                                   R"({"NDIG":12,"WScale":1e400})"}) {
         SCOPED_TRACE(file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         const auto report = SettingsFile::ApplySettingsText(file);
         EXPECT_FALSE(report.parsed);
         EXPECT_FALSE(report.reason.empty());
@@ -155,7 +155,7 @@ TEST_F(SettingsFileTest, MembersOfTheWrongKindAreIgnoredOneByOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.member);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         const auto report = SettingsFile::ApplySettingsText("{" + std::string(row.member) + R"(,"DECS":7})");
         EXPECT_TRUE(report.parsed);
         EXPECT_EQ(report.ignored, 1);
@@ -175,7 +175,7 @@ TEST_F(SettingsFileTest, HugeAndFractionalIntegersAreSaturatedThenHeld) {
           Row{R"({"NDIG":18446744073709551615,"DECS":-9223372036854775809})", 16, 0},
           Row{R"({"NDIG":12.9,"DECS":-0.5})", 12, 0}, Row{R"({"NDIG":11.5,"DECS":3.99})", 11, 3}}) {
         SCOPED_TRACE(row.file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         EXPECT_EQ(SettingsFile::ApplySettingsText(row.file).ignored, 0);
         EXPECT_EQ(nDigits, row.nDigits);
         EXPECT_EQ(nDecs, row.nDecs);
@@ -185,7 +185,7 @@ TEST_F(SettingsFileTest, HugeAndFractionalIntegersAreSaturatedThenHeld) {
 TEST_F(SettingsFileTest, AnUnknownAngleModeBecomesDegrees) {
     for (std::string_view angle : {"XYZ", "deg", "", "DMS"}) {
         SCOPED_TRACE(angle);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         GV::angMode = "RAD";
         const auto report = SettingsFile::ApplySettingsText(R"({"ANGL":")" + std::string(angle) + "\"}");
         EXPECT_EQ(GV::angMode, "DEG");

@@ -67,7 +67,7 @@ TEST_F(StateFileTest, NonFiniteNumbersAreNeverWrittenAsJsonTokens) {
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("null"), std::string::npos);
     EXPECT_NE(text.find(R"("RAN#":0,)"), std::string::npos);
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     ASSERT_TRUE(StateFile::ApplyStateText(text).parsed);
     EXPECT_EQ(Regs[0], (RegStruct{"r", std::numeric_limits<double>::max(), 0.0}));
 }
@@ -86,7 +86,7 @@ TEST_F(StateFileTest, WrittenStateReadsBackButForSeedAndOverflowFlag) {
     randNum.setSeed(0.25);
     const std::string first = StateFile::StateText();
 
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     ASSERT_TRUE(StateFile::ApplyStateText(first).parsed);
     EXPECT_EQ(Stk[kY], (RegStruct{"mB", 2, 3}));
     EXPECT_EQ(Regs[99].re, 0.3333333333333333);
@@ -139,7 +139,7 @@ TEST_F(StateFileTest, EntryNamesAreSplitAtTheDashAndRangeChecked) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         const auto report = StateFile::ApplyStateText(row.file);
         EXPECT_TRUE(report.parsed);
         EXPECT_EQ(report.ignored, 0);
@@ -173,7 +173,7 @@ TEST_F(StateFileTest, EntriesTheCalculatorCannotHoldAreIgnoredOneByOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         const auto report = StateFile::ApplyStateText("{" + row.entry + R"(,"REG-05":"r|6"})");
         EXPECT_TRUE(report.parsed);
         EXPECT_EQ(report.ignored, 1);
@@ -191,7 +191,7 @@ TEST_F(StateFileTest, TypeTagsKeepAtMostTwoAsciiCharacters) {
          {Row{R"({"IDX":"mABC|1|1"})", "mA"}, Row{R"({"IDX":"|1|1"})", ""}, Row{R"({"IDX":"\u00e9x|1"})", ""},
           Row{R"({"IDX":"c\u00e9|1"})", "c"}, Row{R"({"IDX":"\u0001r|1"})", ""}}) {
         SCOPED_TRACE(row.file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         StateFile::ApplyStateText(row.file);
         EXPECT_EQ(IdxReg.Ty, row.tag);
         EXPECT_EQ(IdxReg.re, 1.0);
@@ -201,7 +201,7 @@ TEST_F(StateFileTest, TypeTagsKeepAtMostTwoAsciiCharacters) {
 TEST_F(StateFileTest, TextThatIsNoObjectAppliesNothing) {
     for (std::string_view file : {R"({"REG-01":"r|5",)", "[]", "true", R"({"REG-01":"r|5"}})"}) {
         SCOPED_TRACE(file);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         EXPECT_FALSE(StateFile::ApplyStateText(file).parsed);
         EXPECT_EQ(Regs[1], Real(0));
     }

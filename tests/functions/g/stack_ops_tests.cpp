@@ -5,9 +5,11 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class StackOpsTest : public EngineTest {};
 using TestSupport::TapeRow;
 
-TEST_F(EngineTest, PiLiftsOnlyWhenLiftIsEnabled) {
+TEST_F(StackOpsTest, PiLiftsOnlyWhenLiftIsEnabled) {
     TestSupport::SetStack(1, 2, 3, 4);
     bLift = false; // as after ENTER
     Key4326();
@@ -23,7 +25,7 @@ TEST_F(EngineTest, PiLiftsOnlyWhenLiftIsEnabled) {
     EXPECT_EQ(Stk[kT], Real(3));
 }
 
-TEST_F(EngineTest, RollUpRotatesAndKeepsLastX) {
+TEST_F(StackOpsTest, RollUpRotatesAndKeepsLastX) {
     TestSupport::SetStack(1, 2, 3, 4);
     Stk[kLastX] = Real(9);
     Key4333();
@@ -34,7 +36,7 @@ TEST_F(EngineTest, RollUpRotatesAndKeepsLastX) {
     EXPECT_EQ(Stk[kLastX], Real(9));
 }
 
-TEST_F(EngineTest, LastXTwiceFillsXAndY) {
+TEST_F(StackOpsTest, LastXTwiceFillsXAndY) {
     TestSupport::SetStack(1, 2, 3, 4);
     Stk[kLastX] = RegStruct{"c", 5, 6};
     Key4336();
@@ -44,7 +46,7 @@ TEST_F(EngineTest, LastXTwiceFillsXAndY) {
     EXPECT_EQ(Stk[kZ], Real(1));
 }
 
-TEST_F(EngineTest, StackOperationsPrintEchoThenTheirLabel) {
+TEST_F(StackOpsTest, StackOperationsPrintEchoThenTheirLabel) {
     Global_Variables::bPrint = true;
     TestSupport::SetStack(12, 0, 0, 0);
     bEdit = true; // 12 is being keyed

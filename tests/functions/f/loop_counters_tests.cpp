@@ -8,6 +8,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class LoopCountersTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
@@ -22,7 +24,7 @@ std::pair<double, bool> step(bool dse, double v) {
 }
 } // namespace
 
-TEST_F(EngineTest, LoopCounterSteps) {
+TEST_F(LoopCountersTest, LoopCounterSteps) {
     struct Case {
         bool dse;
         double before, after;
@@ -48,7 +50,7 @@ TEST_F(EngineTest, LoopCounterSteps) {
     }
 }
 
-TEST_F(EngineTest, IsgLoopRunsUntilTheCountExceedsTheFinal) {
+TEST_F(LoopCountersTest, IsgLoopRunsUntilTheCountExceedsTheFinal) {
     Regs[5] = Real(1.010);
     parVal = "5";
     int skips = 0, runs = 0;
@@ -63,7 +65,7 @@ TEST_F(EngineTest, IsgLoopRunsUntilTheCountExceedsTheFinal) {
     EXPECT_NEAR(Regs[5].re, 11.01, 1e-12);
 }
 
-TEST_F(EngineTest, LoopCounterKeepsTagAndImaginaryPart) {
+TEST_F(LoopCountersTest, LoopCounterKeepsTagAndImaginaryPart) {
     bFlag[8] = true;
     Regs[5] = RegStruct{"c", 3, 4};
     parVal = "5";
@@ -73,7 +75,7 @@ TEST_F(EngineTest, LoopCounterKeepsTagAndImaginaryPart) {
     EXPECT_EQ(prgLine, 1);
 }
 
-TEST_F(EngineTest, LoopCounterTargets) {
+TEST_F(LoopCountersTest, LoopCounterTargets) {
     // I itself
     IdxReg = Real(2);
     parVal = "25";
@@ -103,7 +105,7 @@ TEST_F(EngineTest, LoopCounterTargets) {
     EXPECT_EQ(Regs[13], Real(6));
 }
 
-TEST_F(EngineTest, LoopCounterOnMatrixElements) {
+TEST_F(LoopCountersTest, LoopCounterOnMatrixElements) {
     Matrix['A'] = Mtx(3, 3);
     Matrix['A'].at(1, 2) = 5;
     Regs[0] = Real(2);
@@ -127,7 +129,7 @@ TEST_F(EngineTest, LoopCounterOnMatrixElements) {
     EXPECT_EQ(GV::errMsg, "Index out of bounds.");
 }
 
-TEST_F(EngineTest, LoopCounterTapeRow) {
+TEST_F(LoopCountersTest, LoopCounterTapeRow) {
     GV::bPrint = true;
     Regs[5] = Real(10.00002);
     parVal = "5";
@@ -142,7 +144,7 @@ TEST_F(EngineTest, LoopCounterTapeRow) {
     EXPECT_EQ(host.rows.back(), (TapeRow{"[ISG] [ C ] →", "+1,235.50000"}));
 }
 
-TEST_F(EngineTest, ExchangeWithRegistersAndI) {
+TEST_F(LoopCountersTest, ExchangeWithRegistersAndI) {
     Stk[kX] = Real(1);
     Regs[13] = RegStruct{"c", 2, 3};
     parVal = ".3";
@@ -176,7 +178,7 @@ TEST_F(EngineTest, ExchangeWithRegistersAndI) {
     EXPECT_EQ(Stk[kX], Real(5));
 }
 
-TEST_F(EngineTest, ExchangeWithMatrixElements) {
+TEST_F(LoopCountersTest, ExchangeWithMatrixElements) {
     GV::bPrint = true;
     bFlag[8] = true;
     Matrix['A'] = Mtx(1, 1, 7.0);
@@ -212,7 +214,7 @@ TEST_F(EngineTest, ExchangeWithMatrixElements) {
     EXPECT_EQ(Matrix.count('Z'), 0u);
 }
 
-TEST_F(EngineTest, DseCountsDownAWholeLoopInAProgram) {
+TEST_F(LoopCountersTest, DseCountsDownAWholeLoopInAProgram) {
     // Sums 5 + 4 + 3 + 2 + 1 into register 6: LBL 1, RCL 5, STO + 6, DSE 5, GTO 1, RTN.
     const char* program[] = {"42|21|1", "45|5", "44|40|6", "42|5|5", "22|1", "43|32"};
     for (size_t i = 0; i < std::size(program); ++i)
@@ -228,7 +230,7 @@ TEST_F(EngineTest, DseCountsDownAWholeLoopInAProgram) {
     EXPECT_EQ(Regs[5].re, 0.0);
 }
 
-TEST_F(EngineTest, IsgCountsUpAWholeLoopInAProgram) {
+TEST_F(LoopCountersTest, IsgCountsUpAWholeLoopInAProgram) {
     // Counts register 5 from 1 to 10 by 3 and multiplies register 6 by each count: 1 * 4 * 7 * 10.
     const char* program[] = {"42|21|.2", "45|5", "43|44", "44|20|6", "42|6|5", "22|.2", "43|32"};
     for (size_t i = 0; i < std::size(program); ++i)

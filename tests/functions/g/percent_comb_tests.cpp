@@ -9,6 +9,8 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class PercentCombTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
@@ -21,7 +23,7 @@ void setXY(const RegStruct& y, const RegStruct& x, double z = 7, double t = 8) {
 }
 } // namespace
 
-TEST_F(EngineTest, PercentAndPercentChangeKeepY) {
+TEST_F(PercentCombTest, PercentAndPercentChangeKeepY) {
     setXY(Real(50), Real(20));
     Key4314();
     EXPECT_EQ(Stk[kX], Real(10));
@@ -41,7 +43,7 @@ TEST_F(EngineTest, PercentAndPercentChangeKeepY) {
     EXPECT_EQ(Stk[kLastX], (RegStruct{"c", 2, 3}));
 }
 
-TEST_F(EngineTest, PercentErrors) {
+TEST_F(PercentCombTest, PercentErrors) {
     GV::bPrint = true;
     setXY(RegStruct{"mA", 1, 1}, Real(2));
     bEdit = true;
@@ -64,7 +66,7 @@ TEST_F(EngineTest, PercentErrors) {
     EXPECT_EQ(host.rows[0].keys, "[ ∆% ] =");
 }
 
-TEST_F(EngineTest, CombinationsAndPermutations) {
+TEST_F(PercentCombTest, CombinationsAndPermutations) {
     struct Case {
         double y, x, comb, perm;
     } cases[] = {{5, 2, 10, 20}, {0, 0, 1, 1}, {52, 5, 2598960, 311875200}, {10, 3, 120, 720}};
@@ -83,7 +85,7 @@ TEST_F(EngineTest, CombinationsAndPermutations) {
     }
 }
 
-TEST_F(EngineTest, CountsOfWholeNumbersAreExactWhileTheResultIs) {
+TEST_F(PercentCombTest, CountsOfWholeNumbersAreExactWhileTheResultIs) {
     // Exact counts (by integer arithmetic), each the nearest double where it has more digits than a double.
     struct Case {
         double y, x, comb, perm;
@@ -127,7 +129,7 @@ TEST_F(EngineTest, CountsOfWholeNumbersAreExactWhileTheResultIs) {
     EXPECT_NEAR(Stk[kX].re, 9.375970277282745e+88, 1E-13 * 9.375970277282745e+88);
 }
 
-TEST_F(EngineTest, PermutationsKeepYsTagButCombinationsAreReal) {
+TEST_F(PercentCombTest, PermutationsKeepYsTagButCombinationsAreReal) {
     bFlag[8] = true;
     setXY(RegStruct{"c", 5, 2}, Real(2));
     Key4240();
@@ -137,7 +139,7 @@ TEST_F(EngineTest, PermutationsKeepYsTagButCombinationsAreReal) {
     EXPECT_EQ(Stk[kX], Real(10));
 }
 
-TEST_F(EngineTest, CountArgumentChecksLastFailureWins) {
+TEST_F(PercentCombTest, CountArgumentChecksLastFailureWins) {
     struct Case {
         RegStruct y, x;
         const char* msg;
@@ -166,7 +168,7 @@ TEST_F(EngineTest, CountArgumentChecksLastFailureWins) {
     }
 }
 
-TEST_F(EngineTest, CountOverflowStoresTheCapAndDrops) {
+TEST_F(PercentCombTest, CountOverflowStoresTheCapAndDrops) {
     setXY(Real(336), Real(168));
     Key4340();
     EXPECT_FALSE(GV::bError);
@@ -192,7 +194,7 @@ TEST_F(EngineTest, CountOverflowStoresTheCapAndDrops) {
     EXPECT_EQ(Stk[kY], Real(7));
 }
 
-TEST_F(EngineTest, CountWhoseLogarithmIsNotANumberIsNotStored) {
+TEST_F(PercentCombTest, CountWhoseLogarithmIsNotANumberIsNotStored) {
     // ln Γ of a huge count is infinite, and the difference of two infinite terms is no number.
     struct Case {
         void (*op)();
@@ -219,7 +221,7 @@ TEST_F(EngineTest, CountWhoseLogarithmIsNotANumberIsNotStored) {
     }
 }
 
-TEST_F(EngineTest, CountKeysConvertComplexMatricesBackAndForth) {
+TEST_F(PercentCombTest, CountKeysConvertComplexMatricesBackAndForth) {
     Matrix['B'] = Mtx(2, 4);
     for (int i = 0; i < 8; ++i)
         Matrix['B'].v[static_cast<size_t>(i)] = i + 1;
@@ -245,7 +247,7 @@ TEST_F(EngineTest, CountKeysConvertComplexMatricesBackAndForth) {
     EXPECT_EQ(host.rows.back().keys, "[Py,x]: Zc→Zp");
 }
 
-TEST_F(EngineTest, RandomNumbersFollowTheSeed) {
+TEST_F(PercentCombTest, RandomNumbersFollowTheSeed) {
     randNum.setSeed(0.25);
     Key4236();
     const double first = Stk[kX].re;
@@ -270,7 +272,7 @@ TEST_F(EngineTest, RandomNumbersFollowTheSeed) {
     EXPECT_EQ(Stk[kX].re, afterReset);
 }
 
-TEST_F(EngineTest, RandomReplacesXWhenLiftIsOff) {
+TEST_F(PercentCombTest, RandomReplacesXWhenLiftIsOff) {
     Stk[kX] = RegStruct{"mA", 1, 1};
     Stk[kY] = Real(5);
     bLift = false;

@@ -84,6 +84,38 @@ TEST_F(MatrixKeysTest, RowNormOfANumberSkipsTheNextLine) {
     EXPECT_EQ(prgLine, 11);
 }
 
+TEST_F(MatrixKeysTest, EitherNormOfANumberIsItsModulusAndSkipsTheNextLine) {
+    struct Case {
+        const char* arg;
+        RegStruct x;
+        double modulus;
+    };
+    const Case cases[] = {
+        {"7", Real(-3), 3},
+        {"8", Real(-3), 3},
+        {"7", RegStruct{"c", 3, 4}, 5},
+        {"8", RegStruct{"c", 3, 4}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("MATRIX ") + c.arg + " of " + c.x.Ty);
+        bFlag[8] = c.x.Ty == "c";
+        Stk[kX] = c.x;
+        prgLine = 12;
+        parVal = c.arg;
+        Key4216();
+        EXPECT_EQ(Stk[kX], Real(c.modulus));
+        EXPECT_EQ(prgLine, 13);
+    }
+    // A norm of a matrix leaves the program line where it is.
+    Matrix['A'] = rows2x3();
+    Stk[kX] = RegStruct{"mA", 2, 3};
+    prgLine = 12;
+    parVal = "8";
+    Key4216();
+    EXPECT_EQ(prgLine, 12);
+    EXPECT_FALSE(GV::bError);
+}
+
 TEST_F(MatrixKeysTest, NormThatOverflowsIsStoredAsTheLargestNumber) {
     Mtx m(1, 2, DBL_MAX);
     Matrix['A'] = m;
@@ -105,6 +137,7 @@ TEST_F(MatrixKeysTest, FailedUtilitiesLeaveXAndStillPrint) {
         {"2", "ERROR: [MATRIX] 2, Complex transformation", "Inconsistent dimensions."},
         {"4", "ERROR: [ [MATRIX] 4 operation", "No matrix in Stack-X."},
         {"5", "ERROR: [MATRIX] 5, function", "Improper Arguments."},
+        {"9", "ERROR: [MATRIX] 9, function", "Improper Matrix Argument."},
         {"x", "ERROR: [MATRIX] function.", "Invalid argument."}, // only from a hand-edited step
         {"", "ERROR: [MATRIX] function.", "Invalid argument."},
     };

@@ -7,16 +7,18 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class ClearXTest : public EngineTest {};
 using TestSupport::TapeRow;
 
-TEST_F(EngineTest, ClxClearsOnlyTheRealPartOfANumber) {
+TEST_F(ClearXTest, ClxClearsOnlyTheRealPartOfANumber) {
     bFlag[8] = true;
     Stk[kX] = RegStruct{"c", 3, 4};
     Key4335();
     EXPECT_EQ(Stk[kX], (RegStruct{"c", 0, 4}));
 }
 
-TEST_F(EngineTest, ClxTurnsAMatrixDescriptorIntoRealZero) {
+TEST_F(ClearXTest, ClxTurnsAMatrixDescriptorIntoRealZero) {
     Matrix['A'] = Mtx(2, 3);
     Stk[kX] = RegStruct{"mA", 2, 3};
     Key4335();
@@ -24,7 +26,7 @@ TEST_F(EngineTest, ClxTurnsAMatrixDescriptorIntoRealZero) {
     EXPECT_EQ(Matrix['A'], Mtx(2, 3));
 }
 
-TEST_F(EngineTest, ClxEndsEntryDisablesLiftAndKeepsLastX) {
+TEST_F(ClearXTest, ClxEndsEntryDisablesLiftAndKeepsLastX) {
     Global_Variables::bPrint = true;
     Stk[kLastX] = Real(9);
     Stk[kY] = Real(2);
@@ -40,7 +42,7 @@ TEST_F(EngineTest, ClxEndsEntryDisablesLiftAndKeepsLastX) {
     EXPECT_EQ(host.rows[0], (TapeRow{"[ CLX ] =", "+0.0000"}));
 }
 
-TEST_F(EngineTest, ClxKeepsTheSumMarkerOnly) {
+TEST_F(ClearXTest, ClxKeepsTheSumMarkerOnly) {
     LastFn = "49";
     Key4335();
     EXPECT_EQ(LastFn, "49");
@@ -49,7 +51,7 @@ TEST_F(EngineTest, ClxKeepsTheSumMarkerOnly) {
     EXPECT_EQ(LastFn, "");
 }
 
-TEST_F(EngineTest, NumberKeyedAfterClxOverwritesX) {
+TEST_F(ClearXTest, NumberKeyedAfterClxOverwritesX) {
     Stk[kX] = Real(1);
     Stk[kY] = Real(2);
     Stk[kZ] = Real(3);
@@ -62,7 +64,7 @@ TEST_F(EngineTest, NumberKeyedAfterClxOverwritesX) {
     EXPECT_EQ(Stk[kT], Real(4));
 }
 
-TEST_F(EngineTest, ClxPrintsNothingWithoutTapePrinting) {
+TEST_F(ClearXTest, ClxPrintsNothingWithoutTapePrinting) {
     Key4335();
     EXPECT_TRUE(host.rows.empty());
 }

@@ -6,11 +6,13 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class DisplayFormatTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 namespace S = Settings_Vars;
 
-TEST_F(EngineTest, FormatFromADigitPrintsInTheNewFormat) {
+TEST_F(DisplayFormatTest, FormatFromADigitPrintsInTheNewFormat) {
     GV::bPrint = true;
     Stk[kX] = Real(1.5);
     bEdit = true;
@@ -24,7 +26,7 @@ TEST_F(EngineTest, FormatFromADigitPrintsInTheNewFormat) {
     EXPECT_FALSE(bEdit);
 }
 
-TEST_F(EngineTest, FormatFromIndexRegisterIsClampedToNine) {
+TEST_F(DisplayFormatTest, FormatFromIndexRegisterIsClampedToNine) {
     struct Case {
         RegStruct i;
         int64_t decs;
@@ -44,7 +46,7 @@ TEST_F(EngineTest, FormatFromIndexRegisterIsClampedToNine) {
     EXPECT_EQ(host.rows.back().keys, "[ FIX ] [ [ I ] ] →");
 }
 
-TEST_F(EngineTest, FormatKeepsStackLift) {
+TEST_F(DisplayFormatTest, FormatKeepsStackLift) {
     bLift = false; // after ENTER
     parVal = "3";
     Key4209();
@@ -52,7 +54,7 @@ TEST_F(EngineTest, FormatKeepsStackLift) {
     EXPECT_EQ(S::fixMode, "ENG");
 }
 
-TEST_F(EngineTest, FormatRefusesADescriptorInI) {
+TEST_F(DisplayFormatTest, FormatRefusesADescriptorInI) {
     S::fixMode = "FIX";
     S::nDecs = 4;
     IdxReg = RegStruct{"mB", 2, 2};
@@ -67,7 +69,7 @@ TEST_F(EngineTest, FormatRefusesADescriptorInI) {
     EXPECT_TRUE(bEdit);
 }
 
-TEST_F(EngineTest, FormatCountFromAHandEditedStepStaysInTheSettingsRange) {
+TEST_F(DisplayFormatTest, FormatCountFromAHandEditedStepStaysInTheSettingsRange) {
     for (auto [arg, decs] : {std::pair{"12", 12}, {"-3", 0}, {"99", 15}, {"1E300", 15}}) {
         SCOPED_TRACE(arg);
         parVal = arg;

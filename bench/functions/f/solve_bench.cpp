@@ -25,7 +25,7 @@ constexpr double kPi = 3.141592653589793;
 const std::vector<std::string> kCount = {"1", "44|40|9", "33"};
 
 void load(const std::vector<std::string>& body) {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Global_Variables::angMode = "RAD";
     std::vector<std::string> steps{"42|21|0"};
     steps.insert(steps.end(), kCount.begin(), kCount.end());
@@ -36,7 +36,7 @@ void load(const std::vector<std::string>& body) {
 }
 
 void loadPlain(const std::vector<std::string>& steps) {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Global_Variables::angMode = "RAD";
     for (size_t i = 0; i < steps.size(); ++i)
         PrgLst[i + 1] = steps[i];

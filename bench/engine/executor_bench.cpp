@@ -37,7 +37,7 @@ const std::vector<std::string> kLoop = {
 constexpr int64_t kStepsPerRun = kPasses * kStepsPerPass - 1 + 1;
 
 void loadLoop() {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Settings_Vars::bFast = true;
     for (size_t i = 0; i < kLoop.size(); ++i)
         PrgLst[i + 1] = kLoop[i];

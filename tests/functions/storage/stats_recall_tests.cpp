@@ -5,10 +5,12 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class StatsRecallTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
-TEST_F(EngineTest, RecallSumsLiftsTwiceWithLiftOnceWithout) {
+TEST_F(StatsRecallTest, RecallSumsLiftsTwiceWithLiftOnceWithout) {
     Regs[3] = Real(10);
     Regs[5] = Real(20);
     TestSupport::SetStack(1, 2, 3, 4);
@@ -28,7 +30,7 @@ TEST_F(EngineTest, RecallSumsLiftsTwiceWithLiftOnceWithout) {
     EXPECT_EQ(Stk[kT], Real(3));
 }
 
-TEST_F(EngineTest, RecallSumsPrintsRealPartsOnly) {
+TEST_F(StatsRecallTest, RecallSumsPrintsRealPartsOnly) {
     GV::bPrint = true;
     bFlag[8] = true;
     Regs[3] = RegStruct{"c", 1.5, 9};
@@ -41,7 +43,7 @@ TEST_F(EngineTest, RecallSumsPrintsRealPartsOnly) {
     EXPECT_EQ(host.rows[2], (TapeRow{"∑x =", "+1.5000"}));
 }
 
-TEST_F(EngineTest, StoreSeedTakesTheRealPartAndLeavesTheStack) {
+TEST_F(StatsRecallTest, StoreSeedTakesTheRealPartAndLeavesTheStack) {
     TestSupport::SetStack(1, 2, 3, 4);
     Stk[kX] = RegStruct{"c", 0.5, 2};
     bLift = false;

@@ -11,10 +11,12 @@
 
 using namespace Calculator;
 using TestSupport::EngineTest;
+
+class AngleModesTest : public EngineTest {};
 using TestSupport::TapeRow;
 namespace GV = Global_Variables;
 
-TEST_F(EngineTest, AngleModeKeysSetTheModeAndKeepLift) {
+TEST_F(AngleModesTest, AngleModeKeysSetTheModeAndKeepLift) {
     GV::bPrint = true;
     Stk[kX] = Real(12);
     bEdit = true;
@@ -35,7 +37,7 @@ TEST_F(EngineTest, AngleModeKeysSetTheModeAndKeepLift) {
     EXPECT_EQ(host.rows.back().keys, "[ DEG ] mode");
 }
 
-TEST_F(EngineTest, ToPolarInEachAngleMode) {
+TEST_F(AngleModesTest, ToPolarInEachAngleMode) {
     struct Case {
         const char* mode;
         double x, y, radius, angle;
@@ -61,7 +63,7 @@ TEST_F(EngineTest, ToPolarInEachAngleMode) {
     }
 }
 
-TEST_F(EngineTest, ToRectangularGivesExactValuesAtRightAngles) {
+TEST_F(AngleModesTest, ToRectangularGivesExactValuesAtRightAngles) {
     Stk[kX] = Real(2);
     Stk[kY] = Real(180);
     Key4201();
@@ -76,7 +78,7 @@ TEST_F(EngineTest, ToRectangularGivesExactValuesAtRightAngles) {
     EXPECT_EQ(Stk[kX].re, 0.0); // the angle class gives exact values at odd multiples of a right angle
 }
 
-TEST_F(EngineTest, ToRectangularWithAnInfiniteInputStoresNoNaN) {
+TEST_F(AngleModesTest, ToRectangularWithAnInfiniteInputStoresNoNaN) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         bool complexMode;
@@ -103,7 +105,7 @@ TEST_F(EngineTest, ToRectangularWithAnInfiniteInputStoresNoNaN) {
     }
 }
 
-TEST_F(EngineTest, PolarConversionsRefuseDescriptors) {
+TEST_F(AngleModesTest, PolarConversionsRefuseDescriptors) {
     Stk[kX] = RegStruct{"mA", 1, 1};
     Stk[kY] = Real(4);
     bEdit = true;

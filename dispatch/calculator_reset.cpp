@@ -1,0 +1,58 @@
+#include "dispatch/calculator_reset.h"
+
+#include "dispatch/dispatcher.h"
+#include "engine/globals.h"
+#include "engine/settings.h"
+#include "engine/stack.h"
+#include "engine/state.h"
+#include "functions/f/eval.h"
+#include "functions/f/solve.h"
+
+namespace CalculatorReset {
+
+namespace {
+
+namespace C = Calculator;
+namespace GV = Global_Variables;
+
+// What the application's variables hold before anything runs (the values they are declared with).
+void loadValues() {
+    Settings_Vars::bTrace = false;
+    C::bPrgMode = false;
+    C::bPrgRun = false;
+    C::bPause = false;
+    C::LastFn.clear();
+    C::lblSeq.clear();
+    C::dspLine = C::kStartDspLine;
+    GV::bError = false;
+    GV::errTitle.clear();
+    GV::errMsg.clear();
+    GV::bPrint = false;
+    GV::bOFF = false;
+    GV::buUpEvent = false;
+    GV::scrScale = GV::kStartScale;
+    GV::colorBkgnd = GV::kStartBkgnd;
+    GV::colorDsp = GV::kStartDsp;
+    GV::colorFrm = GV::kStartFrm;
+    C::bBusy = false;
+    C::bQuitPending = false;
+    C::evalStepBudget = C::kEvalStepBudget;
+    C::solvePassCap = C::kSolvePassCap;
+    KeyDispatcher::resetKeys();
+}
+
+} // namespace
+
+void reset(Scope scope) {
+    if (scope == Scope::Memory) {
+        C::InitMemory();
+        C::EndOfEditing();
+        return;
+    }
+    // As at start-up: the factory settings, then the memory reset.
+    Settings_Vars::InitSettings();
+    C::InitMemory();
+    loadValues();
+}
+
+} // namespace CalculatorReset
