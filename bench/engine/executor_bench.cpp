@@ -1,5 +1,6 @@
 // Fast-mode program execution against the same arithmetic written as a plain loop.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
 #include "engine/run_controller.h"

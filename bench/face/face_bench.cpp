@@ -1,6 +1,7 @@
 // Paint costs of the face on the offscreen platform: the whole face at two scales, the repaint after a
 // display change and after a key, and for contrast the first paint after a change of scale.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     QTemporaryDir standIns;
     usePictures(standIns);
     TestSupport::RecorderHost host;
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Ports::setHost(&host);
     Calculator::DisplayX();
     CalcContainer::getInstance()->UpdateDisplay();

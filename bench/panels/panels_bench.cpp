@@ -1,5 +1,6 @@
 // The viewer's refresh after a key with a full memory, and the tape's append and load at 100,000 rows.
 
+#include "dispatch/calculator_reset.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "panels/tape_file.h"
@@ -22,7 +23,7 @@ constexpr int kMatrixSide = 10;
 constexpr int kBigTape = 100000;
 
 void fillMemory() {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     const char* steps[] = {"42|21|11", "45|25", "20", "44|40|1", "42|5|25",
                            "22|1",     "43|32", "36", "5",       "U|44|11"};
     for (int i = 1; i < C::kPrgLines; ++i)

@@ -3,6 +3,7 @@
 // quit on SIGTERM, and found again by a third start.
 
 #include "app/key_input_field.h"
+#include "dispatch/calculator_reset.h"
 #include "engine/state.h"
 #include "tests/app/data_folder_shell.h"
 
@@ -76,7 +77,7 @@ TEST_F(PersistenceEndToEnd, AProgramAndAMatrixKeyedInSurviveRestartsOfTheApplica
     EXPECT_TRUE(QFile::exists(path("Settings.txt")));
 
     app.reset();
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     open();
     expectProgramAndMatrix();
     EXPECT_EQ(C::Regs[7], C::Real(5));

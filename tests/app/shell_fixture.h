@@ -8,6 +8,7 @@
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "tests/support/recorder_host.h"
 
@@ -53,7 +54,7 @@ inline constexpr WindowLayout::Rect kWorkArea{0, 0, 1920, 1040};
 class Shell : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Ports::setHost(&host);
         MainWindow::setWorkAreaSource([] { return kWorkArea; });
     }
@@ -62,7 +63,7 @@ class Shell : public ::testing::Test {
         LayerLinks::links() = {};
         MainWindow::setWorkAreaSource({});
         Ports::setHost(nullptr);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
     }
     /// Creates the application object and runs its opening, as the process does.
     void open() {

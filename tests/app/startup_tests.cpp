@@ -3,6 +3,7 @@
 // in boxes for the user and on standard error after a signal.
 
 #include "app/signal_quit.h"
+#include "dispatch/calculator_reset.h"
 #include "engine/state.h"
 #include "face/calc_container.h"
 #include "panels/tape_container.h"
@@ -118,7 +119,7 @@ TEST_F(QuitTest, SigtermWhileAStartUpBoxIsUpLeavesEveryFileAsItWas) {
         EXPECT_EQ(contents(row.copy), row.bytes);
 
         app.reset();
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.messages.clear();
         open();
         if (row.programSurvives) expectProgram();

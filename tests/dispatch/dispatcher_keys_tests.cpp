@@ -1,6 +1,7 @@
 // Run-mode keys: number entry and the operations of each layer, the arguments (i) and I, EEX, the held
 // element displays, SST and BST, and the ON key.
 
+#include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
 #include "engine/globals.h"

@@ -1,6 +1,7 @@
 // Program-mode entry: the step code each key sequence stores, in insert and replace mode, and the keys
 // that act at once and store nothing.
 
+#include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
 #include "engine/globals.h"

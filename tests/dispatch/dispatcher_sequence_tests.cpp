@@ -1,6 +1,7 @@
 // The pending key sequence: what each prefix records, extends, cancels and abandons, with its prompt, in
 // run mode and program mode alike, and the arguments it collects.
 
+#include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
 #include "engine/globals.h"

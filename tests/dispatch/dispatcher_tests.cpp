@@ -1,6 +1,7 @@
 // The frame of a key press and the release: run stop, click, prompt, off state, key drawing, held
 // displays, the redraw at the release, the pending error, and the keys that must never reach a branch.
 
+#include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
 #include "engine/globals.h"

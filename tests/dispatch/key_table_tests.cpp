@@ -1,6 +1,7 @@
 // The key table as data: every key has a branch with one catch-all row and no row it can never reach, and
 // every step a row stores is one the listing and the executor know.
 
+#include "dispatch/calculator_reset.h"
 #include "dispatch/key_table.h"
 
 #include "dispatch/dispatcher.h"

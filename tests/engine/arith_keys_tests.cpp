@@ -1,5 +1,6 @@
 #include "engine/arith_keys.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/entry.h"
 #include "engine/globals.h"
 #include "engine/stack.h"

@@ -3,6 +3,7 @@
 // the memory's shape, store a matrix under a letter outside A to E, produce a NaN without an error or
 // build a display string that is not short valid UTF-8.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/display.h"
 #include "engine/entry.h"
 #include "engine/executor.h"

@@ -1,5 +1,6 @@
 #include "engine/entry.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/stack.h"

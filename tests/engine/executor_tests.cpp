@@ -1,5 +1,6 @@
 #include "engine/executor.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/branching.h"
 #include "engine/listing.h"
 #include "engine/program.h"

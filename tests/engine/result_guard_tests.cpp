@@ -1,5 +1,6 @@
 #include "engine/result_guard.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/state.h"
 #include "tests/support/engine_test.h"

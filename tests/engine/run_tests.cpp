@@ -1,5 +1,6 @@
 #include "engine/run_controller.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/branching.h"
 #include "engine/display.h"
 #include "engine/entry.h"

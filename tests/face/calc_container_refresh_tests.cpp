@@ -1,5 +1,6 @@
 // The face refresh after a key and the overflow blink.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/state.h"
@@ -67,7 +68,7 @@ TEST_F(RefreshTest, RefreshShowsTheAnnunciatorsOfTheState) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         r.state();
         face->UpdateDisplay();
         EXPECT_EQ(shown(face), r.expected);

@@ -1,5 +1,6 @@
 // A stored program running under the face's run and pause timers.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
@@ -116,7 +117,7 @@ TEST_F(RunTimerTest, AFastEndlessLoopStillAnswersAKeyWithinATick) {
 TEST_F(RunTimerTest, PseHoldsTheValueForTwoSecondsAndTheRunGoesOn) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.sounds.clear();
         Settings_Vars::bFast = fast;
         start({"5", "42|31", "6", "43|32"}); // 5, PSE, 6, RTN

@@ -1,5 +1,6 @@
 #include "face/error_box.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
@@ -60,7 +61,7 @@ struct FaceHost : TestSupport::RecorderHost {
 struct ErrorBoxTest : ::testing::Test {
     FaceHost host;
     void SetUp() override {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Ports::setHost(&host);
     }
     void TearDown() override { Ports::setHost(nullptr); }

@@ -1,5 +1,6 @@
 #include "tests/face/face_fixture.h"
 
+#include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 #include "engine/globals.h"
 #include "face/face_pictures.h"
@@ -43,7 +44,7 @@ void PictureFolder::glyphs() const {
 }
 
 void FaceTest::SetUp() {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     KeyDispatcher::resetKeys();
     Ports::setHost(&host);
     for (QTimer* t : face->findChildren<QTimer*>())

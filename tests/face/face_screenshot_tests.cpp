@@ -1,6 +1,7 @@
 // Pictures of the whole face with the application's own artwork, written into the build folder to be
 // looked at: the keyboard, the bezel and the first display.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/state.h"
@@ -29,7 +30,7 @@ bool useArtwork() {
 
 TEST(FaceScreenshot, FaceAtTheFactoryScaleAndAtHalfSize) {
     if (!useArtwork()) GTEST_SKIP() << "no artwork in " << artworkFolder().toStdString();
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Calculator::DisplayX();
     CalcContainer* face = CalcContainer::getInstance();
     face->UpdateDisplay();
@@ -49,7 +50,7 @@ TEST(FaceScreenshot, FaceAtTheFactoryScaleAndAtHalfSize) {
 
 TEST(FaceScreenshot, EveryAnnunciatorAPendingFAndAPressedKey) {
     if (!useArtwork()) GTEST_SKIP() << "no artwork in " << artworkFolder().toStdString();
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     namespace C = Calculator;
     C::bUser = true;
     C::LastFn = "42";
@@ -66,13 +67,13 @@ TEST(FaceScreenshot, EveryAnnunciatorAPendingFAndAPressedKey) {
     face->UpdateLayout();
     EXPECT_TRUE(face->grab().save(QCoreApplication::applicationDirPath() + "/face_0.5_states.png"));
     face->drawKey(35, false);
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     face->UpdateDisplay();
 }
 
 TEST(FaceScreenshot, PromptsAndTheRunningDisplayAtEveryScale) {
     if (!useArtwork()) GTEST_SKIP() << "no artwork in " << artworkFolder().toStdString();
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     namespace C = Calculator;
     CalcContainer* face = CalcContainer::getInstance();
     C::dspLine = "  RUNNIN9  ";
@@ -101,7 +102,7 @@ TEST(FaceScreenshot, PromptsAndTheRunningDisplayAtEveryScale) {
         EXPECT_TRUE(face->grab().save(QCoreApplication::applicationDirPath() +
                                       QStringLiteral("/face_%1_running.png").arg(scale)));
     }
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     face->UpdateDisplay();
 }
 

@@ -1,5 +1,6 @@
 #include "face/sound_bank.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
 #include "engine/settings.h"
 #include "tests/support/engine_test.h"
@@ -142,7 +143,7 @@ struct BankHost : TestSupport::RecorderHost {
 };
 
 TEST_F(SoundBankTest, SwitchedOffSoundsAreNeverOpened) {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     SoundBank bank(folder(), fakeLoader(journal));
     BankHost host;
     host.bank = &bank;

@@ -1,5 +1,6 @@
 #include "numeric/matrix_lu.h"
 
+#include "dispatch/calculator_reset.h"
 #include "numeric/matrix_store.h"
 #include "tests/numeric/matrix_test_support.h"
 

@@ -1,5 +1,6 @@
 #include "numeric/matrix_store.h"
 
+#include "dispatch/calculator_reset.h"
 #include "tests/numeric/matrix_test_support.h"
 #include "tests/support/engine_test.h"
 

@@ -1,5 +1,6 @@
 #include "panels/memory_container.h"
 
+#include "dispatch/calculator_reset.h"
 #include "panels/filled_rect.h"
 #include "panels/viewer_text.h"
 #include "tests/panels/viewer_fixture.h"
@@ -29,7 +30,7 @@ namespace GV = Global_Variables;
 using PanelTest::Viewer;
 
 TEST(ViewerControls, BeforeOpeningOnlyTheDesignTextsShow) {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     Panels::MemoryContainer v;
     EXPECT_FALSE(v.isVisible());
     const char* labels[] = {"T", "Z", "Y", "X", "Lst"};

@@ -1,6 +1,7 @@
 // Renders both panels with some memory filled, as the main window places them beside and below the face at
 // the factory scale, into the build folder for a look by eye.
 
+#include "dispatch/calculator_reset.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "panels/viewer_ui.h"
@@ -46,7 +47,7 @@ void fillMemory() {
 }
 
 TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     QTemporaryDir dir;
     GV::AppFolder = dir.path().toStdString();
     GV::bWinMem = GV::bWinTape = true;

@@ -1,5 +1,6 @@
 #include "panels/tape_container.h"
 
+#include "dispatch/calculator_reset.h"
 #include "panels/tape_file.h"
 #include "tests/panels/panel_test_host.h"
 
@@ -35,7 +36,7 @@ using Panels::TextRow;
 class TapePanel : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         ASSERT_TRUE(dir.isValid());
         GV::AppFolder = dir.path().toStdString();
         host.tape = &tape;

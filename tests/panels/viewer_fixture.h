@@ -2,6 +2,7 @@
 // A memory viewer opened as the main window opens it, with the calculator reset, a host that refreshes it
 // after the face's redraw, and scripted pop-up menus.
 
+#include "dispatch/calculator_reset.h"
 #include "panels/memory_container.h"
 #include "panels/viewer_ui.h"
 #include "tests/panels/panel_test_host.h"
@@ -54,7 +55,7 @@ class ScriptedUi : public Panels::ViewerUi {
 class Viewer : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Global_Variables::bWinMem = true;
         host.viewer = &viewer;
         Ports::setHost(&host);

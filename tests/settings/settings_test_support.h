@@ -2,6 +2,7 @@
 // A fixture for the settings window and the key editor: the engine reset to its start-up state, a recorder
 // host for sounds, speech and boxes, and recorders in place of the face, viewer and tape hooks.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/ports.h"
 #include "settings/settings_hooks.h"
 #include "tests/support/recorder_host.h"
@@ -19,7 +20,7 @@ namespace SettingsTestSupport {
 class SettingsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Ports::setHost(&host);
         SettingsHooks& h = settingsHooks();
         h.dspNumber = [this](const std::string& text) { calls.push_back("dspNumber " + text); };
@@ -35,7 +36,7 @@ class SettingsFixture : public ::testing::Test {
     void TearDown() override {
         settingsHooks() = SettingsHooks{};
         Ports::setHost(nullptr);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
     }
     /// Forgets what was recorded so far.
     void clearRecords() {

@@ -1,5 +1,6 @@
 #include "settings/settings_window.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/display.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
@@ -351,7 +352,7 @@ TEST_F(SettingsWindowTest, EachListChangesItsSettingAtOnceWithItsPreviewSpeechAn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         TestSupport::SetStack(1, 0, 0, 0);
         open();
         S::bSpeak = true;
@@ -526,7 +527,7 @@ TEST_F(SettingsWindowTest, CloseAndEscapeCloseTheWindowAndKeepTheSettings) {
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         open()->Show();
         window->ppNdecs()->setCurrentIndex(2);
         S::keyAsciiEquiv.erase('a');

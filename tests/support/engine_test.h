@@ -1,6 +1,7 @@
 #pragma once
 // The common fixture of engine tests: a fresh engine with a recorder installed as the host.
 
+#include "dispatch/calculator_reset.h"
 #include "tests/support/recorder_host.h"
 
 #include <gtest/gtest.h>

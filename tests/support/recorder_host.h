@@ -1,7 +1,6 @@
 #pragma once
 // A host that records every outward call, for tests, fuzzers and benchmarks.
 
-#include "dispatch/calculator_reset.h"
 #include "engine/ports.h"
 
 #include <ostream>
@@ -78,11 +77,5 @@ class RecorderHost : public Ports::Host {
 
 /// Puts real numbers into X, Y, Z and T.
 void SetStack(double x, double y, double z, double t);
-
-/// The factory reset of the whole calculator, under the name the Qt layers' tests still call it by; new
-/// tests call CalculatorReset::reset(CalculatorReset::Scope::Factory) themselves.
-inline void ResetEngine() {
-    CalculatorReset::reset(CalculatorReset::Scope::Factory);
-}
 
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 // SOLVE and integration over a stored program: evaluations and time per operation.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/ports.h"
 #include "engine/settings.h"

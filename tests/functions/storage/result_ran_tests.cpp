@@ -1,5 +1,6 @@
 #include "functions/storage/result_ran.h"
 
+#include "dispatch/calculator_reset.h"
 #include "numeric/matrix_store.h"
 #include "tests/functions/storage/storage_test.h"
 

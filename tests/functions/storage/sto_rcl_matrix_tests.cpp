@@ -1,5 +1,6 @@
 #include "functions/storage/sto_rcl_matrix.h"
 
+#include "dispatch/calculator_reset.h"
 #include "tests/functions/storage/storage_test.h"
 
 #include <limits>

@@ -1,5 +1,6 @@
 // The storage operations run as stored program steps, through the executor.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/executor.h"
 #include "tests/functions/storage/storage_test.h"
 

@@ -2,6 +2,7 @@
 // Tests of the file layer run against a data folder of their own: XDG_DATA_HOME points into a fresh
 // temporary folder, the engine is reset and a recorder stands in for the message boxes.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/file_chooser.h"
@@ -50,7 +51,7 @@ class DataFolderTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Ports::setHost(&host);
         File_Actions::setFileChooser(&chooser);
         // Reading the still empty folder also forgets what an earlier test's start-up decided to keep.
@@ -80,7 +81,7 @@ class DataFolderTest : public ::testing::Test {
 
     /// The application's start-up file steps, after the factory settings and the cleared memory.
     void startUp() {
-        TestSupport::ResetEngine();
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
         File_Actions::FindDataFolder();
         File_Actions::ReadSettings();
         File_Actions::ReadMemory();

@@ -1,5 +1,6 @@
 // Memory files through the open and save dialogs: File_Actions::FileSave, FileLoad and MemoryLoad.
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/state.h"
 #include "persist/files/file_actions.h"
@@ -59,7 +60,7 @@ TEST_F(MemoryFileDialogs, SavedFileLoadsBackThroughTheOpenDialog) {
               SaveOutcome::Written);
     EXPECT_TRUE(contents("Memory.T3K").startsWith(R"({"ID":"T3K","TYPE":"MEMORY","LOGIC":"RPN","STK":{)"));
 
-    TestSupport::ResetEngine();
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     chooser.openAnswer = path("Memory.T3K");
     File_Actions::MemoryLoad();
     EXPECT_TRUE(chooser.filter.contains("*.t3k") && chooser.filter.contains("*.T3K"));

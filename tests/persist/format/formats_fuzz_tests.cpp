@@ -1,6 +1,7 @@
 // Random and mutated files fed to the three readers: none may crash, allocate past the matrix limit or leave
 // the calculator in a state it could not have reached itself.
 
+#include "dispatch/calculator_reset.h"
 #include "persist/format/memory_file.h"
 #include "persist/format/settings_file.h"
 #include "persist/format/state_file.h"

@@ -1,5 +1,6 @@
 #include "persist/format/memory_file.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/state.h"

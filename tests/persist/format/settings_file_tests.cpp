@@ -1,5 +1,6 @@
 #include "persist/format/settings_file.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "tests/support/engine_test.h"

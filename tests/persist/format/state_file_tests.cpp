@@ -1,5 +1,6 @@
 #include "persist/format/state_file.h"
 
+#include "dispatch/calculator_reset.h"
 #include "engine/state.h"
 #include "tests/support/engine_test.h"
 
