@@ -35,13 +35,26 @@ frame() {
     h=$(awk '/Height:/{print $2}' <<<"$info")
     echo "$((x - L)) $((y - T)) $((w + L + R)) $((h + T + B))"
 }
-expect_on_screen() {
+# The window manager and the application settle a size change in a few round trips, later on a loaded
+# machine: the check waits up to five seconds for the whole window to be on the screen.
+on_screen() {
     local x y w h
     read -r x y w h < <(frame)
-    echo "$1: window at $x,$y, $w by $h"
-    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$SCREEN_W" ] || [ $((y + h)) -gt "$SCREEN_H" ]; then
-        fail "$1 leaves part of the window off the ${SCREEN_W}x${SCREEN_H} screen"
-    fi
+    echo "$x $y $w $h"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$SCREEN_W" ] && [ $((y + h)) -le "$SCREEN_H" ]
+}
+expect_on_screen() {
+    local at tries=0
+    until at=$(on_screen); do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 50 ]; then
+            echo "$1: window at $at"
+            fail "$1 leaves part of the window off the ${SCREEN_W}x${SCREEN_H} screen"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "$1: window at $at"
 }
 picture() { command -v import >/dev/null && import -window root "$BUILD/wm-$1.png"; }
 
@@ -66,7 +79,9 @@ read -r X Y W H < <(frame)
 xdotool mousemove $((X + 150)) $((Y + 8)); sleep 0.2; xdotool click --repeat 2 --delay 100 1; sleep 1.5
 expect_on_screen "maximise"
 picture maximise
-xprop -id "$WIN" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window stays maximised, stretched over the screen"
+maximised() { xprop -id "$WIN" _NET_WM_STATE | grep -q MAXIMIZED; }
+for _ in $(seq 50); do maximised || break; sleep 0.1; done
+maximised && fail "the window stays maximised, stretched over the screen"
 # Both panels, then View > Maximum Size (the sixth item of the View menu).
 xdotool key ctrl+t; sleep 0.3; xdotool key ctrl+m; sleep 0.5
 expect_on_screen "both panels"
