@@ -82,4 +82,16 @@ void Key34() {
     PrintX(kExchangeLabel);
 }
 
+void ClearX() {
+    RegStruct& x = Stk[kX];
+    if (x.isMatrix()) {
+        x = Real(0.0);
+    } else {
+        x.re = 0.0;
+    }
+    EndOfEditing();
+    bLift = false;
+    PrintX("[ CLX ] =");
+}
+
 } // namespace Calculator

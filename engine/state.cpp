@@ -1,8 +1,13 @@
 #include "engine/state.h"
 
 #include <bit>
+#include <ostream>
 
 namespace Calculator {
+
+void PrintTo(const ProgramLine& line, std::ostream* os) {
+    *os << '"' << line.str() << '"';
+}
 
 void RandomSource::setSeed(double s) {
     if (s == 0.0) s = 0.0; // −0 and +0 are one seed

@@ -1,6 +1,8 @@
 #pragma once
 // The calculator's whole state: one module-level instance, no calculator object.
 
+#include "engine/program_line.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -78,7 +80,7 @@ inline std::string lblSeq;
 inline std::map<char, Mtx> Matrix;
 inline std::string parVal;
 inline int64_t prgLine = -1;
-inline std::array<std::string, kPrgLines> PrgLst;
+inline std::array<ProgramLine, kPrgLines> PrgLst;
 inline RandomSource randNum;
 inline std::array<RegStruct, kRegCount> Regs;
 inline std::string resultMtx = "A";

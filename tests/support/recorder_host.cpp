@@ -3,6 +3,7 @@
 #include "engine/globals.h"
 #include "engine/settings.h"
 #include "engine/state.h"
+#include "functions/step_table.h"
 
 namespace TestSupport {
 
@@ -16,6 +17,7 @@ void SetStack(double x, double y, double z, double t) {
 
 void ResetEngine() {
     namespace GV = Global_Variables;
+    Calculator::InitCore();
     Settings_Vars::InitSettings();
     Settings_Vars::bTrace = false;
     Calculator::InitMemory();
