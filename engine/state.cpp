@@ -5,6 +5,10 @@
 
 namespace Calculator {
 
+std::ostream& operator<<(std::ostream& os, const TypeTag& t) {
+    return os << t.view();
+}
+
 void PrintTo(const ProgramLine& line, std::ostream* os) {
     *os << '"' << line.str() << '"';
 }
