@@ -36,14 +36,18 @@ class ProgramLine {
     ProgramLine(std::string text) : text_(std::move(text)) {}
     ProgramLine(const char* text) : text_(text) {}
     ProgramLine(const ProgramLine& other) : text_(other.text_) {}
-    ProgramLine(ProgramLine&& other) noexcept : text_(std::move(other.text_)) {}
+    // A line moved from is left empty, through store() like every other write.
+    ProgramLine(ProgramLine&& other) noexcept : text_(std::move(other.text_)) { other.clear(); }
 
     ProgramLine& operator=(const ProgramLine& other) {
         if (this != &other) store(other.text_);
         return *this;
     }
     ProgramLine& operator=(ProgramLine&& other) noexcept {
-        if (this != &other) store(std::move(other.text_));
+        if (this != &other) {
+            store(std::move(other.text_));
+            other.clear();
+        }
         return *this;
     }
     ProgramLine& operator=(std::string text) {

@@ -68,7 +68,9 @@ struct RegStruct {
 };
 
 /// A real value ("r", re, 0).
-inline RegStruct Real(double re) { return RegStruct{"r", re, 0.0}; }
+inline RegStruct Real(double re) {
+    return RegStruct{"r", re, 0.0};
+}
 
 /// A matrix: rows and columns kept apart (a 0-by-3 matrix exists), elements row-major, indexed from 0.
 struct Mtx {
@@ -86,7 +88,7 @@ struct Mtx {
 
 /// The RAN# generator: its seed reads back as the value last set; the same seed gives the same sequence.
 class RandomSource {
-public:
+  public:
     /// Stores s as the seed (−0 as +0) and restarts the sequence from it.
     void setSeed(double s);
     /// The seed as last set; reading it does not change the generator.
@@ -94,7 +96,7 @@ public:
     /// The next number, in [0, 1) with 53 random bits.
     double next();
 
-private:
+  private:
     double seed_ = 0.0;
     std::mt19937_64 eng_{0};
 };
