@@ -19,7 +19,7 @@ constexpr const char* kExchangeLabel = "[X\u21C4Y]";
 void endEntry() {
     bEdit = false;
     parVal.clear();
-    if (LastFn != kStatsMarker) LastFn.clear();
+    if (!LastFn.empty() && LastFn != kStatsMarker) LastFn.clear();
     if (bPrgMode)
         DisplayPrg();
     else

@@ -86,7 +86,8 @@ void stepCounter(bool decrement) {
         target.kind = Target::Index;
         label = "[ I ]";
     } else {
-        target.reg = plainRegister(parVal);
+        // Without a "." the register is the number already read.
+        target.reg = parVal.find('.') == std::string::npos ? n : plainRegister(parVal);
         if (target.reg < 0 || target.reg > kLastRegister) {
             GV::SetError(GV::errTitle, "Non-Existent Operation.");
             EndOfEditing();

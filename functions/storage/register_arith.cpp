@@ -93,8 +93,8 @@ template <const Op& op> void storeArith() {
     const std::string arg = parVal;
     const int64_t n = RegArgs::argNumber(arg);
     std::string tapeArg = arg;
-    if (RegArgs::isDirect(arg)) {
-        const int64_t r = RegArgs::directRegister(arg);
+    if (RegArgs::isDirect(arg, n)) {
+        const int64_t r = RegArgs::directRegister(arg, n);
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
@@ -128,8 +128,8 @@ template <const Op& op> void recallArith() {
     const int64_t n = RegArgs::argNumber(arg);
     std::string tapeArg = arg;
     RegStruct operand;
-    if (RegArgs::isDirect(arg)) {
-        const int64_t r = RegArgs::directRegister(arg);
+    if (RegArgs::isDirect(arg, n)) {
+        const int64_t r = RegArgs::directRegister(arg, n);
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         operand = Regs[static_cast<size_t>(r)];
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
