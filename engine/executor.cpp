@@ -51,17 +51,18 @@ void ExecuteCommand() {
         }
         return;
     }
-    // A copy: the handler may rewrite program memory, this line included.
-    const DecodedStep step = decodedStep(*line);
+    const DecodedStep& step = decodedStep(*line);
     using Kind = DecodedStep::Kind;
     if (step.kind == Kind::Refused) return unrecognisedStep();
     // The handler reads its argument from parVal; the step was decoded once, its argument is a view.
     if (step.hasArg) parVal.assign(line->argument(step));
+    // Read before the handler runs: it may rewrite program memory, this line included.
+    const bool moveOn = step.advance;
     if (step.kind == Kind::Run)
         step.run();
     else
         unrecognisedStep();
-    if (step.advance) advance();
+    if (moveOn) advance();
 }
 
 void Key31() {
