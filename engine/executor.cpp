@@ -23,13 +23,29 @@ void advance() {
     if (prgLine < kPrgLines) ++prgLine;
 }
 
-void unrecognisedStep() {
+[[gnu::noinline]] void unrecognisedStep() {
     GV::SetError(std::string(kBadStepTitle), std::string(kBadStepMsg));
+}
+
+// An empty line or the end of memory returns from a subroutine, or ends the run at the top level.
+[[gnu::noinline]] void endOfProgram() {
+    if (!GsbRtn.empty()) {
+        ReturnFromSubroutine();
+        advance();
+    } else {
+        bPrgRun = false;
+        prgLine = 0;
+    }
+}
+
+// Once per write of the line: apart, so that the steps already decoded pay nothing for it.
+[[gnu::noinline]] const DecodedStep& decodeLine(const ProgramLine& line) {
+    return line.keepDecoded(ST::Installed().decode(line.str()));
 }
 
 const DecodedStep& decodedStep(const ProgramLine& line) {
     if (const DecodedStep* d = line.decoded()) return *d;
-    return line.keepDecoded(ST::Installed().decode(line.str()));
+    return decodeLine(line);
 }
 
 } // namespace
@@ -41,16 +57,7 @@ void ExecuteCommand() {
         return;
     }
     const ProgramLine* line = prgLine > kLastPrgLine ? nullptr : &PrgLst[static_cast<size_t>(prgLine)];
-    if (!line || line->empty()) {
-        if (!GsbRtn.empty()) {
-            ReturnFromSubroutine();
-            advance();
-        } else {
-            bPrgRun = false;
-            prgLine = 0;
-        }
-        return;
-    }
+    if (!line || line->empty()) return endOfProgram();
     const DecodedStep& step = decodedStep(*line);
     using Kind = DecodedStep::Kind;
     if (step.kind == Kind::Refused) return unrecognisedStep();
