@@ -6,6 +6,7 @@
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "face/calc_container.h"
+#include "functions/step_table.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "panels/tape_file.h"
@@ -112,6 +113,7 @@ void wirePersist(LayerLinks::Links& links) {
 } // namespace
 
 void wire() {
+    Calculator::InitCore();
     LayerLinks::Links& links = LayerLinks::links();
     links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
     wirePanels(links);

@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "functions/f/eval.h"
 #include "functions/f/solve.h"
+#include "functions/step_table.h"
 
 namespace CalculatorReset {
 
@@ -49,7 +50,8 @@ void reset(Scope scope) {
         C::EndOfEditing();
         return;
     }
-    // As at start-up: the factory settings, then the memory reset.
+    // As at start-up: the step table installed, the factory settings, then the memory reset.
+    C::InitCore();
     Settings_Vars::InitSettings();
     C::InitMemory();
     loadValues();

@@ -1,40 +1,13 @@
 #include "dispatch/key_table.h"
 
-#include "engine/arith_keys.h"
 #include "engine/branching.h"
 #include "engine/entry.h"
-#include "engine/stack.h"
 #include "engine/state.h"
-#include "engine/stats_keys.h"
+#include "engine/step_tables.h"
 #include "functions/f/complex_entry.h"
-#include "functions/f/display_format.h"
-#include "functions/f/f_functions.h"
-#include "functions/f/integrate.h"
 #include "functions/f/labels_clears.h"
-#include "functions/f/loop_counters.h"
-#include "functions/f/matrix_keys.h"
-#include "functions/f/perm_random.h"
-#include "functions/f/regression.h"
-#include "functions/f/solve.h"
-#include "functions/f/to_rect.h"
-#include "functions/g/angle_modes.h"
-#include "functions/g/clear_x.h"
-#include "functions/g/cond_tests.h"
-#include "functions/g/flags.h"
-#include "functions/g/g_functions.h"
-#include "functions/g/percent_comb.h"
 #include "functions/g/program_control.h"
-#include "functions/g/rtn.h"
-#include "functions/g/stack_ops.h"
-#include "functions/g/stats.h"
-#include "functions/storage/recall.h"
-#include "functions/storage/register_arith.h"
-#include "functions/storage/result_ran.h"
-#include "functions/storage/stats_recall.h"
-#include "functions/storage/sto.h"
-#include "functions/storage/sto_rcl_g.h"
-#include "functions/storage/sto_rcl_matrix.h"
-#include "functions/storage/user_elements.h"
+#include "functions/step_table.h"
 
 #include <array>
 #include <iterator>
@@ -67,14 +40,28 @@ Row keep(std::string_view pending, std::string_view spoken) {
 Row dot(std::string_view pending, std::string_view prompt) {
     return Row{pending, {}, Act::ExtendDot, {}, prompt, nullptr, nullptr, 0, {}, Special::None};
 }
-Row step(std::string_view pending, std::string_view spoken, std::string_view code, Handler run,
-         uint16_t flags = 0) {
-    return Row{pending, spoken, Act::Complete, code, {}, run, nullptr, flags, {}, Special::None};
+// A step's handler is the one the executor runs for the stored code: both come from the step table.
+Handler stepHandler(std::string_view code) {
+    static const StepTables::Index index(StepRows());
+    return index.decode(code).run;
+}
+Row step(std::string_view pending, std::string_view spoken, std::string_view code, uint16_t flags = 0) {
+    return Row{pending,           spoken,  Act::Complete, code, {},
+               stepHandler(code), nullptr, flags,         {},   Special::None};
+}
+// A key that stores `code` but at once does something else than the stored step will.
+Row stepRunning(std::string_view pending, std::string_view spoken, std::string_view code, Handler run,
+                uint16_t flags) {
+    Row r{pending, spoken, Act::Complete, code, {}, run, nullptr, flags, {}, Special::None};
+    r.runsOther = true;
+    return r;
 }
 // A step whose run-mode speech differs (the element rows: the position text follows spokenRun).
 Row element(std::string_view pending, std::string_view spoken, std::string_view spokenRun,
-            std::string_view code, Handler run, uint16_t flags, Handler userRun = nullptr) {
-    return Row{pending, spoken, Act::Complete, code, {}, run, userRun, flags, spokenRun, Special::None};
+            std::string_view code, uint16_t flags) {
+    const Handler userRun = (flags & kUserForm) ? stepHandler("U|" + std::string(code)) : nullptr;
+    return Row{pending,           spoken,  Act::Complete, code,      {},
+               stepHandler(code), userRun, flags,         spokenRun, Special::None};
 }
 Row direct(std::string_view pending, std::string_view spoken, Handler run, uint16_t flags = 0) {
     return Row{pending, spoken, Act::Direct, {}, {}, run, nullptr, flags, {}, Special::None};
@@ -88,42 +75,41 @@ Row special(std::string_view pending, std::string_view spoken, Special s, std::s
 
 struct LayerEntry {
     std::string_view spoken;
-    Handler run;             // a function; nullptr when the digit begins a sequence instead
-    std::string_view seq;    // the sequence begun
+    std::string_view seq;    // the sequence begun, when the digit does not complete a step
     std::string_view prompt; // its prompt
 };
 
 // clang-format off
 constexpr LayerEntry kDigitF[10] = {
-    {"Factorial", Key4200, {}, {}},
-    {"To Rectangular", Key4201, {}, {}},
-    {"To Hour, Minute, Second", Key4202, {}, {}},
-    {"To Radians", Key4203, {}, {}},
-    {"Swap X", nullptr, "42|4", "X\u21C4 _"},
-    {"Decrement and Skip if equal", nullptr, "42|5", "DSE _"},
-    {"Increment and Skip if greater", nullptr, "42|6", "ISG _"},
-    {"Set Fix format", nullptr, "42|7", "FIX_"},
-    {"Set Scientific format", nullptr, "42|8", "SCI_"},
-    {"Set Engineering format", nullptr, "42|9", "ENG_"},
+    {"Factorial", {}, {}},
+    {"To Rectangular", {}, {}},
+    {"To Hour, Minute, Second", {}, {}},
+    {"To Radians", {}, {}},
+    {"Swap X", "42|4", "X\u21C4 _"},
+    {"Decrement and Skip if equal", "42|5", "DSE _"},
+    {"Increment and Skip if greater", "42|6", "ISG _"},
+    {"Set Fix format", "42|7", "FIX_"},
+    {"Set Scientific format", "42|8", "SCI_"},
+    {"Set Engineering format", "42|9", "ENG_"},
 };
 constexpr LayerEntry kDigitG[10] = {
-    {"Statistic mean", Key4300, {}, {}},
-    {"To Polar", Key4301, {}, {}},
-    {"To Decimal hours", Key4302, {}, {}},
-    {"To Degrees", Key4303, {}, {}},
-    {"Set Flag", nullptr, "43|4", "SF_"},
-    {"Clear Flag", nullptr, "43|5", "CF_"},
-    {"Is Flag Set?", nullptr, "43|6", "FS?_"},
-    {"Set Degrees mode", Key4307, {}, {}},
-    {"Set Radians mode", Key4308, {}, {}},
-    {"Set Gradians mode", Key4309, {}, {}},
+    {"Statistic mean", {}, {}},
+    {"To Polar", {}, {}},
+    {"To Decimal hours", {}, {}},
+    {"To Degrees", {}, {}},
+    {"Set Flag", "43|4", "SF_"},
+    {"Clear Flag", "43|5", "CF_"},
+    {"Is Flag Set?", "43|6", "FS?_"},
+    {"Set Degrees mode", {}, {}},
+    {"Set Radians mode", {}, {}},
+    {"Set Gradians mode", {}, {}},
 };
 constexpr std::string_view kDigitFSteps[10] = {"42|0", "42|1", "42|2", "42|3", "", "", "", "", "", ""};
 constexpr std::string_view kDigitGSteps[10] = {"43|0", "43|1", "43|2", "43|3", "", "", "", "43|7", "43|8", "43|9"};
 // clang-format on
 
 Row layerRow(std::string_view pending, const LayerEntry& e, std::string_view code) {
-    if (e.run) return step(pending, e.spoken, code, e.run);
+    if (!code.empty()) return step(pending, e.spoken, code);
     return record(pending, e.spoken, e.seq, e.prompt);
 }
 
@@ -135,33 +121,33 @@ KeyBranch digitBranch(int d) {
         layerRow("42", kDigitF[d], kDigitFSteps[d]),
         layerRow("43", kDigitG[d], kDigitGSteps[d]),
         special("22|16", {}, Special::LineDigit),
-        step("22", {}, "22|#", Key22, kAppend),
-        step("32", {}, "32|#", Key32, kAppend | kRunStart | kFreshReturn),
-        step("42|4", {}, "42|4|#", Key4204, kAppend),
-        step("42|5", {}, "42|5|#", Key4205, kAppend),
-        step("42|6", {}, "42|6|#", Key4206, kAppend),
-        step("42|7", {}, "42|7|#", Key4207, kReplace),
-        step("42|8", {}, "42|8|#", Key4208, kReplace),
-        step("42|9", {}, "42|9|#", Key4209, kReplace),
-        step("42|10", {}, "42|10|#", Key4210, kAppend),
-        step("42|16", {}, "42|16|#", Key4216, kReplace),
-        step("42|20", {}, "42|20|#", Key4220, kAppend),
+        step("22", {}, "22|#", kAppend),
+        step("32", {}, "32|#", kAppend | kRunStart | kFreshReturn),
+        step("42|4", {}, "42|4|#", kAppend),
+        step("42|5", {}, "42|5|#", kAppend),
+        step("42|6", {}, "42|6|#", kAppend),
+        step("42|7", {}, "42|7|#", kReplace),
+        step("42|8", {}, "42|8|#", kReplace),
+        step("42|9", {}, "42|9|#", kReplace),
+        step("42|10", {}, "42|10|#", kAppend),
+        step("42|16", {}, "42|16|#", kReplace),
+        step("42|20", {}, "42|20|#", kAppend),
         // f LBL with a digit in run mode runs from that label exactly as GSB does.
-        step("42|21", {}, "42|21|#", Key32, kAppend | kRunStart | kFreshReturn),
-        step("43|30", {}, "43|30|#", Key4330, kReplace),
-        step("43|4", {}, "43|4|#", Key4304, kReplace),
-        step("43|5", {}, "43|5|#", Key4305, kReplace),
-        step("43|6", {}, "43|6|#", Key4306, kReplace),
-        step("44", {}, "44|#", Key44, kAppend),
-        step("44|10", {}, "44|10|#", Key4410, kAppend),
-        step("44|20", {}, "44|20|#", Key4420, kAppend),
-        step("44|30", {}, "44|30|#", Key4430, kAppend),
-        step("44|40", {}, "44|40|#", Key4440, kAppend),
-        step("45", {}, "45|#", Key45, kAppend),
-        step("45|10", {}, "45|10|#", Key4510, kAppend),
-        step("45|20", {}, "45|20|#", Key4520, kAppend),
-        step("45|30", {}, "45|30|#", Key4530, kAppend),
-        step("45|40", {}, "45|40|#", Key4540, kAppend),
+        stepRunning("42|21", {}, "42|21|#", Key32, kAppend | kRunStart | kFreshReturn),
+        step("43|30", {}, "43|30|#", kReplace),
+        step("43|4", {}, "43|4|#", kReplace),
+        step("43|5", {}, "43|5|#", kReplace),
+        step("43|6", {}, "43|6|#", kReplace),
+        step("44", {}, "44|#", kAppend),
+        step("44|10", {}, "44|10|#", kAppend),
+        step("44|20", {}, "44|20|#", kAppend),
+        step("44|30", {}, "44|30|#", kAppend),
+        step("44|40", {}, "44|40|#", kAppend),
+        step("45", {}, "45|#", kAppend),
+        step("45|10", {}, "45|10|#", kAppend),
+        step("45|20", {}, "45|20|#", kAppend),
+        step("45|30", {}, "45|30|#", kAppend),
+        step("45|40", {}, "45|40|#", kAppend),
         special(kOther, {}, Special::NumberEntry, kCodeTexts[d]),
     };
     return b;
@@ -172,10 +158,8 @@ KeyBranch digitBranch(int d) {
 struct LetterKey {
     std::string_view letter;    // "A".."E"
     std::string_view spoken;    // unshifted
-    Handler run;                // unshifted
     std::string_view gSpoken;   // g layer
     std::string_view gStep;     // g layer
-    Handler gRun;               // g layer
     std::string_view runLabel;  // "Run Label " + letter
     std::string_view elemProg;  // "Matrix " + letter + " Element"
     std::string_view elemRun;   // "Matrix " + letter + " " (the position follows)
@@ -184,11 +168,11 @@ struct LetterKey {
 
 // clang-format off
 const LetterKey kLetters[5] = {
-    {"A", "Square Root", Key11, "Square", "43|11", Key4311, "Run Label A", "Matrix A Element", "Matrix A ", "Matrix A"},
-    {"B", "Exponential", Key12, "Natural Logarithm", "43|12", Key4312, "Run Label B", "Matrix B Element", "Matrix B ", "Matrix B"},
-    {"C", "Anti Logarithm", Key13, "Common Logarithm", "43|13", Key4313, "Run Label C", "Matrix C Element", "Matrix C ", "Matrix C"},
-    {"D", "Raise Y to X", Key14, "Percent", "43|14", Key4314, "Run Label D", "Matrix D Element", "Matrix D ", "Matrix D"},
-    {"E", "Reciprocal", Key15, "Percent Change", "43|15", Key4315, "Run Label E", "Matrix E Element", "Matrix E ", "Matrix E"},
+    {"A", "Square Root", "Square", "43|11", "Run Label A", "Matrix A Element", "Matrix A ", "Matrix A"},
+    {"B", "Exponential", "Natural Logarithm", "43|12", "Run Label B", "Matrix B Element", "Matrix B ", "Matrix B"},
+    {"C", "Anti Logarithm", "Common Logarithm", "43|13", "Run Label C", "Matrix C Element", "Matrix C ", "Matrix C"},
+    {"D", "Raise Y to X", "Percent", "43|14", "Run Label D", "Matrix D Element", "Matrix D ", "Matrix D"},
+    {"E", "Reciprocal", "Percent Change", "43|15", "Run Label E", "Matrix E Element", "Matrix E ", "Matrix E"},
 };
 // clang-format on
 
@@ -199,34 +183,34 @@ KeyBranch letterBranch(int code) {
     const std::string_view L = k.letter;
     KeyBranch b{code, kCodeTexts[code], kCodeTexts[code], {}, L[0], {}};
     b.rows = {
-        step("22", L, "22|#", Key22),
-        step("32", L, "32|#", Key32, kRunStart | kFreshReturn),
-        step("42|4", L, "42|4|#", Key4204),
-        step("42|5", L, "42|5|#", Key4205),
-        step("42|6", L, "42|6|#", Key4206),
-        step("42|10", L, "42|10|#", Key4210),
-        step("42|20", L, "42|20|#", Key4220),
-        step("42|21", L, "42|21|#", Key4221),
-        step("42|23", L, "42|23|#", Key4223),
-        step("42|26", L, "42|26|#", Key4226),
-        step("43", k.gSpoken, k.gStep, k.gRun),
-        element("44", k.elemProg, k.elemRun, "44|#", Key44, kElemR01 | kUserForm, KeyU44),
-        element("44|10", k.elemProg, k.elemRun, "44|10|#", Key4410, kElemR01),
-        step("44|16", L, "44|16|#", Key4416),
-        element("44|20", k.elemProg, k.elemRun, "44|20|#", Key4420, kElemR01),
-        element("44|30", k.elemProg, k.elemRun, "44|30|#", Key4430, kElemR01),
-        element("44|40", k.elemProg, k.elemRun, "44|40|#", Key4440, kElemR01),
-        element("44|43", k.elemProg, k.elemRun, "44|43|#", Key4443, kElemYX),
-        element("45", k.elemProg, k.elemRun, "45|#", Key45, kElemR01 | kUserForm, KeyU45),
-        element("45|10", k.elemProg, k.elemRun, "45|10|#", Key4510, kElemR01),
-        step("45|16", L, "45|16|#", Key4516),
-        element("45|20", k.elemProg, k.elemRun, "45|20|#", Key4520, kElemR01),
-        step("45|23", k.dimSpoken, "45|23|#", Key4523),
-        element("45|30", k.elemProg, k.elemRun, "45|30|#", Key4530, kElemR01),
-        element("45|40", k.elemProg, k.elemRun, "45|40|#", Key4540, kElemR01),
-        element("45|43", k.elemProg, k.elemRun, "45|43|#", Key4543, kElemYX),
-        step(kLabelRun, k.runLabel, "32|#", Key42, kRunStart | kFreshReturn),
-        step(kOther, k.spoken, kCodeTexts[code], k.run),
+        step("22", L, "22|#"),
+        step("32", L, "32|#", kRunStart | kFreshReturn),
+        step("42|4", L, "42|4|#"),
+        step("42|5", L, "42|5|#"),
+        step("42|6", L, "42|6|#"),
+        step("42|10", L, "42|10|#"),
+        step("42|20", L, "42|20|#"),
+        step("42|21", L, "42|21|#"),
+        step("42|23", L, "42|23|#"),
+        step("42|26", L, "42|26|#"),
+        step("43", k.gSpoken, k.gStep),
+        element("44", k.elemProg, k.elemRun, "44|#", kElemR01 | kUserForm),
+        element("44|10", k.elemProg, k.elemRun, "44|10|#", kElemR01),
+        step("44|16", L, "44|16|#"),
+        element("44|20", k.elemProg, k.elemRun, "44|20|#", kElemR01),
+        element("44|30", k.elemProg, k.elemRun, "44|30|#", kElemR01),
+        element("44|40", k.elemProg, k.elemRun, "44|40|#", kElemR01),
+        element("44|43", k.elemProg, k.elemRun, "44|43|#", kElemYX),
+        element("45", k.elemProg, k.elemRun, "45|#", kElemR01 | kUserForm),
+        element("45|10", k.elemProg, k.elemRun, "45|10|#", kElemR01),
+        step("45|16", L, "45|16|#"),
+        element("45|20", k.elemProg, k.elemRun, "45|20|#", kElemR01),
+        step("45|23", k.dimSpoken, "45|23|#"),
+        element("45|30", k.elemProg, k.elemRun, "45|30|#", kElemR01),
+        element("45|40", k.elemProg, k.elemRun, "45|40|#", kElemR01),
+        element("45|43", k.elemProg, k.elemRun, "45|43|#", kElemYX),
+        stepRunning(kLabelRun, k.runLabel, "32|#", Key42, kRunStart | kFreshReturn),
+        step(kOther, k.spoken, kCodeTexts[code]),
     };
     return b;
 }
@@ -247,28 +231,28 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
     t[10] = single(10, {},
                    {
                        record("42", "Solve", "42|10", "SOLVE _"),
-                       step("43", "X less than or equal to Y ?", "43|10", Key4310),
+                       step("43", "X less than or equal to Y ?", "43|10"),
                        record("44", "Divide", "44|10", "STO\u00F7 _"),
                        record("45", "Divide", "45|10", "RCL\u00F7 _"),
-                       step(kOther, "Divide", "10", Key10),
+                       step(kOther, "Divide", "10"),
                    });
     t[16] = single(16, {},
                    {
                        // The line number is collected from nothing: an argument begun before GTO is dropped.
                        record("22", "Line", "22|16", "GTO ___", kClearArg),
                        record("42", "Matrix", "42|16", "MATRIX _"),
-                       step("43", "Absolute value", "43|16", Key4316),
+                       step("43", "Absolute value", "43|16"),
                        record("44", "Matrix", "44|16", "STO MATRIX _"),
                        record("45", "Matrix", "45|16", "RCL MATRIX _"),
-                       step(kOther, "Change sign", "16", Key16),
+                       step(kOther, "Change sign", "16"),
                    });
     t[20] = single(20, {},
                    {
                        record("42", "Integral", "42|20", "\u222By,x _"),
-                       step("43", "X equal 0 ?", "43|20", Key4320),
+                       step("43", "X equal 0 ?", "43|20"),
                        record("44", "Times", "44|20", "STOx _"),
                        record("45", "Times", "45|20", "RCLx _"),
-                       step(kOther, "Times", "20", Key20),
+                       step(kOther, "Times", "20"),
                    });
     t[21] = single(21, {},
                    {
@@ -285,132 +269,132 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
     t[23] = single(23, "23",
                    {
                        record("42", "Dimension", "42|23", "DIM _"),
-                       step("42|22", "Sine", "42|22|23", Key4222),
-                       step("43", "Arc Sine", "43|23", Key4323),
-                       step("43|22", "Sine", "43|22|23", Key4322),
+                       step("42|22", "Sine", "42|22|23"),
+                       step("43", "Arc Sine", "43|23"),
+                       step("43|22", "Sine", "43|22|23"),
                        record("45", "Dimension", "45|23", "RCL DIM _"),
-                       step(kOther, "Sine", "23", Key23),
+                       step(kOther, "Sine", "23"),
                    });
     t[24] = single(24, "24",
                    {
                        direct("42", "Inmaginary", Key4224, kHeld),
-                       step("42|4", "Indirect", "42|4|24", Key4204),
-                       step("42|5", "Indirect", "42|5|24", Key4205),
-                       step("42|6", "Indirect", "42|6|24", Key4206),
-                       step("42|22", "Cosine", "42|22|24", Key4222),
-                       step("42|23", "Indirect", "42|23|24", Key4223, kOpensWindow),
-                       step("43", "Arc Cosine", "43|24", Key4324),
-                       step("43|22", "Cosine", "43|22|24", Key4322),
-                       element("44", "Indirect", "Indirect", "44|24", Key44, kIndirect | kUserForm, KeyU44),
-                       element("44|10", "Indirect", "Indirect", "44|10|24", Key4410, kIndirect),
-                       element("44|20", "Indirect", "Indirect", "44|20|24", Key4420, kIndirect),
-                       element("44|30", "Indirect", "Indirect", "44|30|24", Key4430, kIndirect),
-                       element("44|40", "Indirect", "Indirect", "44|40|24", Key4440, kIndirect),
+                       step("42|4", "Indirect", "42|4|24"),
+                       step("42|5", "Indirect", "42|5|24"),
+                       step("42|6", "Indirect", "42|6|24"),
+                       step("42|22", "Cosine", "42|22|24"),
+                       step("42|23", "Indirect", "42|23|24", kOpensWindow),
+                       step("43", "Arc Cosine", "43|24"),
+                       step("43|22", "Cosine", "43|22|24"),
+                       element("44", "Indirect", "Indirect", "44|24", kIndirect | kUserForm),
+                       element("44|10", "Indirect", "Indirect", "44|10|24", kIndirect),
+                       element("44|20", "Indirect", "Indirect", "44|20|24", kIndirect),
+                       element("44|30", "Indirect", "Indirect", "44|30|24", kIndirect),
+                       element("44|40", "Indirect", "Indirect", "44|40|24", kIndirect),
                        element("44|43", "Store Indirect Matrix element ", "Store Matrix element ", "44|43|24",
-                               Key4443, kIndirectYX),
-                       element("45", "Indirect", "Indirect", "45|24", Key45, kIndirect | kUserForm, KeyU45),
-                       element("45|10", "Indirect", "Indirect", "45|10|24", Key4510, kIndirect),
-                       element("45|20", "Indirect", "Indirect", "45|20|24", Key4520, kIndirect),
-                       step("45|23", "Indirect", "45|23|24", Key4523),
-                       element("45|30", "Indirect", "Indirect", "45|30|24", Key4530, kIndirect),
-                       element("45|40", "Indirect", "Indirect", "45|40|24", Key4540, kIndirect),
+                               kIndirectYX),
+                       element("45", "Indirect", "Indirect", "45|24", kIndirect | kUserForm),
+                       element("45|10", "Indirect", "Indirect", "45|10|24", kIndirect),
+                       element("45|20", "Indirect", "Indirect", "45|20|24", kIndirect),
+                       step("45|23", "Indirect", "45|23|24"),
+                       element("45|30", "Indirect", "Indirect", "45|30|24", kIndirect),
+                       element("45|40", "Indirect", "Indirect", "45|40|24", kIndirect),
                        element("45|43", "Recall Indirect Matrix element ", "Recall Indirect Matrix element ",
-                               "45|43|24", Key4543, kIndirectYX),
-                       step(kOther, "Cosine", "24", Key24),
+                               "45|43|24", kIndirectYX),
+                       step(kOther, "Cosine", "24"),
                    });
     t[25] = single(25, "25",
                    {
-                       step("22", "Index label", "22|25", Key22),
+                       step("22", "Index label", "22|25"),
                        // GSB I only moves to the label; R/S runs from there.
-                       step("32", "Index label", "32|25", Key32, kFreshReturn),
-                       step("42", "Enter Complex mode", "42|25", Key4225),
-                       step("42|4", "with Index register", "42|4|25", Key4204),
-                       step("42|5", "Index register", "42|5|25", Key4205),
-                       step("42|6", "Index Register", "42|6|25", Key4206),
-                       step("42|7", "Index Register", "42|7|25", Key4207),
-                       step("42|8", "Index Register", "42|8|25", Key4208),
-                       step("42|9", "Index Register", "42|9|25", Key4209),
-                       step("42|22", "Tangent", "42|22|25", Key4222),
-                       step("42|23", "Index Register", "42|23|25", Key4223),
-                       step("43", "Arc Tangent", "43|25", Key4325),
-                       step("43|4", "Index Register", "43|4|25", Key4304),
-                       step("43|5", "Index Register", "43|5|25", Key4305),
-                       step("43|6", "Index Register", "43|6|25", Key4306),
-                       step("43|22", "Tangent", "43|22|25", Key4322),
-                       step("44", "Index Register", "44|25", Key44),
-                       step("44|10", "Index Register", "44|10|25", Key4410),
-                       step("44|20", "Index Register", "44|20|25", Key4420),
-                       step("44|30", "Index Register", "44|30|25", Key4430),
-                       step("44|40", "Index Register", "44|40|25", Key4440),
-                       step("45", "Index Register", "45|25", Key45),
-                       step("45|10", "Index Register", "45|10|25", Key4510),
-                       step("45|20", "Index Register", "45|20|25", Key4520),
-                       step("45|23", "Index Register", "45|23|25", Key4523),
-                       step("45|30", "Index Register", "45|30|25", Key4530),
-                       step("45|40", "Index Register", "45|40|25", Key4540),
-                       step(kOther, "Tangent", "25", Key25),
+                       step("32", "Index label", "32|25", kFreshReturn),
+                       step("42", "Enter Complex mode", "42|25"),
+                       step("42|4", "with Index register", "42|4|25"),
+                       step("42|5", "Index register", "42|5|25"),
+                       step("42|6", "Index Register", "42|6|25"),
+                       step("42|7", "Index Register", "42|7|25"),
+                       step("42|8", "Index Register", "42|8|25"),
+                       step("42|9", "Index Register", "42|9|25"),
+                       step("42|22", "Tangent", "42|22|25"),
+                       step("42|23", "Index Register", "42|23|25"),
+                       step("43", "Arc Tangent", "43|25"),
+                       step("43|4", "Index Register", "43|4|25"),
+                       step("43|5", "Index Register", "43|5|25"),
+                       step("43|6", "Index Register", "43|6|25"),
+                       step("43|22", "Tangent", "43|22|25"),
+                       step("44", "Index Register", "44|25"),
+                       step("44|10", "Index Register", "44|10|25"),
+                       step("44|20", "Index Register", "44|20|25"),
+                       step("44|30", "Index Register", "44|30|25"),
+                       step("44|40", "Index Register", "44|40|25"),
+                       step("45", "Index Register", "45|25"),
+                       step("45|10", "Index Register", "45|10|25"),
+                       step("45|20", "Index Register", "45|20|25"),
+                       step("45|23", "Index Register", "45|23|25"),
+                       step("45|30", "Index Register", "45|30|25"),
+                       step("45|40", "Index Register", "45|40|25"),
+                       step(kOther, "Tangent", "25"),
                    });
     t[26] = single(26, {},
                    {
                        record("42", "Result matrix", "42|26", "RESULT _"),
-                       step("43", "number PI", "43|26", Key4326),
-                       step("44", "Result matrix", "44|26", Key4426),
-                       step("45", "Result matrix", "45|26", Key4526),
-                       step(kOther, "Exponent", "26", Key26),
+                       step("43", "number PI", "43|26"),
+                       step("44", "Result matrix", "44|26"),
+                       step("45", "Result matrix", "45|26"),
+                       step(kOther, "Exponent", "26"),
                    });
     t[30] = single(30, {},
                    {
-                       step("42", "Swap Real and Inmaginary", "42|30", Key4230),
+                       step("42", "Swap Real and Inmaginary", "42|30"),
                        record("43", "Test", "43|30", "TEST _"),
                        record("44", "Minus", "44|30", "STO- _"),
                        record("45", "Minus", "45|30", "RCL- _"),
-                       step(kOther, "Minus", "30", Key30),
+                       step(kOther, "Minus", "30"),
                    });
     t[31] = single(31, {},
                    {
-                       step("42", "Pause", "42|31", Key4231),
+                       step("42", "Pause", "42|31"),
                        special("43", {}, Special::ProgramMode),
                        special(kOther, {}, Special::RunStop, "31"),
                    });
     t[32] = single(32, {},
                    {
-                       step("42", "Clear Statistics", "42|32", Key4232),
-                       step("43", "Return", "43|32", Key4332),
+                       step("42", "Clear Statistics", "42|32"),
+                       step("43", "Return", "43|32"),
                        record(kOther, "Go Subroutine ", "32", "GSB _"),
                    });
     t[33] = single(33, {},
                    {
                        direct("42", "Clear Program", Key4233),
-                       step("43", "Roll stack Up", "43|33", Key4333),
-                       step(kOther, "Roll stack Down", "33", Key33),
+                       step("43", "Roll stack Up", "43|33"),
+                       step(kOther, "Roll stack Down", "33"),
                    });
     t[34] = single(34, {},
                    {
-                       step("42", "Clear Registers", "42|34", Key4234),
-                       step("43", "Round", "43|34", Key4334),
-                       step(kOther, "Swap X by Y", "34", Key34),
+                       step("42", "Clear Registers", "42|34"),
+                       step("43", "Round", "43|34"),
+                       step(kOther, "Swap X by Y", "34"),
                    });
     t[35] = single(35, {},
                    {
                        special("42", "PREFIX", Special::ClearPrefix),
-                       step("43", "Clear Display", "43|35", Key4335),
+                       step("43", "Clear Display", "43|35"),
                        direct(kOther, "Delete", DelDigit),
                    });
     t[36] = single(36, {},
                    {
-                       step("42", "Random Number", "42|36", Key4236),
-                       step("43", "Last X", "43|36", Key4336),
-                       step("44", "Store Seed", "44|36", Key4436),
-                       step("45", "Recall Seed", "45|36", Key4536),
-                       step(kOther, "Enter", "36", Key36),
+                       step("42", "Random Number", "42|36"),
+                       step("43", "Last X", "43|36"),
+                       step("44", "Store Seed", "44|36"),
+                       step("45", "Recall Seed", "45|36"),
+                       step(kOther, "Enter", "36"),
                    });
     t[40] = single(40, {},
                    {
-                       step("42", "Permutations", "42|40", Key4240),
-                       step("43", "Combinations", "43|40", Key4340),
+                       step("42", "Permutations", "42|40"),
+                       step("43", "Combinations", "43|40"),
                        record("44", "Plus", "44|40", "STO+ _"),
                        record("45", "Plus", "45|40", "RCL+ _"),
-                       step(kOther, "Plus", "40", Key40),
+                       step(kOther, "Plus", "40"),
                    });
     t[41] =
         single(41, {},
@@ -437,8 +421,8 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
                    });
     t[44] = single(44, {},
                    {
-                       step("42", "Fractional part", "42|44", Key4244),
-                       step("43", "Integer part", "43|44", Key4344),
+                       step("42", "Fractional part", "42|44"),
+                       step("43", "Integer part", "43|44"),
                        record(kOther, "Store ", "44", "STO _"),
                    });
     t[45] = single(45, {},
@@ -471,17 +455,17 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
                           dot("45|20", "RCLx 1_"),
                           dot("45|30", "RCL- 1_"),
                           dot("45|40", "RCL+ 1_"),
-                          step("42", "Y Estimation", "42|48", Key4248),
-                          step("43", "Standard deviation", "43|48", Key4348),
+                          step("42", "Y Estimation", "42|48"),
+                          step("43", "Standard deviation", "43|48"),
                           // A point the sequence does not take abandons it, also inside a number.
-                          step(kOther, {}, "48", Key48, kDropsPending),
+                          step(kOther, {}, "48", kDropsPending),
                       }};
     t[49] = single(49, {},
                    {
-                       step("42", "Linear regression", "42|49", Key4249),
-                       step("43", "Sum minus", "43|49", Key4349),
-                       step("45", "Sum", "45|49", Key4549),
-                       step(kOther, "Sum", "49", Key49),
+                       step("42", "Linear regression", "42|49"),
+                       step("43", "Sum minus", "43|49"),
+                       step("45", "Sum", "45|49"),
+                       step(kOther, "Sum", "49"),
                    });
     return t;
 }

@@ -71,11 +71,14 @@ struct Row {
     Act act = Act::Complete;
     std::string_view text;     ///< Record: the new sequence; Complete: the step, kArgumentMark = argument
     std::string_view prompt;   ///< Record and ExtendDot: the new prompt
-    Handler run = nullptr;     ///< Complete and Direct: the run-mode handler
-    Handler userRun = nullptr; ///< kUserForm: the handler in USER mode
+    Handler run = nullptr;     ///< Complete: the stored step's handler (see runsOther); Direct: the handler
+    Handler userRun = nullptr; ///< kUserForm: the handler of the USER step "U|" + text
     uint16_t flags = 0;
     std::string_view spokenRun; ///< element rows in run mode: spoken with the position text appended
     Special special = Special::None;
+    /// Complete: `run` is not the handler of the stored step, because the key does something else at once
+    /// (f LBL n from the keyboard runs as GSB n; a label key A to E runs from its label).
+    bool runsOther = false;
 };
 
 /// The branch of one key code.

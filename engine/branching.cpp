@@ -159,4 +159,23 @@ void Key42() {
     PrintX("RUN Label [ " + letter + " ]");
 }
 
+void ReturnFromSubroutine() {
+    EchoEntry();
+    if (GsbRtn.empty()) {
+        bPrgRun = false;
+        prgLine = 0;
+    } else {
+        prgLine = GsbRtn.back();
+        GsbRtn.pop_back();
+    }
+    // A return to the top of memory (or an empty stack) ends the run; the executor's advance then makes
+    // line 0 current.
+    if (prgLine < 1) {
+        bPrgRun = false;
+        prgLine = -1;
+    }
+    EndOfEditing();
+    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ RTN ]->", "Line: " + Util::fmt000(prgLine));
+}
+
 } // namespace Calculator

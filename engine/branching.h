@@ -14,6 +14,9 @@ void Key22();
 void Key32();
 /// GTO CHS nnn (parVal the line number): makes that line current, or sets the pending error.
 void GotoLine();
+/// RTN: pops the return stack into the current line, or ends the run when it is empty or the line is
+/// below 1 (line −1). Also the executor's return at an empty line inside a subroutine.
+void ReturnFromSubroutine();
 /// A label key A to E in run mode (parVal "11".."15"): positions on the label; line 0 and the pending
 /// error when it is missing.
 void Key42();

@@ -95,8 +95,11 @@ bool DeferDisplayX() {
     return true;
 }
 
-void DisplayX() {
-    if (DeferDisplayX()) return;
+namespace {
+
+// The display string of X, built now. Apart from DisplayX, so that a deferred call (every step of a fast
+// run) costs only the test.
+[[gnu::noinline]] void buildDisplayX() {
     const RegStruct& x = Stk[kX];
     if (x.isMatrix()) {
         dspLine = Global_Methods::DspReg(x);
@@ -133,6 +136,12 @@ void DisplayX() {
         fraction.append(static_cast<size_t>(width) - fraction.size(), ' ');
     }
     dspLine = d.substr(0, 1) + DecimalText::group3(intDigits, thSep) + decSep + fraction + exponent;
+}
+
+} // namespace
+
+void DisplayX() {
+    if (!DeferDisplayX()) buildDisplayX();
 }
 
 void DisplayPrg() {

@@ -10,7 +10,6 @@
 #include "engine/state.h"
 #include "engine/tape.h"
 #include "engine/text_util.h"
-#include "functions/g/clear_x.h"
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_arith.h"
 
@@ -195,7 +194,7 @@ void DelDigit() {
         return;
     }
     if (!bEdit || editNum.size() < 2) {
-        Key4335();
+        ClearX();
         return;
     }
     const size_t e = exponentPos();

@@ -19,7 +19,7 @@ constexpr const char* kExchangeLabel = "[X\u21C4Y]";
 void endEntry() {
     bEdit = false;
     parVal.clear();
-    if (LastFn != kStatsMarker) LastFn.clear();
+    if (!LastFn.empty() && LastFn != kStatsMarker) LastFn.clear();
     if (bPrgMode)
         DisplayPrg();
     else
@@ -80,6 +80,18 @@ void Key34() {
     Stk[kY] = oldX;
     EndOfEditing();
     PrintX(kExchangeLabel);
+}
+
+void ClearX() {
+    RegStruct& x = Stk[kX];
+    if (x.isMatrix()) {
+        x = Real(0.0);
+    } else {
+        x.re = 0.0;
+    }
+    EndOfEditing();
+    bLift = false;
+    PrintX("[ CLX ] =");
 }
 
 } // namespace Calculator

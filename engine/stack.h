@@ -13,6 +13,9 @@ void EndOfEditing();
 void EndOfEditNeutral();
 /// When tape printing is on and a number is being keyed: a tape row ("", display text of X).
 void EchoEntry();
+/// CLx: X's real part becomes 0 (a matrix descriptor becomes real zero); ends entry with stack lift
+/// disabled; never fails.
+void ClearX();
 /// ENTER (step "36").
 void Key36();
 /// R-down, roll down (step "33").

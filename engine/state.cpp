@@ -1,8 +1,17 @@
 #include "engine/state.h"
 
 #include <bit>
+#include <ostream>
 
 namespace Calculator {
+
+std::ostream& operator<<(std::ostream& os, const TypeTag& t) {
+    return os << t.view();
+}
+
+void PrintTo(const ProgramLine& line, std::ostream* os) {
+    *os << '"' << line.str() << '"';
+}
 
 void RandomSource::setSeed(double s) {
     if (s == 0.0) s = 0.0; // −0 and +0 are one seed

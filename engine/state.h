@@ -1,19 +1,62 @@
 #pragma once
 // The calculator's whole state: one module-level instance, no calculator object.
 
+#include "engine/program_line.h"
+
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Calculator {
 
+/// A value's type tag, kept inline so that a value copies without touching the heap: values move between
+/// the stack and the registers at every program step. Reads and compares like a short string.
+class TypeTag {
+  public:
+    /// The longest tag kept (the tags in use have at most two characters; a longer text keeps its first
+    /// kCapacity characters).
+    static constexpr size_t kCapacity = 7;
+
+    constexpr TypeTag() = default;
+    constexpr TypeTag(std::string_view text) {
+        size_ = static_cast<uint8_t>(text.size() < kCapacity ? text.size() : kCapacity);
+        for (size_t i = 0; i < size_; ++i)
+            chars_[i] = text[i];
+    }
+    constexpr TypeTag(const char* text) : TypeTag(std::string_view(text)) {}
+    TypeTag(const std::string& text) : TypeTag(std::string_view(text)) {}
+
+    constexpr std::string_view view() const { return std::string_view(chars_.data(), size_); }
+    constexpr operator std::string_view() const { return view(); }
+    operator std::string() const { return std::string(view()); }
+    constexpr bool empty() const { return size_ == 0; }
+    constexpr size_t size() const { return size_; }
+    constexpr char operator[](size_t i) const { return chars_[i]; }
+    constexpr char back() const { return chars_[size_ - 1]; }
+
+    friend constexpr bool operator==(const TypeTag&, const TypeTag&) = default;
+    friend constexpr bool operator==(const TypeTag& a, const char* b) { return a.view() == b; }
+    friend bool operator==(const TypeTag& a, const std::string& b) { return a.view() == b; }
+    friend constexpr bool operator==(const TypeTag& a, std::string_view b) { return a.view() == b; }
+    friend std::string operator+(const TypeTag& a, std::string_view b) { return std::string(a.view()) += b; }
+    friend std::string operator+(std::string a, const TypeTag& b) { return a += b.view(); }
+    friend std::ostream& operator<<(std::ostream& os, const TypeTag& t);
+
+  private:
+    // Unused places stay zero, so that equal tags compare equal member by member.
+    std::array<char, kCapacity> chars_{};
+    uint8_t size_ = 0;
+};
+
 /// One calculator value, always copied whole. Ty: "r" real, "c" complex, "mA".."mE" matrix descriptor
 /// (re = rows, im = columns), "" the empty value (all fields zero, counts as a number).
 struct RegStruct {
-    std::string Ty;
+    TypeTag Ty;
     double re = 0.0;
     double im = 0.0;
 
@@ -82,7 +125,7 @@ inline std::string lblSeq;
 inline std::map<char, Mtx> Matrix;
 inline std::string parVal;
 inline int64_t prgLine = -1;
-inline std::array<std::string, kPrgLines> PrgLst;
+inline std::array<ProgramLine, kPrgLines> PrgLst;
 inline RandomSource randNum;
 inline std::array<RegStruct, kRegCount> Regs;
 inline std::string resultMtx = "A";

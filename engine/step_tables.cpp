@@ -1,132 +1,178 @@
 #include "engine/step_tables.h"
 
-// One include per module of handlers.
-#include "engine/arith_keys.h"
-#include "engine/entry.h"
-#include "engine/executor.h"
-#include "engine/stack.h"
-#include "engine/stats_keys.h"
-#include "functions/f/complex_entry.h"
-#include "functions/f/display_format.h"
-#include "functions/f/f_functions.h"
-#include "functions/f/integrate.h"
-#include "functions/f/labels_clears.h"
-#include "functions/f/loop_counters.h"
-#include "functions/f/matrix_keys.h"
-#include "functions/f/perm_random.h"
-#include "functions/f/regression.h"
-#include "functions/f/solve.h"
-#include "functions/f/to_rect.h"
-#include "functions/g/angle_modes.h"
-#include "functions/g/clear_x.h"
-#include "functions/g/cond_tests.h"
-#include "functions/g/flags.h"
-#include "functions/g/g_functions.h"
-#include "functions/g/percent_comb.h"
-#include "functions/g/rtn.h"
-#include "functions/g/stack_ops.h"
-#include "functions/g/stats.h"
-#include "functions/storage/recall.h"
-#include "functions/storage/register_arith.h"
-#include "functions/storage/result_ran.h"
-#include "functions/storage/stats_recall.h"
-#include "functions/storage/sto.h"
-#include "functions/storage/sto_rcl_g.h"
-#include "functions/storage/sto_rcl_matrix.h"
-#include "functions/storage/user_elements.h"
+#include "engine/state.h"
+#include "engine/text_util.h"
 
 namespace Calculator::StepTables {
 
-DigitHandler digit() {
-    return Key0_9;
+namespace {
+
+// A line keeps only its first three fields' places; a fourth field is counted, not kept.
+struct Fields {
+    std::string_view f[3];
+    size_t count = 0;
+};
+
+Fields split(std::string_view text) {
+    Fields out;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = text.find('|', start);
+        if (out.count == 3) {
+            out.count = 4;
+            break;
+        }
+        out.f[out.count++] =
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return out;
 }
 
-const Table& oneField() {
-    static const Table t = {
-        {"10", Key10}, {"11", Key11}, {"12", Key12}, {"13", Key13}, {"14", Key14},
-        {"15", Key15}, {"16", Key16}, {"20", Key20}, {"23", Key23}, {"24", Key24},
-        {"25", Key25}, {"26", Key26}, {"30", Key30}, {"31", Key31}, {"40", Key40},
-        {"48", Key48}, {"49", Key49}, {"33", Key33}, {"34", Key34}, {"36", Key36},
-    };
+std::string join(std::string_view a, std::string_view b) {
+    std::string s(a);
+    s += '|';
+    s += b;
+    return s;
+}
+
+std::string join(std::string_view a, std::string_view b, std::string_view c) {
+    return join(join(a, b), c);
+}
+
+// A key field as the listing reads it: its numeric value, written back as plain digits.
+std::string numberText(std::string_view field) {
+    return Util::intText(Util::codeValue(field));
+}
+
+Index& installed() {
+    static Index index;
+    return index;
+}
+
+} // namespace
+
+Index::Index(std::span<const StepDef> rows) : rows_(rows) {
+    for (const StepDef& r : rows_)
+        byCode_.emplace(r.code, &r);
+}
+
+const StepDef* Index::find(std::string_view code) const {
+    const auto it = byCode_.find(code);
+    return it == byCode_.end() ? nullptr : it->second;
+}
+
+Decoded Index::decode(std::string_view text) const {
+    Decoded d;
+    if (text.empty()) return d;
+    const Fields fs = split(text);
+    const StepDef* row = nullptr;
+    switch (fs.count) {
+    case 1: row = find(numberText(fs.f[0])); break;
+    case 2:
+        row = find(join(fs.f[0], fs.f[1]));
+        if (!row) row = find(join(fs.f[0], kAnyArgument));
+        break;
+    case 3: row = find(join(fs.f[0], fs.f[1], kAnyArgument)); break;
+    default: d.kind = Decoded::Kind::Refused; return d;
+    }
+    if (fs.count > 1) {
+        // The argument is a view into the text; the line keeps its place and length.
+        const std::string_view arg = fs.f[fs.count - 1];
+        d.hasArg = true;
+        d.argPos = static_cast<uint32_t>(arg.data() - text.data());
+        d.argLen = static_cast<uint32_t>(arg.size());
+    }
+    if (row && row->run) {
+        d.kind = Decoded::Kind::Run;
+        d.run = row->run;
+        d.advance = !row->jumps;
+    } else {
+        d.kind = Decoded::Kind::Bad;
+    }
+    return d;
+}
+
+const StepDef* Index::listingRow(std::string_view text, std::string_view& last) const {
+    const Fields fs = split(text);
+    switch (fs.count) {
+    case 1: last = fs.f[0]; return find(numberText(fs.f[0]));
+    case 2: {
+        last = fs.f[1];
+        const StepDef* row = find(join(fs.f[0], numberText(fs.f[1])));
+        return row ? row : find(join(fs.f[0], kAnyArgument));
+    }
+    default: {
+        // Only the first three fields count.
+        last = fs.f[2];
+        const StepDef* row = find(join(fs.f[0], numberText(fs.f[1]), kAnyArgument));
+        return row ? row : find(join(fs.f[0], kAnyArgument, kAnyArgument));
+    }
+    }
+}
+
+void Install(std::span<const StepDef> rows) {
+    installed() = Index(rows);
+    for (const ProgramLine& line : PrgLst)
+        line.forget();
+}
+
+const Index& Installed() {
+    return installed();
+}
+
+namespace {
+
+// The rows of one shape: `head` and then the key field, with a tail ("" or "|#") after it.
+Table view(std::string_view head, std::string_view tail) {
+    Table t;
+    for (const StepDef& r : Installed().rows()) {
+        if (!r.run || r.code.size() <= head.size() + tail.size() || !r.code.starts_with(head) ||
+            !r.code.ends_with(tail))
+            continue;
+        const std::string_view key = r.code.substr(head.size(), r.code.size() - head.size() - tail.size());
+        if (!key.empty() && key.find('|') == std::string_view::npos) t.emplace(key, r.run);
+    }
     return t;
 }
 
-const Table& f2() {
-    static const Table t = {
-        {"34", Key4234}, {"31", Key4231}, {"1", Key4201},  {"36", Key4236}, {"40", Key4240},
-        {"0", Key4200},  {"2", Key4202},  {"3", Key4203},  {"25", Key4225}, {"30", Key4230},
-        {"32", Key4232}, {"44", Key4244}, {"48", Key4248}, {"49", Key4249},
-    };
+} // namespace
+
+Table oneField() {
+    // The digits are number entry, not keys of their own.
+    constexpr std::string_view kDigits = "0123456789";
+    Table t = view("", "");
+    for (size_t d = 0; d < kDigits.size(); ++d)
+        t.erase(kDigits.substr(d, 1));
     return t;
 }
-
-const Table& g2() {
-    static const Table t = {
-        {"20", Key4320}, {"10", Key4310}, {"1", Key4301},  {"7", Key4307},  {"8", Key4308},  {"9", Key4309},
-        {"14", Key4314}, {"15", Key4315}, {"26", Key4326}, {"33", Key4333}, {"36", Key4336}, {"40", Key4340},
-        {"0", Key4300},  {"2", Key4302},  {"3", Key4303},  {"11", Key4311}, {"12", Key4312}, {"13", Key4313},
-        {"16", Key4316}, {"23", Key4323}, {"24", Key4324}, {"25", Key4325}, {"34", Key4334}, {"44", Key4344},
-        {"48", Key4348}, {"49", Key4349}, {"32", Key4332}, {"35", Key4335},
-    };
-    return t;
+Table f2() {
+    return view("42|", "");
 }
-
-const Table& sto2() {
-    static const Table t = {
-        {"36", Key4436},
-        {kAnyArgument, Key44},
-        {"26", Key4426},
-    };
-    return t;
+Table g2() {
+    return view("43|", "");
 }
-
-const Table& rcl2() {
-    static const Table t = {
-        {kAnyArgument, Key45},
-        {"49", Key4549},
-        {"26", Key4526},
-        {"36", Key4536},
-    };
-    return t;
+Table sto2() {
+    return view("44|", "");
 }
-
-const Table& f3() {
-    static const Table t = {
-        {"20", Key4220}, {"10", Key4210}, {"21", Key4221}, {"4", Key4204}, {"5", Key4205},
-        {"6", Key4206},  {"7", Key4207},  {"8", Key4208},  {"9", Key4209}, {"16", Key4216},
-        {"22", Key4222}, {"23", Key4223}, {"26", Key4226},
-    };
-    return t;
+Table rcl2() {
+    return view("45|", "");
 }
-
-const Table& g3() {
-    static const Table t = {
-        {"30", Key4330}, {"4", Key4304}, {"5", Key4305}, {"6", Key4306}, {"22", Key4322},
-    };
-    return t;
+Table f3() {
+    return view("42|", "|#");
 }
-
-const Table& sto3() {
-    static const Table t = {
-        {"40", Key4440}, {"30", Key4430}, {"20", Key4420}, {"10", Key4410}, {"16", Key4416}, {"43", Key4443},
-    };
-    return t;
+Table g3() {
+    return view("43|", "|#");
 }
-
-const Table& rcl3() {
-    static const Table t = {
-        {"40", Key4540}, {"30", Key4530}, {"20", Key4520}, {"10", Key4510},
-        {"16", Key4516}, {"23", Key4523}, {"43", Key4543},
-    };
-    return t;
+Table sto3() {
+    return view("44|", "|#");
 }
-
-const Table& user3() {
-    static const Table t = {
-        {"44", KeyU44},
-        {"45", KeyU45},
-    };
-    return t;
+Table rcl3() {
+    return view("45|", "|#");
+}
+Table user3() {
+    return view("U|", "|#");
 }
 
 } // namespace Calculator::StepTables

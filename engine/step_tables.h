@@ -1,41 +1,87 @@
 #pragma once
-// The executor's tables: which handler serves which stored step. Adding an operation is one line in
-// step_tables.cpp.
+// The one table of stored steps: the code of each program step, how the listing writes it and the handler
+// that runs it. The operations provide the rows and install them at start-up (Calculator::InitCore); the
+// executor, the listing and the key dispatcher all read them through here, so the three cannot disagree.
 
+#include "engine/program_line.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Calculator::StepTables {
 
-using Handler = void (*)();
+using Handler = StepHandler;
+
+/// In a row's code: a field that takes any text (the argument of "44|#", "42|21|#", the key of "42|#|#").
+inline constexpr std::string_view kAnyArgument = "#";
+
+/// How the listing writes a step's last field after the row's own text.
+enum class ArgForm : uint8_t {
+    None,     ///< nothing is written
+    Digit,    ///< "[ " + the code as stored + " ]" (the digit steps)
+    Branch,   ///< GTO and GSB: A..E and I by name, anything else as stored
+    Register, ///< STO n and RCL n: A..E, (i), I, RESULT and RAN# by name, anything else as stored
+    Step,     ///< three-field steps: A..E, (i) and I by name, anything else as stored
+    Hyp,      ///< HYP and HYP⁻¹: the name of the function (SIN, COS, TAN), or nothing
+};
+
+/// One row of the table.
+struct StepDef {
+    std::string_view code;    ///< "20", "42|34", "44|#", "42|21|#": kAnyArgument stands for any text
+    std::string_view listing; ///< the key names the listing writes before the argument
+    ArgForm arg = ArgForm::None;
+    Handler run = nullptr; ///< nullptr: the listing names the step, the executor refuses it
+    bool jumps = false;    ///< GTO and GSB make their line current themselves: the executor does not advance
+};
+
+using Decoded = DecodedStep;
+
+/// The rows, indexed by code for the decoding and the listing.
+class Index {
+  public:
+    Index() = default;
+    explicit Index(std::span<const StepDef> rows);
+
+    /// The rows the index was built from.
+    std::span<const StepDef> rows() const { return rows_; }
+    /// The row of an exact code ("42|21|#", "44|#", "20"), or nullptr.
+    const StepDef* find(std::string_view code) const;
+    /// What the executor does with a line's text. One field: the key code read as a number; two and three
+    /// fields: the code as stored, the plain register forms ("44|#", "45|#") serving every other argument.
+    Decoded decode(std::string_view text) const;
+    /// The row the listing writes a code with: as decode, but every field read as a number, and a
+    /// shift's catch-all row ("42|#", "42|#|#") for a key it does not know. nullptr: the listing is "Error".
+    /// `last` receives the field the row's ArgForm writes.
+    const StepDef* listingRow(std::string_view text, std::string_view& last) const;
+
+  private:
+    std::span<const StepDef> rows_;
+    std::unordered_map<std::string_view, const StepDef*> byCode_;
+};
+
+/// Installs the rows (kept by reference: they must live as long as the program) and forgets every
+/// decoded line.
+void Install(std::span<const StepDef> rows);
+/// The installed rows, indexed (empty before Install: every step is then refused).
+const Index& Installed();
+
 using Table = std::unordered_map<std::string_view, Handler>;
-/// The digit-entry handler, called with the digit's text ("0".."9").
-using DigitHandler = void (*)(std::string_view);
 
-/// The key used in sto2()/rcl2() for the handler that serves every other argument.
-inline constexpr std::string_view kAnyArgument = "*";
-
-/// The handler of the one-field digit steps (nullptr while number entry is not linked in).
-DigitHandler digit();
-/// One-field steps other than the digits, by key code ("10", "36", ...).
-const Table& oneField();
-/// Two-field steps "42|k", by k.
-const Table& f2();
-/// Two-field steps "43|k", by k.
-const Table& g2();
-/// Two-field steps "44|a", by a; kAnyArgument serves the plain register forms.
-const Table& sto2();
-/// Two-field steps "45|a", by a; kAnyArgument serves the plain register forms.
-const Table& rcl2();
-/// Three-field steps "42|k|arg", by k.
-const Table& f3();
-/// Three-field steps "43|k|arg", by k.
-const Table& g3();
-/// Three-field steps "44|k|arg", by k.
-const Table& sto3();
-/// Three-field steps "45|k|arg", by k.
-const Table& rcl3();
-/// Three-field USER-mode steps "U|k|arg", by k.
-const Table& user3();
+/// Views of the installed rows by shape, for tests and fuzzers: the key field of each row with a handler
+/// ("20" among the one-field steps, "34" among "42|k", "21" among "42|k|#"; kAnyArgument for "44|#").
+Table oneField();
+Table f2();
+Table g2();
+Table sto2();
+Table rcl2();
+Table f3();
+Table g3();
+Table sto3();
+Table rcl3();
+Table user3();
 
 } // namespace Calculator::StepTables

@@ -23,11 +23,16 @@ constexpr int64_t kMaxMantissaDigits = 17; // the zeros the mantissa display fal
 
 void Key4221() {
     EchoEntry();
-    const int64_t n = Util::codeValue(parVal);
-    std::string label = parVal;
-    if (const char letter = Matrix_Fns::letterOfKeyCode(n)) label = std::string("[ ") + letter + " ]";
+    // The label's name is for the tape only; a program passes its labels many times with printing off.
+    std::string row;
+    if (Global_Variables::bPrint) {
+        const int64_t n = Util::codeValue(parVal);
+        std::string label = parVal;
+        if (const char letter = Matrix_Fns::letterOfKeyCode(n)) label = std::string("[ ") + letter + " ]";
+        row = "[ LBL ] " + label;
+    }
     EndOfEditing();
-    PrintRow("[ LBL ] " + label, "");
+    if (Global_Variables::bPrint) PrintRow(row, "");
 }
 
 void Key4231() {

@@ -86,7 +86,8 @@ void stepCounter(bool decrement) {
         target.kind = Target::Index;
         label = "[ I ]";
     } else {
-        target.reg = plainRegister(parVal);
+        // Without a "." the register is the number already read.
+        target.reg = parVal.find('.') == std::string::npos ? n : plainRegister(parVal);
         if (target.reg < 0 || target.reg > kLastRegister) {
             GV::SetError(GV::errTitle, "Non-Existent Operation.");
             EndOfEditing();
@@ -99,10 +100,12 @@ void stepCounter(bool decrement) {
         target.kind = Target::Element;
     }
 
-    const int64_t row = indexOf(Regs[0].re);
-    const int64_t col = indexOf(Regs[1].re);
+    // Only an element needs R0 and R1; a plain counter is the common case of a program loop.
+    const bool element = target.kind == Target::Element;
+    const int64_t row = element ? indexOf(Regs[0].re) : 0;
+    const int64_t col = element ? indexOf(Regs[1].re) : 0;
     double v = 0.0;
-    if (target.kind == Target::Element) {
+    if (element) {
         RegStruct e = Matrix_Fns::RCLItem(RegStruct{}, "", std::string(1, target.letter), row, col);
         if (GV::bError) {
             EndOfEditing();
@@ -113,7 +116,7 @@ void stepCounter(bool decrement) {
         v = valueOf(target)->re;
     }
 
-    const double count = Global_Methods::intPart(v);
+    const double count = CounterWholePart(v);
     const double fraction = std::fabs(v - count);
     const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
     const int64_t final = d / 100;
@@ -127,13 +130,27 @@ void stepCounter(bool decrement) {
     EndOfEditing();
     if (Global_Variables::bPrint)
         TapeContainer::PrintKey((decrement ? "[DSE] " : "[ISG] ") + label + " →", counterText(stored));
-    if (target.kind == Target::Element)
+    if (element)
         Matrix_Fns::STOItem(Real(stored), "", std::string(1, target.letter), row, col);
     else
         valueOf(target)->re = stored;
 }
 
 } // namespace
+
+// intPart first rounds to 11 significant digits; below 10^10 that moves a value by at most 0.05, so a
+// fraction below 0.9 cannot carry into the next integer and the integer part is the truncation. This spares
+// the text round trip on every pass of a loop.
+double CounterWholePart(double v) {
+    constexpr double kExactBelow = 1e10;
+    constexpr double kNoCarryBelow = 0.9;
+    const double a = std::fabs(v);
+    if (a < kExactBelow) {
+        const double whole = std::trunc(a);
+        if (a - whole < kNoCarryBelow) return Util::sgn(v) * whole;
+    }
+    return Global_Methods::intPart(v);
+}
 
 void Key4205() {
     stepCounter(true);

@@ -38,7 +38,7 @@ void Key45() {
     // and a descriptor its column count, whatever marker the previous step left.
     Stk[kX] = value;
     EndOfEditing();
-    PrintX(kRclTape + t.tapeArg + " ");
+    if (GV::bPrint) PrintX(kRclTape + t.tapeArg + " ");
 }
 
 } // namespace Calculator

@@ -34,7 +34,15 @@ int64_t directRegister(std::string_view arg) {
 }
 
 bool isDirect(std::string_view arg) {
-    return (!arg.empty() && arg.front() == '.') || argNumber(arg) < kDirectLimit;
+    return isDirect(arg, argNumber(arg));
+}
+
+bool isDirect(std::string_view arg, int64_t n) {
+    return (!arg.empty() && arg.front() == '.') || n < kDirectLimit;
+}
+
+int64_t directRegister(std::string_view arg, int64_t n) {
+    return !arg.empty() && arg.front() == '.' ? directRegister(arg) : n;
 }
 
 int64_t indirectRegister() {
@@ -76,8 +84,8 @@ Target resolve(std::string_view arg) {
         }
     };
 
-    if (isDirect(arg)) {
-        reg(directRegister(arg));
+    if (isDirect(arg, n)) {
+        reg(directRegister(arg, n));
     } else if (n == kIndirectNumber) {
         t.viaIndex = true;
         t.tapeArg = kIndirectTape;

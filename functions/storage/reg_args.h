@@ -39,6 +39,9 @@ int64_t directRegister(std::string_view arg);
 
 /// True when the argument names a register directly (it begins with "." or its value is below 10).
 bool isDirect(std::string_view arg);
+/// As isDirect and directRegister, with n = argNumber(arg) already read: a step reads its argument once.
+bool isDirect(std::string_view arg, int64_t n);
+int64_t directRegister(std::string_view arg, int64_t n);
 
 /// The register number (i) addresses: the integer part of |I.re| (saturating, NaN gives 0).
 int64_t indirectRegister();

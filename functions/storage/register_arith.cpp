@@ -32,6 +32,18 @@ struct Op {
     Routine routine;
 };
 
+// The tape prefix ("[STO][ + ] ") and the error title of one handler, built once: a program step runs
+// the handler many times.
+struct OpTexts {
+    std::string prefix;
+    std::string title;
+};
+
+OpTexts makeTexts(const char* reg, const Op& op) {
+    std::string prefix = std::string(reg) + op.tapeOp;
+    return {prefix, "ERROR: " + prefix + "operation."};
+}
+
 constexpr Op kDivide{"[ \u00F7 ] ", "\u00F7", Complex_Fns::cDiv};
 constexpr Op kMultiply{"[ x ] ", "x", Complex_Fns::cMult};
 constexpr Op kSubtract{"[ - ] ", "-", Complex_Fns::cDif};
@@ -72,17 +84,17 @@ RegStruct elementValue(char letter) {
                                RegArgs::elementCol());
 }
 
-void storeArith(const Op& op) {
-    const std::string prefix = std::string("[STO]") + op.tapeOp;
-    const std::string title = "ERROR: " + prefix + "operation.";
+template <const Op& op> void storeArith() {
+    static const OpTexts texts = makeTexts("[STO]", op);
+    const std::string& title = texts.title;
     GV::errTitle = title;
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
     const std::string arg = parVal;
     const int64_t n = RegArgs::argNumber(arg);
     std::string tapeArg = arg;
-    if (RegArgs::isDirect(arg)) {
-        const int64_t r = RegArgs::directRegister(arg);
+    if (RegArgs::isDirect(arg, n)) {
+        const int64_t r = RegArgs::directRegister(arg, n);
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
@@ -103,12 +115,12 @@ void storeArith(const Op& op) {
         return raise(RegArgs::kNonExistentOperation);
     }
     EndOfEditing();
-    PrintX(prefix + tapeArg + " ");
+    if (GV::bPrint) PrintX(texts.prefix + tapeArg + " ");
 }
 
-void recallArith(const Op& op) {
-    const std::string prefix = std::string("[RCL]") + op.tapeOp;
-    const std::string title = "ERROR: " + prefix + "operation.";
+template <const Op& op> void recallArith() {
+    static const OpTexts texts = makeTexts("[RCL]", op);
+    const std::string& title = texts.title;
     GV::errTitle = title;
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
@@ -116,8 +128,8 @@ void recallArith(const Op& op) {
     const int64_t n = RegArgs::argNumber(arg);
     std::string tapeArg = arg;
     RegStruct operand;
-    if (RegArgs::isDirect(arg)) {
-        const int64_t r = RegArgs::directRegister(arg);
+    if (RegArgs::isDirect(arg, n)) {
+        const int64_t r = RegArgs::directRegister(arg, n);
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         operand = Regs[static_cast<size_t>(r)];
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
@@ -147,33 +159,33 @@ void recallArith(const Op& op) {
     if (GV::bError || !GuardResult(r, title)) return;
     Stk[kX] = r;
     EndOfEditing();
-    PrintX(prefix + tapeArg + " ");
+    if (GV::bPrint) PrintX(texts.prefix + tapeArg + " ");
 }
 } // namespace
 
 void Key4410() {
-    storeArith(kDivide);
+    storeArith<kDivide>();
 }
 void Key4420() {
-    storeArith(kMultiply);
+    storeArith<kMultiply>();
 }
 void Key4430() {
-    storeArith(kSubtract);
+    storeArith<kSubtract>();
 }
 void Key4440() {
-    storeArith(kAdd);
+    storeArith<kAdd>();
 }
 void Key4510() {
-    recallArith(kDivide);
+    recallArith<kDivide>();
 }
 void Key4520() {
-    recallArith(kMultiply);
+    recallArith<kMultiply>();
 }
 void Key4530() {
-    recallArith(kSubtract);
+    recallArith<kSubtract>();
 }
 void Key4540() {
-    recallArith(kAdd);
+    recallArith<kAdd>();
 }
 
 } // namespace Calculator

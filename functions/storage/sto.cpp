@@ -39,7 +39,7 @@ void Key44() {
     }
     }
     EndOfEditing();
-    PrintX(kTapePrefix + t.tapeArg + " ");
+    if (Global_Variables::bPrint) PrintX(kTapePrefix + t.tapeArg + " ");
 }
 
 } // namespace Calculator

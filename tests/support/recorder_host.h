@@ -2,6 +2,7 @@
 // A host that records every outward call, for tests, fuzzers and benchmarks.
 
 #include "engine/ports.h"
+#include "functions/step_table.h"
 
 #include <ostream>
 #include <string>
@@ -22,6 +23,8 @@ inline void PrintTo(const TapeRow& r, std::ostream* os) {
 
 class RecorderHost : public Ports::Host {
   public:
+    RecorderHost() { Calculator::InitCore(); }
+
     std::vector<TapeRow> rows;
     std::vector<std::pair<int64_t, int64_t>> sounds; // (number, volume)
     std::vector<std::string> spoken;

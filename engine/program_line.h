@@ -1,0 +1,109 @@
+#pragma once
+// One line of program memory: the step code as stored, and beside it the step decoded for the executor.
+// Every write to a line goes through store(), which forgets the decoded step, so it can never go stale
+// whoever writes the line (keys, the memory viewer, the memory and state files, CLEAR PRGM, a reset).
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Calculator {
+
+/// A step's handler: it reads its argument from parVal.
+using StepHandler = void (*)();
+
+/// What the executor does with a line, decoded from its text once.
+struct DecodedStep {
+    enum class Kind : uint8_t {
+        Empty,   ///< the empty line: return from a subroutine or end the run
+        Run,     ///< call `run` (after parVal := the argument when hasArg)
+        Bad,     ///< no handler: the pending error (after parVal := the argument when hasArg), then advance
+        Refused, ///< more than three fields: the pending error; parVal and the line stay
+    };
+    Kind kind = Kind::Empty;
+    bool hasArg = false; ///< two or three fields: the last one is the argument
+    bool advance = true; ///< the line moves on after the handler (not after GTO and GSB)
+    uint32_t argPos = 0; ///< the argument's place in the line's text
+    uint32_t argLen = 0; ///< and its length
+    StepHandler run = nullptr;
+};
+
+class ProgramLine {
+  public:
+    ProgramLine() = default;
+    ProgramLine(std::string text) : text_(std::move(text)) {}
+    ProgramLine(const char* text) : text_(text) {}
+    ProgramLine(const ProgramLine& other) : text_(other.text_) {}
+    // A line moved from is left empty, through store() like every other write.
+    ProgramLine(ProgramLine&& other) noexcept : text_(std::move(other.text_)) { other.clear(); }
+
+    ProgramLine& operator=(const ProgramLine& other) {
+        if (this != &other) store(other.text_);
+        return *this;
+    }
+    ProgramLine& operator=(ProgramLine&& other) noexcept {
+        if (this != &other) {
+            store(std::move(other.text_));
+            other.clear();
+        }
+        return *this;
+    }
+    ProgramLine& operator=(std::string text) {
+        store(std::move(text));
+        return *this;
+    }
+    ProgramLine& operator=(std::string_view text) {
+        store(std::string(text));
+        return *this;
+    }
+    ProgramLine& operator=(const char* text) {
+        store(text);
+        return *this;
+    }
+    /// Empties the line.
+    void clear() { store({}); }
+
+    /// The step code as stored.
+    const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }
+    operator std::string_view() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    size_t size() const { return text_.size(); }
+    bool starts_with(std::string_view head) const { return text_.starts_with(head); }
+
+    /// The decoded step kept since the last write, or nullptr.
+    const DecodedStep* decoded() const { return decodedValid_ ? &decoded_ : nullptr; }
+    /// Keeps the step decoded from the current text, until the next write.
+    const DecodedStep& keepDecoded(const DecodedStep& step) const {
+        decoded_ = step;
+        decodedValid_ = true;
+        return decoded_;
+    }
+    /// The argument of a decoded two- or three-field step, a view into the text.
+    std::string_view argument(const DecodedStep& d) const {
+        return std::string_view(text_).substr(d.argPos, d.argLen);
+    }
+    /// Forgets the decoded step (the step table changed).
+    void forget() const { decodedValid_ = false; }
+
+    friend bool operator==(const ProgramLine& a, const ProgramLine& b) { return a.text_ == b.text_; }
+    friend bool operator==(const ProgramLine& a, std::string_view b) { return a.text_ == b; }
+    friend bool operator==(const ProgramLine& a, const char* b) { return a.text_ == b; }
+    friend bool operator==(const ProgramLine& a, const std::string& b) { return a.text_ == b; }
+    /// Test output: the text as stored, quoted.
+    friend void PrintTo(const ProgramLine& line, std::ostream* os);
+
+  private:
+    // The one routine that writes a line.
+    void store(std::string text) {
+        text_ = std::move(text);
+        decodedValid_ = false;
+    }
+    std::string text_;
+    mutable DecodedStep decoded_;
+    mutable bool decodedValid_ = false;
+};
+
+} // namespace Calculator
