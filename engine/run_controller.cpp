@@ -40,7 +40,7 @@ void stopSequence() {
 // doubles the steps before the next read, up to kMaxStepsPerClockRead: the batch only grows while its steps
 // take well under a millisecond together, so the tick still ends within about a millisecond of its budget.
 void runFast() {
-    constexpr int kMaxStepsPerClockRead = 16;
+    constexpr int kMaxStepsPerClockRead = 64;
     Ports::Host& host = Ports::host();
     const C::DisplayDeferral deferred;
     const int64_t startMs = host.nowMs();

@@ -121,7 +121,7 @@ void stepCounter(bool decrement) {
         v = valueOf(target)->re;
     }
 
-    const double count = CounterWholePart(v);
+    const double count = Global_Methods::intPart(v);
     const double fraction = std::fabs(v - count);
     const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
     const int64_t final = d / 100;
@@ -144,20 +144,6 @@ void stepCounter(bool decrement) {
 }
 
 } // namespace
-
-// intPart first rounds to 11 significant digits; below 10^10 that moves a value by at most 0.05, so a
-// fraction below 0.9 cannot carry into the next integer and the integer part is the truncation. This spares
-// the text round trip on every pass of a loop.
-double CounterWholePart(double v) {
-    constexpr double kExactBelow = 1e10;
-    constexpr double kNoCarryBelow = 0.9;
-    const double a = std::fabs(v);
-    if (a < kExactBelow) {
-        const double whole = std::trunc(a);
-        if (a - whole < kNoCarryBelow) return Util::sgn(v) * whole;
-    }
-    return Global_Methods::intPart(v);
-}
 
 void Key4205() {
     stepCounter(true);
