@@ -215,7 +215,7 @@ TEST_F(RunTest, FastModeReadsTheClockRarelyForQuickStepsAndStillKeepsItsBudget) 
     Ports::setHost(&quick);
     Settings_Vars::bFast = true;
     GV::bPrint = true;
-    PrgLst[0] = "42|21|11"; // a label in line 0: the loop never ends
+    PrgLst[0] = "42|21|11";   // a label in line 0: the loop never ends
     program({"36", "22|11"}); // ENTER and GTO print one row each
     prgLine = 1;
     RC::StartFromKey();

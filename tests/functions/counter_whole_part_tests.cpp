@@ -22,8 +22,10 @@ bool sameBits(double a, double b) {
 // The integer part by the text round trip alone: |v| to 11 significant digits, read back, floored, signed.
 double wholePartByText(double v) {
     if (!std::isfinite(v)) return v;
+    constexpr int kDecimalsAfterLeadingDigit = 10;
     char buf[32];
-    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 10);
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                                       kDecimalsAfterLeadingDigit);
     double rounded = 0.0;
     std::from_chars(buf, written.ptr, rounded);
     return Util::sgn(v) * std::floor(rounded);
