@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace Calculator {
 
@@ -21,7 +22,7 @@ namespace {
 
 namespace GV = Global_Variables;
 
-constexpr const char* kIndexArgument = "25";
+constexpr std::string_view kIndexArgument = "25";
 constexpr const char* kIndexLabelText = "[ I ]";
 constexpr const char* kNoLabelMsg = "Non-Existent Program Label.";
 constexpr const char* kGtoTitle = "ERROR: [GTO] label function.";
@@ -82,9 +83,8 @@ struct Target {
 Target branchTarget(const char* title) {
     EchoEntry();
     Target t;
-    t.text = labelText();
-    if (parVal == kIndexArgument) {
-        t.text = kIndexLabelText;
+    const bool viaIndex = parVal == kIndexArgument;
+    if (viaIndex) {
         switch (labelFromIndex()) {
         case IndexLabel::Line:
             GotoLine();
@@ -99,8 +99,10 @@ Target branchTarget(const char* title) {
         }
     }
     t.line = FetchLabel(parVal);
-    EndOfEditing();
     t.outcome = t.line < 0 ? Outcome::Missing : Outcome::Found;
+    // Only the message of a missing label and the tape name it; named before the end of entry clears parVal.
+    if (t.outcome == Outcome::Missing || GV::bPrint) t.text = viaIndex ? kIndexLabelText : labelText();
+    EndOfEditing();
     return t;
 }
 

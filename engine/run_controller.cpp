@@ -10,6 +10,7 @@
 #include "engine/stack.h"
 #include "engine/state.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace RunController {
@@ -33,17 +34,28 @@ void stopSequence() {
 }
 
 // Fast mode: steps back to back until the run ends or pauses, for at most the tick's budget, so that the
-// event loop gets its turn and a key press can stop a program that never ends. The clock is read after
-// every step: a single step may take long (SOLVE, a large matrix), and no further one starts once the
-// budget is spent.
+// event loop gets its turn and a key press can stop a program that never ends. A single step may take long
+// (SOLVE, a large matrix), so once the clock has moved it is read again after the next step: slow steps are
+// timed one by one and none starts once the budget is spent. Each read that finds the clock standing still
+// doubles the steps before the next read, up to kMaxStepsPerClockRead: the batch only grows while its steps
+// take well under a millisecond together, so the tick still ends within about a millisecond of its budget.
 void runFast() {
+    constexpr int kMaxStepsPerClockRead = 64;
     Ports::Host& host = Ports::host();
     const C::DisplayDeferral deferred;
     const int64_t startMs = host.nowMs();
+    int64_t lastReadMs = startMs;
+    int stepsPerRead = 1;
+    int stepsUntilRead = 1;
     while (!C::bPause && C::bPrgRun) {
         C::ExecuteCommand();
         if (GV::bError || lineOutsideMemory()) C::Key31();
-        if (host.nowMs() - startMs >= kFastTickBudgetMs) break;
+        if (--stepsUntilRead > 0) continue;
+        const int64_t nowMs = host.nowMs();
+        if (nowMs - startMs >= kFastTickBudgetMs) break;
+        stepsPerRead = nowMs == lastReadMs ? std::min(2 * stepsPerRead, kMaxStepsPerClockRead) : 1;
+        stepsUntilRead = stepsPerRead;
+        lastReadMs = nowMs;
     }
 }
 

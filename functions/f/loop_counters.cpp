@@ -57,18 +57,24 @@ std::string counterText(double v) {
     return (v < 0 ? "-" : "+") + DecimalText::group3(digits.substr(0, point), ",") + digits.substr(point);
 }
 
+// The counter as the tape names it: a letter or (i) or I in brackets, else the register argument as keyed.
+std::string counterLabel(int64_t n) {
+    if (n >= kFirstLetter && n <= kLastLetter)
+        return std::string("[ ") + static_cast<char>('A' + (n - kFirstLetter)) + " ]";
+    if (n == kIndirect) return "[(i)]";
+    if (n == kIndex) return "[ I ]";
+    return parVal;
+}
+
 void stepCounter(bool decrement) {
     EchoEntry();
     GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
     const int64_t n = Util::codeValue(parVal);
     Target target;
-    std::string label = parVal;
     if (n >= kFirstLetter && n <= kLastLetter) {
         target.kind = Target::Element;
         target.letter = static_cast<char>('A' + (n - kFirstLetter));
-        label = std::string("[ ") + target.letter + " ]";
     } else if (n == kIndirect) {
-        label = "[(i)]";
         if (IdxReg.isMatrix()) {
             target.kind = Target::Element;
             target.letter = IdxReg.letter();
@@ -84,7 +90,6 @@ void stepCounter(bool decrement) {
         }
     } else if (n == kIndex) {
         target.kind = Target::Index;
-        label = "[ I ]";
     } else {
         // Without a "." the register is the number already read.
         target.reg = parVal.find('.') == std::string::npos ? n : plainRegister(parVal);
@@ -116,7 +121,7 @@ void stepCounter(bool decrement) {
         v = valueOf(target)->re;
     }
 
-    const double count = CounterWholePart(v);
+    const double count = Global_Methods::intPart(v);
     const double fraction = std::fabs(v - count);
     const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
     const int64_t final = d / 100;
@@ -127,9 +132,11 @@ void stepCounter(bool decrement) {
     const double stored = next < 0 ? next - tail : next + tail;
     const double limit = static_cast<double>(final);
     if (decrement ? next <= limit : next > limit) ++prgLine;
+    // Named before the end of entry clears parVal, and only for the tape.
+    const std::string keys =
+        GV::bPrint ? (decrement ? "[DSE] " : "[ISG] ") + counterLabel(n) + " →" : std::string();
     EndOfEditing();
-    if (Global_Variables::bPrint)
-        TapeContainer::PrintKey((decrement ? "[DSE] " : "[ISG] ") + label + " →", counterText(stored));
+    if (GV::bPrint) TapeContainer::PrintKey(keys, counterText(stored));
     if (element)
         Matrix_Fns::STOItem(Real(stored), "", std::string(1, target.letter), row, col);
     else
@@ -137,20 +144,6 @@ void stepCounter(bool decrement) {
 }
 
 } // namespace
-
-// intPart first rounds to 11 significant digits; below 10^10 that moves a value by at most 0.05, so a
-// fraction below 0.9 cannot carry into the next integer and the integer part is the truncation. This spares
-// the text round trip on every pass of a loop.
-double CounterWholePart(double v) {
-    constexpr double kExactBelow = 1e10;
-    constexpr double kNoCarryBelow = 0.9;
-    const double a = std::fabs(v);
-    if (a < kExactBelow) {
-        const double whole = std::trunc(a);
-        if (a - whole < kNoCarryBelow) return Util::sgn(v) * whole;
-    }
-    return Global_Methods::intPart(v);
-}
 
 void Key4205() {
     stepCounter(true);

@@ -9,8 +9,5 @@ void Key4204();
 void Key4205();
 /// ISG (step "42|6|" + argument): increments the loop counter and skips when it exceeds xxx.
 void Key4206();
-/// The integer part nnnnn of a loop counter: Global_Methods::intPart(v) for every v, sign of zero included,
-/// without its text round trip for the counters programs use.
-double CounterWholePart(double v);
 
 } // namespace Calculator

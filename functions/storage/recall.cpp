@@ -9,6 +9,8 @@
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
+#include <string>
+
 namespace Calculator {
 
 namespace {
@@ -37,8 +39,7 @@ void Key45() {
     // The value is recalled whole in a program step as well: a complex register keeps its imaginary part
     // and a descriptor its column count, whatever marker the previous step left.
     Stk[kX] = value;
-    EndOfEditing();
-    if (GV::bPrint) PrintX(kRclTape + t.tapeArg + " ");
+    RegArgs::endEntryAndPrint(kRclTape, GV::bPrint ? RegArgs::tapeArg(t, parVal) : std::string());
 }
 
 } // namespace Calculator

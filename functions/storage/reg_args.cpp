@@ -1,11 +1,15 @@
 #include "functions/storage/reg_args.h"
 
+#include "engine/globals.h"
+#include "engine/stack.h"
 #include "engine/state.h"
+#include "engine/tape.h"
 #include "engine/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 
 #include <cmath>
+#include <string>
 
 namespace Calculator::RegArgs {
 
@@ -66,7 +70,6 @@ std::string nonExistentRegister(int64_t n) {
 
 Target resolve(std::string_view arg) {
     Target t;
-    t.tapeArg = std::string(arg);
     const int64_t n = argNumber(arg);
     auto element = [&t](char letter) {
         t.kind = Kind::Element;
@@ -88,7 +91,6 @@ Target resolve(std::string_view arg) {
         reg(directRegister(arg, n));
     } else if (n == kIndirectNumber) {
         t.viaIndex = true;
-        t.tapeArg = kIndirectTape;
         if (IdxReg.isMatrix()) {
             if (Matrix_Fns::isStoreLetter(IdxReg.letter())) {
                 element(IdxReg.letter());
@@ -101,15 +103,29 @@ Target resolve(std::string_view arg) {
         }
     } else if (n == kIndexNumber) {
         t.kind = Kind::Index;
-        t.tapeArg = kIndexTape;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
         element(Matrix_Fns::letterOfKeyCode(n));
-        t.tapeArg += elementIndexText(t.row, t.col);
     } else {
         t.kind = Kind::Error;
         t.errMsg = kNonExistentOperation;
     }
     return t;
+}
+
+void endEntryAndPrint(std::string_view prefix, std::string_view name) {
+    const bool print = Global_Variables::bPrint;
+    std::string row;
+    if (print) row.append(prefix).append(name).append(" ");
+    EndOfEditing();
+    if (print) PrintX(row);
+}
+
+std::string tapeArg(const Target& t, std::string_view arg) {
+    if (t.viaIndex) return std::string(kIndirectTape);
+    if (t.kind == Kind::Index) return std::string(kIndexTape);
+    // A matrix letter names its element: "11(1,2)".
+    if (t.kind == Kind::Element) return std::string(arg) + elementIndexText(t.row, t.col);
+    return std::string(arg);
 }
 
 } // namespace Calculator::RegArgs

@@ -20,7 +20,6 @@ struct Target {
     int64_t row = 0;       ///< Element: the row, counted from 1 (R0's integer part; may be out of range).
     int64_t col = 0;       ///< Element: the column, counted from 1 (R1's integer part).
     bool viaIndex = false; ///< Reached through (i).
-    std::string tapeArg;   ///< The argument as STO n and RCL n print it.
     std::string errMsg;    ///< Error: the second error line.
 };
 
@@ -60,5 +59,12 @@ std::string nonExistentRegister(int64_t n);
 /// Resolves an argument text the way STO n and RCL n do. A register number outside 0..99 or an argument
 /// that names nothing gives Kind::Error with the message to raise; nothing is changed here.
 Target resolve(std::string_view arg);
+
+/// Ends entry, then prints the row prefix + name + " " when printing is on. The row is built first, and
+/// only for the tape: the name may view parVal, which the end of entry clears.
+void endEntryAndPrint(std::string_view prefix, std::string_view name);
+
+/// The argument as STO n and RCL n print it, for the target resolve(arg) gave: built only for the tape.
+std::string tapeArg(const Target& t, std::string_view arg);
 
 } // namespace Calculator::RegArgs

@@ -68,12 +68,12 @@ bool combineInto(RegStruct& target, const Op& op, const std::string& title) {
     return true;
 }
 
-// Combines X's real part into the element (R0, R1) of a matrix and names it in tapeArg ("A(1,2)");
+// Combines X's real part into the element (R0, R1) of a matrix and names it in name ("A(1,2)");
 // false on an error.
-bool combineIntoElement(char letter, const Op& op, std::string& tapeArg) {
+bool combineIntoElement(char letter, const Op& op, std::string& name) {
     const int64_t row = RegArgs::elementRow();
     const int64_t col = RegArgs::elementCol();
-    tapeArg = std::string(1, letter) + RegArgs::elementIndexText(row, col);
+    name = std::string(1, letter) + RegArgs::elementIndexText(row, col);
     Matrix_Fns::STOItem(Stk[kX], op.itemOp, std::string(1, letter), row, col);
     return !GV::bError;
 }
@@ -90,18 +90,22 @@ template <const Op& op> void storeArith() {
     GV::errTitle = title;
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
-    const std::string arg = parVal;
+    // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
+    const std::string_view arg = parVal;
     const int64_t n = RegArgs::argNumber(arg);
-    std::string tapeArg = arg;
+    std::string_view tapeArg = arg;
+    std::string elementName;
     if (RegArgs::isDirect(arg, n)) {
         const int64_t r = RegArgs::directRegister(arg, n);
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
-        if (!combineIntoElement(Matrix_Fns::letterOfKeyCode(n), op, tapeArg)) return;
+        if (!combineIntoElement(Matrix_Fns::letterOfKeyCode(n), op, elementName)) return;
+        tapeArg = elementName;
     } else if (n == kIndirectNumber) {
         if (IdxReg.isMatrix()) {
-            if (!combineIntoElement(IdxReg.letter(), op, tapeArg)) return;
+            if (!combineIntoElement(IdxReg.letter(), op, elementName)) return;
+            tapeArg = elementName;
         } else {
             tapeArg = RegArgs::kIndirectTape;
             const int64_t r = RegArgs::indirectRegister();
@@ -114,8 +118,7 @@ template <const Op& op> void storeArith() {
     } else {
         return raise(RegArgs::kNonExistentOperation);
     }
-    EndOfEditing();
-    if (GV::bPrint) PrintX(texts.prefix + tapeArg + " ");
+    RegArgs::endEntryAndPrint(texts.prefix, tapeArg);
 }
 
 template <const Op& op> void recallArith() {
@@ -124,9 +127,11 @@ template <const Op& op> void recallArith() {
     GV::errTitle = title;
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
-    const std::string arg = parVal;
+    // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
+    const std::string_view arg = parVal;
     const int64_t n = RegArgs::argNumber(arg);
-    std::string tapeArg = arg;
+    std::string_view tapeArg = arg;
+    std::string elementName;
     RegStruct operand;
     if (RegArgs::isDirect(arg, n)) {
         const int64_t r = RegArgs::directRegister(arg, n);
@@ -134,8 +139,9 @@ template <const Op& op> void recallArith() {
         operand = Regs[static_cast<size_t>(r)];
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
         const char letter = Matrix_Fns::letterOfKeyCode(n);
-        tapeArg =
+        elementName =
             std::string(1, letter) + RegArgs::elementIndexText(RegArgs::elementRow(), RegArgs::elementCol());
+        tapeArg = elementName;
         operand = elementValue(letter);
         if (GV::bError) return;
     } else if (n == kIndirectNumber) {
@@ -158,8 +164,7 @@ template <const Op& op> void recallArith() {
     RegStruct r = op.routine(Stk[kX], operand);
     if (GV::bError || !GuardResult(r, title)) return;
     Stk[kX] = r;
-    EndOfEditing();
-    if (GV::bPrint) PrintX(texts.prefix + tapeArg + " ");
+    RegArgs::endEntryAndPrint(texts.prefix, tapeArg);
 }
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
+#include <string>
+
 namespace Calculator {
 
 namespace {
@@ -38,8 +40,7 @@ void Key44() {
         break;
     }
     }
-    EndOfEditing();
-    if (Global_Variables::bPrint) PrintX(kTapePrefix + t.tapeArg + " ");
+    RegArgs::endEntryAndPrint(kTapePrefix, GV::bPrint ? RegArgs::tapeArg(t, parVal) : std::string());
 }
 
 } // namespace Calculator

@@ -199,6 +199,39 @@ TEST_F(RunTest, FastModeStartsNoStepOnceItsBudgetIsSpent) {
     }
 }
 
+// A host whose clock moves on with the tape, kRowsPerMs rows to the millisecond, and that counts its reads.
+class QuickStepHost : public TestSupport::RecorderHost {
+  public:
+    static constexpr int64_t kRowsPerMs = 100;
+    int64_t reads = 0;
+    int64_t nowMs() override {
+        ++reads;
+        return static_cast<int64_t>(rows.size()) / kRowsPerMs;
+    }
+};
+
+TEST_F(RunTest, FastModeReadsTheClockRarelyForQuickStepsAndStillKeepsItsBudget) {
+    QuickStepHost quick;
+    Ports::setHost(&quick);
+    Settings_Vars::bFast = true;
+    GV::bPrint = true;
+    PrgLst[0] = "42|21|11";   // a label in line 0: the loop never ends
+    program({"36", "22|11"}); // ENTER and GTO print one row each
+    prgLine = 1;
+    RC::StartFromKey();
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        const auto rowsBefore = static_cast<int64_t>(quick.rows.size());
+        const int64_t readsBefore = quick.reads;
+        ASSERT_EQ(RC::Tick(), RC::TickResult::Stepped);
+        const int64_t steps = static_cast<int64_t>(quick.rows.size()) - rowsBefore;
+        // The budget was used, and overrun by less than a millisecond.
+        EXPECT_GE(steps, (RC::kFastTickBudgetMs - 1) * QuickStepHost::kRowsPerMs);
+        EXPECT_LT(steps, (RC::kFastTickBudgetMs + 1) * QuickStepHost::kRowsPerMs);
+        EXPECT_LT(quick.reads - readsBefore, steps / 8);
+    }
+}
+
 TEST_F(RunTest, PauseWaitsForThePauseTimer) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");

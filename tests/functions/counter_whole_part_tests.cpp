@@ -1,11 +1,13 @@
-// The integer part of a loop counter, taken without the text round trip, against intPart itself.
+// The integer part of a loop counter: intPart, whose quick path for the whole numbers programs count with
+// must give the same bits as rounding to 11 significant digits through text.
 
-#include "functions/f/loop_counters.h"
+#include "engine/text_util.h"
 #include "numeric/guarded.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +17,18 @@ namespace {
 
 bool sameBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// The integer part by the text round trip alone: |v| to 11 significant digits, read back, floored, signed.
+double wholePartByText(double v) {
+    if (!std::isfinite(v)) return v;
+    constexpr int kDecimalsAfterLeadingDigit = 10;
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                                       kDecimalsAfterLeadingDigit);
+    double rounded = 0.0;
+    std::from_chars(buf, written.ptr, rounded);
+    return Util::sgn(v) * std::floor(rounded);
 }
 
 TEST(CounterWholePart, EqualsIntPartAtTheEdgesOfItsRounding) {
@@ -31,8 +45,8 @@ TEST(CounterWholePart, EqualsIntPartAtTheEdgesOfItsRounding) {
                             inf,           -inf,           std::nan("")};
     for (double v : cases) {
         SCOPED_TRACE(v);
-        const double expected = Global_Methods::intPart(v);
-        const double got = Calculator::CounterWholePart(v);
+        const double expected = wholePartByText(v);
+        const double got = Global_Methods::intPart(v);
         if (std::isnan(expected))
             EXPECT_TRUE(std::isnan(got));
         else
@@ -47,7 +61,7 @@ TEST(CounterWholePart, EqualsIntPartForRandomCounters) {
     for (int i = 0; i < 200000; ++i) {
         const double scale = std::pow(10.0, digits(rng) - 2);
         const double v = (i % 2 ? -1 : 1) * (std::floor(fraction(rng) * scale) + fraction(rng));
-        ASSERT_TRUE(sameBits(Calculator::CounterWholePart(v), Global_Methods::intPart(v))) << v;
+        ASSERT_TRUE(sameBits(Global_Methods::intPart(v), wholePartByText(v))) << v;
     }
 }
 
