@@ -4,6 +4,7 @@
 
 #include "panels/cell_list.h"
 #include "panels/one_line_text.h"
+#include "persist/files/file_actions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,10 +13,9 @@
 
 namespace Panels {
 
-/// The tape file's name in the data folder.
-inline constexpr char kTapeFileName[] = "PaperData.txt";
-/// Where a tape file that could not be read whole is copied at the opening.
-inline constexpr char kTapeBackupName[] = "PaperData.txt.bak";
+// The data folder's own names for the tape file and its copy, which its start-up clean-up keeps.
+using File_Actions::kTapeBackupName;
+using File_Actions::kTapeFileName;
 /// The message of a tape file that could not be written.
 inline constexpr char kTapeSaveError[] = "Error Saving Paper Tape content";
 /// A tape file larger than this is not loaded (far beyond any tape typed by hand).

@@ -19,7 +19,6 @@ namespace {
 
 const QString kSettingsName = QStringLiteral("Settings.txt");
 const QString kMemoryName = QStringLiteral("Memory.txt");
-const QString kTapeName = QStringLiteral("PaperData.txt");
 
 // What the quit may do with a start-up file. Only a file this run has read (or found missing) is replaced:
 // one whose reading has not happened, or that could not be copied aside, keeps the user's bytes.
@@ -133,8 +132,9 @@ void FindDataFolder() {
                 .arg(QDir::toNativeSeparators(path), reason));
         return;
     }
-    StoredFile::removeLeftovers(path, {kSettingsName, kMemoryName, kTapeName, kSettingsName + ".bad",
-                                       kMemoryName + ".bad", kTapeName + ".bak"});
+    StoredFile::removeLeftovers(path, {kSettingsName, kMemoryName, QString::fromLatin1(kTapeFileName),
+                                       kSettingsName + ".bad", kMemoryName + ".bad",
+                                       QString::fromLatin1(kTapeBackupName)});
 }
 
 bool DataFolderUsable() {

@@ -12,6 +12,11 @@
 
 namespace File_Actions {
 
+/// The tape file's name in the data folder.
+inline constexpr char kTapeFileName[] = "PaperData.txt";
+/// Where a tape file that could not be read whole is copied at the opening.
+inline constexpr char kTapeBackupName[] = "PaperData.txt.bak";
+
 /// The data folder: the user's data folder, its child "OrvaneSoftware" and that folder's child "Orvane-T3K".
 QString DataFolderPath();
 
