@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "engine/face_services.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 
 #include "engine/face_services.h"
 #include "engine/format.h"
-#include "engine/ports.h"
-#include "engine/state.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 #include "face/key_input.h"
 
 #include <QKeyEvent>

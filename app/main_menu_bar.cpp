@@ -1,8 +1,8 @@
 #include "app/main_menu_bar.h"
 
 #include "app/menu_commands.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "app/key_input_field.h"
 #include "app/main_menu_bar.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
 

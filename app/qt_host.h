@@ -4,7 +4,7 @@
 // speech and boxes, the paper tape and the memory viewer, the settings window, and the shell itself
 // (menus, help page, quit, event processing).
 
-#include "engine/ports.h"
+#include "ground/ports.h"
 #include "face/error_box.h"
 #include "face/sound_bank.h"
 #include "face/speech_queue.h"

@@ -1,10 +1,10 @@
 #include "dispatch/calculator_reset.h"
 
 #include "dispatch/dispatcher.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "functions/f/eval.h"
 #include "functions/f/solve.h"
 #include "functions/step_table.h"

@@ -2,7 +2,7 @@
 
 #include "engine/branching.h"
 #include "engine/entry.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/step_tables.h"
 #include "functions/f/complex_entry.h"
 #include "functions/f/labels_clears.h"

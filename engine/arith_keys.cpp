@@ -1,11 +1,11 @@
 #include "engine/arith_keys.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_arith.h"
 

@@ -1,13 +1,13 @@
 #include "engine/branching.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/program.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 

@@ -1,8 +1,8 @@
 #include "engine/display.h"
 
 #include "engine/format.h"
-#include "engine/settings.h"
-#include "engine/text_util.h"
+#include "ground/settings.h"
+#include "ground/text_util.h"
 
 #include <algorithm>
 #include <cmath>

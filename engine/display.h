@@ -1,7 +1,7 @@
 #pragma once
 // The display strings of run mode and program mode, the display text of a value and its saved form.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "engine/executor.h"
 
 #include "engine/branching.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/program.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/step_tables.h"
 #include "engine/tape.h"
 

@@ -1,8 +1,8 @@
 #include "engine/face_services.h"
 
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
 
 namespace Global_Methods {

@@ -1,8 +1,8 @@
 #include "engine/format.h"
 
-#include "engine/settings.h"
-#include "engine/state.h"
-#include "engine/text_util.h"
+#include "ground/settings.h"
+#include "ground/state.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // Number text: the display text of a number in the current display format. Every digit comes from the
-// exact, locale-free decimal conversion of engine/decimal_text.h, which also writes the saved text.
+// exact, locale-free decimal conversion of ground/decimal_text.h, which also writes the saved text.
 
-#include "engine/decimal_text.h"
+#include "ground/decimal_text.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "engine/listing.h"
 
 #include "engine/step_tables.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "engine/program.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/listing.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "engine/tape.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/result_guard.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <cfloat>
 #include <cmath>

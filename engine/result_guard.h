@@ -1,7 +1,7 @@
 #pragma once
 // The one rule for storing computed values: a result that is not finite is never stored silently.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <string_view>
 

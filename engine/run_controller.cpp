@@ -3,12 +3,12 @@
 #include "engine/display.h"
 #include "engine/executor.h"
 #include "engine/face_services.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/program.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <algorithm>
 #include <cmath>

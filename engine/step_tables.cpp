@@ -1,7 +1,7 @@
 #include "engine/step_tables.h"
 
-#include "engine/state.h"
-#include "engine/text_util.h"
+#include "ground/state.h"
+#include "ground/text_util.h"
 
 namespace Calculator::StepTables {
 

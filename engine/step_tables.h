@@ -3,7 +3,7 @@
 // that runs it. The operations provide the rows and install them at start-up (Calculator::InitCore); the
 // executor, the listing and the key dispatcher all read them through here, so the three cannot disagree.
 
-#include "engine/program_line.h"
+#include "ground/program_line.h"
 
 #include <cstdint>
 #include <span>

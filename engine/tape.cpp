@@ -1,9 +1,9 @@
 #include "engine/tape.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 
 namespace Calculator {
 

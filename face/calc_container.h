@@ -13,7 +13,7 @@
 // tooltips (UpdHelpTagKeyEq() sets them from the keyboard-equivalent table), and setDisplayMouseDown()
 // replaces the display's pop-up menu, which the face installs itself. Everything runs on the GUI thread.
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "face/face_controls.h"
 
 #include <QImage>

@@ -2,10 +2,10 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "face/clip_number.h"
 #include "functions/f/eval.h"
 #include "functions/g/clear_x.h"

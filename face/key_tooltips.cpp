@@ -1,6 +1,6 @@
 #include "face/key_tooltips.h"
 
-#include "engine/settings.h"
+#include "ground/settings.h"
 
 #include <QWidget>
 

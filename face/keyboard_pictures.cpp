@@ -1,7 +1,7 @@
 #include "face/keyboard_pictures.h"
 
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 
 namespace KeyboardPictures {
 

@@ -1,7 +1,7 @@
 #include "numeric/angle.h"
 
-#include "engine/globals.h"
-#include "engine/text_util.h"
+#include "ground/globals.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 
 #include <charconv>

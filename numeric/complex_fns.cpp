@@ -1,8 +1,8 @@
 #include "numeric/complex_fns.h"
 
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/text_util.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/text_util.h"
 #include "numeric/angle.h"
 #include "numeric/guarded.h"
 

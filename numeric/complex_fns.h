@@ -3,7 +3,7 @@
 // computing, whether a value is its real part alone or re + i·im; the operands' tags are never consulted.
 // Failures set the pending error; no function reads or clears it.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 namespace Complex_Fns {
 

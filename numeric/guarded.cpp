@@ -1,8 +1,8 @@
 #include "numeric/guarded.h"
 
-#include "engine/decimal_text.h"
-#include "engine/globals.h"
-#include "engine/text_util.h"
+#include "ground/decimal_text.h"
+#include "ground/globals.h"
+#include "ground/text_util.h"
 
 #include <algorithm>
 #include <charconv>

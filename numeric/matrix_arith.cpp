@@ -1,6 +1,6 @@
 #include "numeric/matrix_arith.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "numeric/complex_fns.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"

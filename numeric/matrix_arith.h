@@ -3,7 +3,7 @@
 // replaces the RESULT matrix (or the operand's own matrix for CHS and MATRIX 4) only once complete. A
 // failure sets the pending error, returns X unchanged and leaves the store as it was.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 namespace Matrix_Fns {
 

@@ -1,6 +1,6 @@
 #include "numeric/matrix_complex.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "numeric/matrix_store.h"
 
 namespace Matrix_Fns {

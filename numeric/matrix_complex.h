@@ -4,7 +4,7 @@
 // Each replaces X's own matrix and returns x with the new counts, or sets the pending error
 // "Inconsistent dimensions." and returns x unchanged.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 namespace Matrix_Fns {
 

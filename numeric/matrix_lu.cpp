@@ -1,6 +1,6 @@
 #include "numeric/matrix_lu.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 

@@ -2,7 +2,7 @@
 // The determinant behind MATRIX 9, through an LU decomposition with row exchanges whose LU form (with a
 // pivot-record column) is left in the RESULT matrix.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 namespace Matrix_Fns {
 

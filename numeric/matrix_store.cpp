@@ -1,6 +1,6 @@
 #include "numeric/matrix_store.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <algorithm>
 

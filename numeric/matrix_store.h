@@ -2,7 +2,7 @@
 // The matrix store A to E: how every matrix operation reads an operand, stores a result and reaches single
 // elements, the size limit that every built matrix obeys, and DIM's row-major reshaping.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <cstdint>
 #include <string>

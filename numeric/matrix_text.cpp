@@ -1,7 +1,7 @@
 #include "numeric/matrix_text.h"
 
-#include "engine/decimal_text.h"
-#include "engine/text_util.h"
+#include "ground/decimal_text.h"
+#include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 
 namespace Matrix_Fns {

@@ -2,7 +2,7 @@
 // The matrix text form saved in the state and memory files: "R-1|C-1@" followed by the rows, separated by
 // carriage returns, each row's elements in saved number text separated by TABs.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <string>
 #include <string_view>

@@ -7,9 +7,9 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/listing.h"
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <QFontDatabase>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

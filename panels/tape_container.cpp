@@ -10,11 +10,11 @@
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/format.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <QClipboard>
 #include <QDir>

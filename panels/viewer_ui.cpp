@@ -1,6 +1,6 @@
 #include "panels/viewer_ui.h"
 
-#include "engine/ports.h"
+#include "ground/ports.h"
 
 #include <QCursor>
 

@@ -1,9 +1,9 @@
 #include "settings/key_equiv_container.h"
 
 #include "engine/face_services.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
 #include "face/key_input.h"

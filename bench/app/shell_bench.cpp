@@ -10,9 +10,9 @@
 #include "app/key_input_field.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "face/face_pictures.h"
 
 #include <QDir>

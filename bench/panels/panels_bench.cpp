@@ -5,8 +5,8 @@
 #include "panels/tape_container.h"
 #include "panels/tape_file.h"
 
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/recorder_host.h"
 
 #include <QApplication>

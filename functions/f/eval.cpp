@@ -2,12 +2,12 @@
 
 #include "engine/display.h"
 #include "engine/executor.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/program.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "engine/display.h"
 #include "engine/program.h"
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <cstdint>
 #include <optional>

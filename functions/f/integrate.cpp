@@ -1,11 +1,11 @@
 #include "functions/f/integrate.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
 #include "functions/f/eval.h"
 

@@ -2,13 +2,13 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "functions/f/solve.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "functions/f/eval.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "functions/g/flags.h"
 
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 
 #include <cmath>

@@ -3,13 +3,13 @@
 #include "functions/f/f_functions.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/angle.h"
 #include "numeric/complex_fns.h"
 

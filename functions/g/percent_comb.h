@@ -1,7 +1,7 @@
 #pragma once
 // Percentages and combinations; the combination and permutation keys share their argument rules.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 namespace Calculator {
 

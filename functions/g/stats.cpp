@@ -2,11 +2,11 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "functions/storage/matrix_address.h"
 
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 

@@ -4,7 +4,7 @@
 // Every number that becomes a letter or an index passes through here, so none reaches outside the
 // letters A to E or a matrix's bounds. (Register arguments are resolved in reg_args.h.)
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "functions/storage/recall.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"

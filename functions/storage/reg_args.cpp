@@ -1,10 +1,10 @@
 #include "functions/storage/reg_args.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "engine/tape.h"
 
 namespace Calculator {

@@ -1,8 +1,8 @@
 #include "persist/files/file_actions.h"
 
 #include "engine/face_services.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "persist/files/file_chooser.h"
 #include "persist/files/stored_file.h"
 #include "persist/format/memory_file.h"

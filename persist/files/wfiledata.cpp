@@ -1,6 +1,6 @@
 #include "persist/files/wfiledata.h"
 
-#include "engine/ports.h"
+#include "ground/ports.h"
 #include "persist/files/file_actions.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "persist/format/json_form.h"
 
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 
 #include <cmath>
 

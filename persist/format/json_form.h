@@ -2,7 +2,7 @@
 // What the three stored formats share: compact JSON text, numbers that always read back, member kinds checked
 // one by one, and the saved value form of one calculator value.
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/text_util.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/text_util.h"
 #include "numeric/matrix_text.h"
 
 #include <algorithm>

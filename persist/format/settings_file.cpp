@@ -1,8 +1,8 @@
 #include "persist/format/settings_file.h"
 
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/text_util.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/text_util.h"
 
 #include <algorithm>
 #include <limits>

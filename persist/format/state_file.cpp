@@ -1,7 +1,7 @@
 #include "persist/format/state_file.h"
 
 #include "engine/display.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 #include "numeric/matrix_text.h"
 

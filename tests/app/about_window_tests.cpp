@@ -1,6 +1,6 @@
 #include "app/about_window.h"
 
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/app/url_catcher.h"
 

@@ -1,8 +1,8 @@
 #include "app/app.h"
 
 #include "app/signal_quit.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
 #include "tests/app/shell_fixture.h"

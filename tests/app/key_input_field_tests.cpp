@@ -1,7 +1,7 @@
 #include "app/key_input_field.h"
 
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QKeyEvent>

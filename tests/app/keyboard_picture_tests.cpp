@@ -2,8 +2,8 @@
 // key press: the display's pop-up menu, Edit > Reset, File > Open, the settings window and ON after f or g.
 
 #include "app/menu_commands.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/display_menu.h"
 #include "face/face_pictures.h"

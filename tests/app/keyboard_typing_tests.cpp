@@ -2,8 +2,8 @@
 // the face and the key dispatcher, to the stack and the display.
 
 #include "app/key_input_field.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "tests/app/shell_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #include "app/qt_host.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 
 #include <QDir>
 #include <QFile>

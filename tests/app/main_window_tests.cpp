@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/key_input_field.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "tests/app/shell_fixture.h"
 

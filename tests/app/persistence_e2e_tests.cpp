@@ -4,7 +4,7 @@
 
 #include "app/key_input_field.h"
 #include "dispatch/calculator_reset.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/app/data_folder_shell.h"
 
 #include <QDir>

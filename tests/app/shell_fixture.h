@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "app/qt_host.h"
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "tests/support/recorder_host.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "app/signal_quit.h"
 #include "dispatch/calculator_reset.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "panels/tape_container.h"
 #include "tests/app/data_folder_shell.h"

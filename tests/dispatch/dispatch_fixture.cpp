@@ -1,7 +1,7 @@
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include "engine/run_controller.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/support/keystrokes.h"
 
 namespace DispatchTests {

@@ -4,9 +4,9 @@
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 
 #include "dispatch/dispatcher.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/run_controller.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <string>

@@ -7,11 +7,11 @@
 #include "dispatch/key_table.h"
 
 #include "engine/branching.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/program.h"
 #include "engine/run_controller.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "functions/f/eval.h"
 #include "tests/dispatch/dispatch_fixture.h"
 

@@ -6,9 +6,9 @@
 
 #include "dispatch/dispatcher.h"
 #include "engine/executor.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/listing.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <set>

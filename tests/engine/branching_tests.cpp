@@ -1,9 +1,9 @@
 #include "engine/branching.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/state.h"
-#include "engine/text_util.h"
+#include "ground/globals.h"
+#include "ground/state.h"
+#include "ground/text_util.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

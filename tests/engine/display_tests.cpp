@@ -1,7 +1,7 @@
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 using namespace Calculator;

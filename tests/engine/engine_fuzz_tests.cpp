@@ -7,11 +7,11 @@
 #include "engine/display.h"
 #include "engine/entry.h"
 #include "engine/executor.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "engine/step_tables.h"
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

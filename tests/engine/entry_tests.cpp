@@ -1,10 +1,10 @@
 #include "engine/entry.h"
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

@@ -5,11 +5,11 @@
 #include "engine/listing.h"
 #include "engine/program.h"
 #include "engine/run_controller.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

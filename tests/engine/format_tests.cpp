@@ -1,7 +1,7 @@
 #include "engine/format.h"
-#include "engine/settings.h"
-#include "engine/state.h"
-#include "engine/text_util.h"
+#include "ground/settings.h"
+#include "ground/state.h"
+#include "ground/text_util.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "engine/result_guard.h"
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "engine/entry.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 using namespace Calculator;

@@ -2,9 +2,9 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/entry.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 // The face refresh after a key and the overflow blink.
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "tests/face/face_fixture.h"
 

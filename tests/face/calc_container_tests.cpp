@@ -1,9 +1,9 @@
 #include "face/calc_container.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "face/face_pictures.h"
 #include "tests/face/face_fixture.h"
 

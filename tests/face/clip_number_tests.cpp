@@ -1,6 +1,6 @@
 #include "face/clip_number.h"
 
-#include "engine/settings.h"
+#include "ground/settings.h"
 
 #include <QLocale>
 

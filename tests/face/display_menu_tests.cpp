@@ -2,10 +2,10 @@
 
 #include "engine/display.h"
 #include "engine/entry.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "functions/f/eval.h"
 #include "tests/face/face_fixture.h"
 #include "tests/face/screenshots.h"

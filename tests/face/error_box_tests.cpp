@@ -2,9 +2,9 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "face/speech_queue.h"
 #include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"

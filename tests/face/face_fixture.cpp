@@ -2,7 +2,7 @@
 
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "face/face_pictures.h"
 
 #include <QPainter>

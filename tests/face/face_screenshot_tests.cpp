@@ -3,8 +3,8 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/face_pictures.h"
 #include "tests/support/recorder_host.h"

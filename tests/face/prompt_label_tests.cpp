@@ -2,8 +2,8 @@
 // label, underscores included, and the label never covers another annunciator.
 
 #include "dispatch/key_table.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/face_geometry.h"
 #include "tests/face/face_fixture.h"

@@ -2,7 +2,7 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "tests/support/engine_test.h"
 
 #include <QCoreApplication>

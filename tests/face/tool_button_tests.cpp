@@ -1,6 +1,6 @@
 #include "face/tool_button.h"
 
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
 

@@ -1,7 +1,7 @@
 // The integer part of a loop counter: intPart, whose quick path for the whole numbers programs count with
 // must give the same bits as rounding to 11 significant digits through text.
 
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 #include "numeric/guarded.h"
 
 #include <gtest/gtest.h>

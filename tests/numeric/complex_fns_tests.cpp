@@ -1,8 +1,8 @@
 #include "numeric/complex_fns.h"
 
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

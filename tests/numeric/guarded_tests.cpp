@@ -1,6 +1,6 @@
 #include "numeric/guarded.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

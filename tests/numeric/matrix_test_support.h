@@ -2,8 +2,8 @@
 // Shared helpers of the matrix tests: building matrices from rows, element comparisons (exact with the sign
 // of zero, or within a few ulps of the largest element) and the pending-error check.
 
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>

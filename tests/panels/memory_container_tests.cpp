@@ -9,7 +9,7 @@
 
 #include "engine/entry.h"
 #include "engine/run_controller.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
 
 #include <QCoreApplication>

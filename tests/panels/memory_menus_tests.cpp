@@ -3,7 +3,7 @@
 #include "face/clip_number.h"
 
 #include "engine/entry.h"
-#include "engine/settings.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
 
 #include <QApplication>

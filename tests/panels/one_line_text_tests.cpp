@@ -4,7 +4,7 @@
 
 #include "persist/format/state_file.h"
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <QRegularExpression>
 

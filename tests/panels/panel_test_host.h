@@ -5,7 +5,7 @@
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "tests/support/recorder_host.h"
 
 #include <QString>

@@ -11,9 +11,9 @@
 #include "face/face_pictures.h"
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

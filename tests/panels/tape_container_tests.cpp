@@ -9,10 +9,10 @@
 #include "engine/display.h"
 #include "engine/entry.h"
 #include "engine/format.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <QClipboard>
 #include <QFile>

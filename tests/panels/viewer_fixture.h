@@ -7,8 +7,8 @@
 #include "panels/viewer_ui.h"
 #include "tests/panels/panel_test_host.h"
 
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "settings/key_equiv_container.h"
 
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "settings/key_field.h"
 #include "settings/settings_hooks.h"
 #include "tests/settings/settings_test_support.h"

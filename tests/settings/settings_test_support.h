@@ -3,7 +3,7 @@
 // host for sounds, speech and boxes, and recorders in place of the face, viewer and tape hooks.
 
 #include "dispatch/calculator_reset.h"
-#include "engine/ports.h"
+#include "ground/ports.h"
 #include "settings/settings_hooks.h"
 #include "tests/support/recorder_host.h"
 

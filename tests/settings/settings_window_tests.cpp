@@ -2,9 +2,9 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "persist/format/settings_file.h"
 #include "settings/key_equiv_container.h"
 #include "settings/key_field.h"

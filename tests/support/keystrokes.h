@@ -2,7 +2,7 @@
 // Keys typed by name through the key dispatcher, for tests and benchmarks: one line of key names in, the
 // display string, the stack and the tape rows out.
 
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/support/recorder_host.h"
 
 #include <array>

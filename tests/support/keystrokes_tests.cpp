@@ -1,7 +1,7 @@
 #include "tests/support/keystrokes.h"
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <gtest/gtest.h>
 

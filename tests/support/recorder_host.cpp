@@ -1,6 +1,6 @@
 #include "tests/support/recorder_host.h"
 
-#include "engine/state.h"
+#include "ground/state.h"
 
 namespace TestSupport {
 

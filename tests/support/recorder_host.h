@@ -1,7 +1,7 @@
 #pragma once
 // A host that records every outward call, for tests, fuzzers and benchmarks.
 
-#include "engine/ports.h"
+#include "ground/ports.h"
 #include "functions/step_table.h"
 
 #include <ostream>

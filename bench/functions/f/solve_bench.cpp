@@ -1,10 +1,10 @@
 // SOLVE and integration over a stored program: evaluations and time per operation.
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/ports.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "functions/f/integrate.h"
 #include "functions/f/solve.h"
 #include "tests/support/recorder_host.h"

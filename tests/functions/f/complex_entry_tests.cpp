@@ -1,7 +1,7 @@
 #include "engine/display.h"
 #include "engine/executor.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "functions/f/complex_entry.h"
 #include "tests/support/engine_test.h"
 

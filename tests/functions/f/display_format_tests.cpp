@@ -1,6 +1,6 @@
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "functions/f/display_format.h"
 #include "tests/support/engine_test.h"
 

@@ -1,6 +1,6 @@
 #include "engine/executor.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "functions/f/f_functions.h"
 #include "tests/support/engine_test.h"
 

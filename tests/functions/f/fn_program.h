@@ -2,8 +2,8 @@
 // A fixture for the operations that evaluate a stored program as a function: step codes by name, a
 // program loader and a counting prologue.
 
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/run_controller.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "functions/f/loop_counters.h"
 #include "tests/support/engine_test.h"
 

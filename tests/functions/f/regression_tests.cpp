@@ -1,6 +1,6 @@
 #include "engine/executor.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "engine/stats_keys.h"
 #include "functions/f/regression.h"
 #include "tests/support/engine_test.h"

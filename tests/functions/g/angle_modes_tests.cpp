@@ -1,5 +1,5 @@
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "functions/f/to_rect.h"
 #include "functions/g/angle_modes.h"
 #include "tests/support/engine_test.h"

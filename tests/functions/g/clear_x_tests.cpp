@@ -1,8 +1,8 @@
 #include "functions/g/clear_x.h"
 
 #include "engine/entry.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 using namespace Calculator;

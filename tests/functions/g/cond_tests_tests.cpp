@@ -1,7 +1,7 @@
 #include "engine/display.h"
 #include "engine/entry.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "functions/g/cond_tests.h"
 #include "tests/support/engine_test.h"
 

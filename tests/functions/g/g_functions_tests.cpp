@@ -1,7 +1,7 @@
 #include "engine/executor.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "functions/g/g_functions.h"
 #include "tests/support/engine_test.h"
 

@@ -1,5 +1,5 @@
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "functions/f/perm_random.h"
 #include "functions/g/percent_comb.h"
 #include "tests/support/engine_test.h"

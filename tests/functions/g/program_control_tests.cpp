@@ -1,8 +1,8 @@
 #include "engine/display.h"
 #include "engine/entry.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "functions/g/program_control.h"
 #include "tests/support/engine_test.h"
 

@@ -1,8 +1,8 @@
 #include "engine/display.h"
 #include "engine/entry.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "engine/stack.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "functions/storage/recall.h"
 #include "tests/support/engine_test.h"
 

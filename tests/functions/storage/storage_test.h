@@ -3,8 +3,8 @@
 // snapshot of everything a storage operation may change, compared bit for bit (NaN included).
 
 #include "engine/display.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <bit>

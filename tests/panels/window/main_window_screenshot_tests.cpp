@@ -8,8 +8,8 @@
 #include "face/calc_container.h"
 
 #include "engine/display.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 
 #include <QPixmap>
 

@@ -9,8 +9,8 @@
 #include "face/calc_container.h"
 #include "persist/format/settings_file.h"
 
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "app/layer_wiring.h"
 #include "tests/app/shell_fixture.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

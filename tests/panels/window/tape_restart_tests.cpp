@@ -7,7 +7,7 @@
 #include "panels/tape_container.h"
 #include "tests/panels/window/panels_window_fixture.h"
 
-#include "engine/settings.h"
+#include "ground/settings.h"
 
 #include <QAction>
 #include <QFile>

@@ -7,8 +7,8 @@
 
 #include "dispatch/dispatcher.h"
 
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 
 #include <QPixmap>
 #include <QScreen>

@@ -3,7 +3,7 @@
 // temporary folder, the engine is reset and a recorder stands in for the message boxes.
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
+#include "ground/globals.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/file_chooser.h"
 #include "tests/support/recorder_host.h"

@@ -1,7 +1,7 @@
 #include "persist/files/file_actions.h"
 
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "persist/format/settings_file.h"
 #include "persist/format/state_file.h"
 #include "tests/persist/files/data_folder_fixture.h"

@@ -1,8 +1,8 @@
 // Memory files through the open and save dialogs: File_Actions::FileSave, FileLoad and MemoryLoad.
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "persist/files/file_actions.h"
 #include "persist/format/memory_file.h"
 #include "tests/persist/files/data_folder_fixture.h"

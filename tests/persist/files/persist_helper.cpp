@@ -4,9 +4,9 @@
 // - "save" stores 42 in register 4 and saves as the quit does; each message and failure is printed on a
 //   line of its own.
 
-#include "engine/ports.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/stored_file.h"
 

@@ -1,6 +1,6 @@
 #include "persist/files/stored_file.h"
 
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/persist/files/data_folder_fixture.h"
 #include "tests/persist/files/helper_process.h"
 

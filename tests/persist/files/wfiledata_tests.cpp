@@ -1,6 +1,6 @@
 #include "persist/files/wfiledata.h"
 
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/persist/files/data_folder_fixture.h"
 
 #include <QApplication>

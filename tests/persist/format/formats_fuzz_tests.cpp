@@ -6,9 +6,9 @@
 #include "persist/format/settings_file.h"
 #include "persist/format/state_file.h"
 
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "numeric/matrix_store.h"
 #include "tests/support/engine_test.h"
 

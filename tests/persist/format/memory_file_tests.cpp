@@ -1,9 +1,9 @@
 #include "persist/format/memory_file.h"
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
-#include "engine/state.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "persist/format/settings_file.h"
 
 #include "dispatch/calculator_reset.h"
-#include "engine/globals.h"
-#include "engine/settings.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>

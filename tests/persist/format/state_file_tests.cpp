@@ -1,7 +1,7 @@
 #include "persist/format/state_file.h"
 
 #include "dispatch/calculator_reset.h"
-#include "engine/state.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>

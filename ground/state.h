@@ -1,7 +1,7 @@
 #pragma once
 // The calculator's whole state: one module-level instance, no calculator object.
 
-#include "engine/program_line.h"
+#include "ground/program_line.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/ports.h"
+#include "ground/ports.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "engine/decimal_text.h"
+#include "ground/decimal_text.h"
 
-#include "engine/text_util.h"
+#include "ground/text_util.h"
 
 #include <algorithm>
 #include <cfloat>

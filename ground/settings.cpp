@@ -1,6 +1,6 @@
-#include "engine/settings.h"
+#include "ground/settings.h"
 
-#include "engine/globals.h"
+#include "ground/globals.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/state.h"
+#include "ground/state.h"
 
 #include <bit>
 #include <ostream>
