@@ -5,16 +5,18 @@
 #include "app/main_window.h"
 #include "app/signal_quit.h"
 #include "engine/display.h"
+#include "face/calc_container.h"
+#include "functions/f/eval.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "face/calc_container.h"
-#include "functions/f/eval.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QIcon>
 
 #include <cxxabi.h>
 
@@ -68,6 +70,10 @@ App::App() {
     QCoreApplication::setApplicationName(QString::fromStdString(Global_Variables::appName));
     QCoreApplication::setOrganizationName("OrvaneSoftware");
     QCoreApplication::setApplicationVersion(kVersionText);
+    // The window manager and the task bar show the icon; the desktop entry ties the running program to its
+    // installed entry.
+    QGuiApplication::setDesktopFileName(kDesktopId);
+    QApplication::setWindowIcon(appIcon());
     menuBar_ = new MainMenuBar;
     _ApplicationAddMenuHandlers();
 }
@@ -79,6 +85,14 @@ App::~App() {
     if (ownsTape_) delete tape_;
     if (ownsViewer_) delete viewer_;
     if (theApp == this) theApp = nullptr;
+}
+
+QIcon App::appIcon() {
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/assets"));
+    for (const QString& file : pictures.entryList({QStringLiteral("icon-*.png")}))
+        icon.addFile(pictures.filePath(file));
+    return icon;
 }
 
 App* App::instance() {

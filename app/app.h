@@ -2,6 +2,7 @@
 // The application object: the version, the menu bar and its bindings, the opening step that builds the
 // running system, the one quit path and the unhandled-error box.
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ class App : public QObject {
     static constexpr int kNonRelease = 0;
     /// The version text the about window shows after the name and " v".
     static constexpr const char* kVersionText = "3.1.1";
+    /// The name the desktop knows the application by: its desktop entry, icon and AppStream metadata.
+    static constexpr const char* kDesktopId = "org.orvanesoftware.OrvaneT3K";
+    /// The application's icon at every size the program carries in its resources.
+    static QIcon appIcon();
 
     /// Creates the application object with its menu bar and binds the menu commands to their items.
     /// Needs the QApplication to exist.

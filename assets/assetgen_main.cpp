@@ -2,6 +2,7 @@
 // line; with a second argument it also writes a preview sheet of the pictures assembled as the face shows
 // them.
 
+#include "assets/app_icon.h"
 #include "assets/bezel.h"
 #include "assets/glyphs.h"
 #include "assets/keyboard.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
         png(glyph.file, glyph.image);
         parts.glyphs.insert(glyph.file, glyph.image);
     }
+    for (int size : AssetGen::iconSizes)
+        png(AssetGen::appIconFile(size),
+            AssetGen::renderAppIcon(size, {parts.glyphs.value("d01.png"), parts.glyphs.value("d02.png"),
+                                           parts.glyphs.value("d03.png")}));
     parts.bezel = AssetGen::renderBezel();
     png("DspFrm.png", parts.bezel);
     for (const Keyboard& k : keyboards) {

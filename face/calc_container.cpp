@@ -1,16 +1,17 @@
 #include "face/calc_container.h"
 
 #include "dispatch/dispatcher.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/run_controller.h"
-#include "ground/settings.h"
-#include "ground/state.h"
 #include "face/display_cells.h"
 #include "face/display_menu.h"
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
 #include "face/key_tooltips.h"
+#include "face/screen_pixmap.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,10 +37,6 @@ QColor toQColor(GV::Rgb c) {
 
 QRect toQRect(const FG::DesignRect& r) {
     return QRect(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
-}
-
-QPixmap scaledCopy(const QImage& image, QSize size) {
-    return QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 template <class Control> void setDesignRect(Control* c, const FG::DesignRect& r) {
@@ -195,9 +192,12 @@ void CalcContainer::Display_Paint(QPainter& g) {
     if (!dspPic_) return;
     const QRect all = display_->rect();
     g.fillRect(all, toQColor(GV::colorDsp));
-    if (displayCache_.size != all.size() || displayCache_.key != dspGeneration_) {
-        displayCache_.pixmap = scaledCopy(*dspPic_, all.size());
+    const qreal ratio = display_->devicePixelRatioF();
+    if (displayCache_.size != all.size() || displayCache_.ratio != ratio ||
+        displayCache_.key != dspGeneration_) {
+        displayCache_.pixmap = ScreenPixmap::scaled(*dspPic_, all.size(), ratio);
         displayCache_.size = all.size();
+        displayCache_.ratio = ratio;
         displayCache_.key = dspGeneration_;
     }
     g.drawPixmap(0, 0, displayCache_.pixmap);
@@ -209,7 +209,8 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
     g.fillRect(all, toQColor(GV::colorDsp));
     const int64_t n = FG::displayDigits(Settings_Vars::nDigits);
     Cache& c = bezelCache_;
-    if (c.pixmap.isNull() || c.size != all.size() || c.key != n ||
+    const qreal ratio = backFrame_->devicePixelRatioF();
+    if (c.pixmap.isNull() || c.size != all.size() || c.ratio != ratio || c.key != n ||
         c.generation != FacePictures::generation()) {
         c.pixmap = QPixmap();
         if (const QImage* frame = FacePictures::get("DspFrm")) {
@@ -222,9 +223,10 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
                 p.drawImage(QRect(static_cast<int>(s.dstX), 0, static_cast<int>(s.dstW), h), *frame,
                             QRect(static_cast<int>(s.srcX), 0, static_cast<int>(s.srcW), h));
             p.end();
-            c.pixmap = scaledCopy(composed, all.size());
+            c.pixmap = ScreenPixmap::scaled(composed, all.size(), ratio);
         }
         c.size = all.size();
+        c.ratio = ratio;
         c.key = n;
         c.generation = FacePictures::generation();
     }
@@ -236,11 +238,14 @@ void CalcContainer::kbdNormal_Paint(QPainter& g) {
     const QRect all = kbdNormal_->rect();
     const KeyboardPictures::Picture choice = KeyboardPictures::current().canvas;
     Cache& c = keyboardCache_[static_cast<size_t>(choice)];
-    if (c.pixmap.isNull() || c.size != all.size() || c.generation != FacePictures::generation()) {
+    const qreal ratio = kbdNormal_->devicePixelRatioF();
+    if (c.pixmap.isNull() || c.size != all.size() || c.ratio != ratio ||
+        c.generation != FacePictures::generation()) {
         c.pixmap = QPixmap();
         if (const QImage* pic = FacePictures::get(KeyboardPictures::name(choice)))
-            c.pixmap = scaledCopy(*pic, all.size());
+            c.pixmap = ScreenPixmap::scaled(*pic, all.size(), ratio);
         c.size = all.size();
+        c.ratio = ratio;
         c.generation = FacePictures::generation();
     }
     // The keys above repaint themselves with the canvas: Qt paints every widget over a dirty region.

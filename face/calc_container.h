@@ -13,8 +13,8 @@
 // tooltips (UpdHelpTagKeyEq() sets them from the keyboard-equivalent table), and setDisplayMouseDown()
 // replaces the display's pop-up menu, which the face installs itself. Everything runs on the GUI thread.
 
-#include "ground/globals.h"
 #include "face/face_controls.h"
+#include "ground/globals.h"
 
 #include <QImage>
 #include <QPoint>
@@ -116,10 +116,12 @@ class CalcContainer : public QWidget {
     std::optional<QImage> dspPic_;
     std::function<void(QPoint)> displayMouseDown_;
 
-    // Scaled copies, remade only when the size, the digit count or the pictures change.
+    // Scaled copies at the screen's device pixels, remade only when the size, the screen's pixel ratio, the
+    // digit count or the pictures change.
     struct Cache {
         QPixmap pixmap;
         QSize size;
+        qreal ratio = 0;
         int64_t key = -1;
         int generation = -1;
     };

@@ -2,6 +2,7 @@
 
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
+#include "face/screen_pixmap.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -135,17 +136,18 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
     QPainter g(this);
     const KeyboardPictures::Picture choice = KeyboardPictures::current().keys;
     const size_t slot = static_cast<size_t>(choice);
-    if (cutSize_ != size() || cutGeneration_ != FacePictures::generation()) {
+    const qreal ratio = devicePixelRatioF();
+    if (cutSize_ != size() || cutRatio_ != ratio || cutGeneration_ != FacePictures::generation()) {
         cuts_ = {};
         cutSize_ = size();
+        cutRatio_ = ratio;
         cutGeneration_ = FacePictures::generation();
     }
     if (cuts_[slot].isNull()) {
         if (const QImage* pic = FacePictures::get(KeyboardPictures::name(choice))) {
             const QRect source(static_cast<int>(oX), static_cast<int>(oY - FaceGeometry::kBezelH),
                                static_cast<int>(oW), static_cast<int>(oH));
-            cuts_[slot] = QPixmap::fromImage(
-                pic->copy(source).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            cuts_[slot] = ScreenPixmap::scaled(*pic, size(), ratio, source);
             // Opening the picture may have moved the generation on: the new cut is made from it.
             cutGeneration_ = FacePictures::generation();
         }

@@ -1,6 +1,10 @@
 #include "face/face_pictures.h"
 
+#include "ground/ports.h"
+
 #include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -8,6 +12,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace FacePictures {
 
@@ -24,6 +29,8 @@ struct Store {
     std::map<std::string_view, QImage> opened;               // only pictures whose file opened
     std::map<std::string_view, std::future<QImage>> pending; // being read on a thread of their own
     int generation = 0;
+    std::set<std::string_view> reported; // pictures the user has been told of, for this folder
+    QStringList unreported;              // file names waiting for the box already asked for
 };
 
 Store& store() {
@@ -48,8 +55,27 @@ QImage read(const QString& path) {
     return image;
 }
 
-QString pathOf(std::string_view name) {
-    return folder() + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png";
+QString fileOf(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png";
+}
+
+void showUnreported() {
+    Store& s = store();
+    if (s.unreported.isEmpty()) return;
+    const QString message =
+        QStringLiteral("Can't load the %1 '%2'. The calculator's face can't be drawn whole.")
+            .arg(s.unreported.size() > 1 ? "pictures" : "picture", s.unreported.join("', '"));
+    s.unreported.clear();
+    Ports::host().errorBox("Picture Error", message.toStdString());
+}
+
+// Told once per picture: the paint that asked for it draws what it can, and the box comes after it, so
+// that no modal box opens in the middle of a paint. Pictures missing at the same moment share one box.
+void report(std::string_view name) {
+    Store& s = store();
+    if (!s.reported.insert(knownName(name)).second) return;
+    s.unreported.append(fileOf(name));
+    if (s.unreported.size() == 1) QTimer::singleShot(0, QCoreApplication::instance(), showUnreported);
 }
 
 } // namespace
@@ -58,7 +84,7 @@ void preload(std::initializer_list<std::string_view> names) {
     Store& s = store();
     for (std::string_view name : names) {
         if (!known(name) || s.opened.contains(name) || s.pending.contains(name)) continue;
-        s.pending.emplace(knownName(name), std::async(std::launch::async, read, pathOf(name)));
+        s.pending.emplace(knownName(name), std::async(std::launch::async, read, folder() + fileOf(name)));
     }
 }
 
@@ -71,9 +97,12 @@ const QImage* get(std::string_view name) {
         image = it->second.get();
         s.pending.erase(it);
     } else {
-        image = read(pathOf(name));
+        image = read(folder() + fileOf(name));
     }
-    if (image.isNull()) return nullptr;
+    if (image.isNull()) {
+        report(name);
+        return nullptr;
+    }
     ++s.generation;
     auto [it, inserted] = s.opened.emplace(knownName(name), std::move(image));
     return &it->second;
@@ -81,7 +110,7 @@ const QImage* get(std::string_view name) {
 
 QString folder() {
     const Store& s = store();
-    return s.folder ? *s.folder : QCoreApplication::applicationDirPath() + "/assets/";
+    return s.folder ? *s.folder : QStringLiteral(":/assets/");
 }
 
 void setFolder(const QString& path) {
@@ -89,6 +118,8 @@ void setFolder(const QString& path) {
     s.folder = path.endsWith('/') ? path : path + '/';
     s.pending.clear(); // waits for reads still running; their pictures are of the former folder
     s.opened.clear();
+    s.reported.clear();
+    s.unreported.clear();
     ++s.generation;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The face's pictures, opened by file name from the application's assets folder the first time each is
-// asked for and kept for the rest of the run. A picture whose file is missing or unreadable is asked for
-// again at the next request, so a file added later is found.
+// The face's pictures, opened by file name from the program's own resources the first time each is asked
+// for and kept for the rest of the run. A picture whose file is missing or unreadable is asked for again at
+// the next request, so a file added later is found; the user is told of it once, in the host's error box.
 
 #include <QImage>
 #include <QString>
@@ -12,13 +12,14 @@
 namespace FacePictures {
 
 /// The picture of that name (such as "d00", "DspFrm", "KxNxN"), or nullptr when it is not one of the
-/// face's pictures or its file cannot be opened. Callers draw nothing for nullptr.
+/// face's pictures or its file cannot be opened. Callers draw nothing for nullptr. A picture that cannot be
+/// opened is reported once (per folder) on the next turn of the event loop, never from inside a paint.
 const QImage* get(std::string_view name);
 
 /// Starts reading the named pictures on threads of their own, so that their first get() waits only for
 /// what is left of the read; unknown names and pictures already opened or being read are passed over.
 void preload(std::initializer_list<std::string_view> names);
-/// The folder the pictures are read from: the application's folder + "/assets/" unless set.
+/// The folder the pictures are read from: the program's resources, ":/assets/", unless set.
 QString folder();
 /// Reads the pictures from another folder from now on and forgets every picture opened so far (tests).
 void setFolder(const QString& path);

@@ -1,6 +1,5 @@
 #include "face/sound_bank.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
@@ -24,7 +23,11 @@ constexpr std::array<const char*, 8> kFileNames = {"Click.wav",      "ClickUp.wa
 class QtSoundEffect : public SoundEffect {
   public:
     // Qt reports a file it cannot decode itself, once, when the source is set.
-    explicit QtSoundEffect(const QString& path) { effect_.setSource(QUrl::fromLocalFile(path)); }
+    explicit QtSoundEffect(const QString& path) {
+        // The program's own sounds are its resources (":/assets/…"), which Qt reaches as qrc: URLs.
+        effect_.setSource(path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path)
+                                               : QUrl::fromLocalFile(path));
+    }
     void setVolume(float volume) override { effect_.setVolume(volume); }
     void play() override { effect_.play(); }
 
@@ -63,7 +66,7 @@ float SoundBank::linearVolume(int64_t volume) {
 }
 
 QString SoundBank::defaultFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/assets/");
+    return QStringLiteral(":/assets/");
 }
 
 SoundBank::Loader SoundBank::qtLoader() {

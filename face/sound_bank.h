@@ -38,7 +38,7 @@ class SoundBank {
     static QString fileName(int64_t n);
     /// A volume of 0..100 as the linear volume of a sound object (values outside are held to the range).
     static float linearVolume(int64_t volume);
-    /// The application's assets folder: the "assets" folder beside the executable.
+    /// The program's own sounds, built into it as resources: ":/assets/".
     static QString defaultFolder();
     /// Opens sounds as Qt Multimedia sound effects on the default audio output.
     static Loader qtLoader();

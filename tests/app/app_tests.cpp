@@ -1,12 +1,14 @@
 #include "app/app.h"
 
 #include "app/signal_quit.h"
-#include "ground/settings.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/app/shell_fixture.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <csignal>
@@ -59,6 +61,20 @@ TEST_F(AppTest, OpeningRunsItsStepsInOrderAndShowsTheWindowLast) {
     EXPECT_EQ(C::dspLine.substr(0, 6), "+1.25 ") << C::dspLine; // two decimals
     EXPECT_TRUE(GV::bPrint);                                    // trace mode with the tape shown
     EXPECT_EQ(App::instance(), app.get());
+}
+
+TEST_F(AppTest, TheWindowHasTheApplicationIconAtEverySizeAndTheDesktopId) {
+    open();
+    ASSERT_NE(window(), nullptr);
+    const QIcon icon = window()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        // Each size is its own drawing, not a scaled copy of another.
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString(App::kDesktopId));
 }
 
 TEST_F(AppTest, FailingStartUpStepIsReportedAndTheWindowStillOpens) {

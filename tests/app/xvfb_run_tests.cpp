@@ -1,6 +1,7 @@
 // The real application on a real X display (run under Xvfb by tests/app/xvfb_screenshot.sh): it opens its
 // window, a picture of the screen is written into the build folder, and SIGTERM ends it through the quit
-// path with exit code 0. On any other platform the test is skipped.
+// path with exit code 0. A copy of the binary alone, started from another folder, shows the whole face. On
+// any other platform the tests are skipped.
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,13 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -23,6 +27,25 @@ bool screenShowsSomething(const QImage& img) {
         for (int x = 0; x < img.width(); x += 7)
             if (img.pixel(x, y) != first) return true;
     return false;
+}
+
+// Starts the program with its data folder in `data`, then waits until the screen passes `shown` (or 5 s)
+// and a little longer for the first frame to settle; the screen's picture then.
+QImage startAndShoot(QProcess& proc, const QString& program, const QTemporaryDir& data,
+                     const std::function<bool(const QImage&)>& shown) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", data.path());
+    env.insert("XDG_CONFIG_HOME", data.path());
+    proc.setProcessEnvironment(env);
+    proc.start(program, {});
+    if (!proc.waitForStarted(5000)) return {};
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(50);
+        if (shown(screen->grabWindow(0).toImage())) break;
+    }
+    QTest::qWait(300); // let the first frame settle
+    return screen->grabWindow(0).toImage();
 }
 
 TEST(XvfbRun, ApplicationOpensItsWindowAndQuitsOnSigterm) {
@@ -36,21 +59,8 @@ TEST(XvfbRun, ApplicationOpensItsWindowAndQuitsOnSigterm) {
     settings.write(R"({"WTape":true,"WMem":true})");
     settings.close();
     QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", data.path());
-    env.insert("XDG_CONFIG_HOME", data.path());
-    proc.setProcessEnvironment(env);
-    proc.start(QCoreApplication::applicationDirPath() + "/orvane-t3k", {});
-    ASSERT_TRUE(proc.waitForStarted(5000));
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QImage shot;
-    for (int i = 0; i < 100; ++i) {
-        QTest::qWait(50);
-        shot = screen->grabWindow(0).toImage();
-        if (screenShowsSomething(shot)) break;
-    }
-    QTest::qWait(300); // let the first frame settle
-    shot = screen->grabWindow(0).toImage();
+    const QImage shot = startAndShoot(proc, QCoreApplication::applicationDirPath() + "/orvane-t3k", data,
+                                      screenShowsSomething);
     EXPECT_TRUE(screenShowsSomething(shot));
     EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/app-xvfb-screen.png"));
     proc.terminate();
@@ -60,6 +70,32 @@ TEST(XvfbRun, ApplicationOpensItsWindowAndQuitsOnSigterm) {
     // The quit path saved the settings: the whole file now stands where two members stood.
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("\"KEQU\""));
+}
+
+// The number of different colours on the screen: the face's pictures bring thousands, a face without them
+// (its background, the display colour and "DEG") a few dozen.
+int coloursOnScreen(const QImage& img) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            seen.insert(img.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+TEST(XvfbRun, ACopyOfTheBinaryAloneInAnotherFolderShowsTheFace) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (Xvfb)";
+    QTemporaryDir data, elsewhere;
+    const QString copy = elsewhere.path() + "/orvane-t3k";
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/orvane-t3k", copy));
+    QProcess proc;
+    proc.setWorkingDirectory(elsewhere.path());
+    const QImage shot =
+        startAndShoot(proc, copy, data, [](const QImage& i) { return coloursOnScreen(i) > 1000; });
+    EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/app-xvfb-copy-elsewhere.png"));
+    EXPECT_GT(coloursOnScreen(shot), 1000);
+    proc.terminate();
+    ASSERT_TRUE(proc.waitForFinished(5000));
+    EXPECT_EQ(proc.exitCode(), 0);
 }
 
 } // namespace

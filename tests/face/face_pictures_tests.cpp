@@ -1,8 +1,11 @@
 // Pictures read ahead on their own threads: the same picture as a plain read, never one of a former folder,
-// and a missing file still found once it is added.
+// and a missing file still found once it is added. The program's own pictures are its resources, and one
+// that cannot be opened is told to the user.
 
 #include "face/face_pictures.h"
+#include "tests/support/recorder_host.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +62,55 @@ TEST_F(FacePicturesTest, APreloadOfAMissingFileStillFindsItOnceAdded) {
     const QImage* image = FacePictures::get("KxNxN");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelColor(3, 3), QColor(Qt::red));
+}
+
+TEST_F(FacePicturesTest, EveryPictureIsBuiltIntoTheProgram) {
+    FacePictures::setFolder(QStringLiteral(":/assets/"));
+    struct Row {
+        const char* name;
+        QSize size;
+    };
+    const Row rows[] = {{"d00", {80, 120}},      {"cBlank", {80, 120}},  {"dcoma", {20, 36}},
+                        {"DspFrm", {2400, 440}}, {"KxNxN", {2400, 960}}, {"KxUxG", {2400, 960}},
+                        {"buGreen", {60, 60}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QImage* image = FacePictures::get(r.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->size(), r.size);
+    }
+}
+
+TEST_F(FacePicturesTest, AMissingPictureIsToldOnceAfterThePaintThatAskedForIt) {
+    TestSupport::RecorderHost host;
+    Ports::setHost(&host);
+    FacePictures::setFolder(dirA.path());
+    EXPECT_EQ(FacePictures::get("KxNxN"), nullptr);
+    EXPECT_EQ(FacePictures::get("DspFrm"), nullptr);
+    EXPECT_EQ(FacePictures::get("KxNxN"), nullptr);
+    EXPECT_TRUE(host.errorBoxes.empty()); // never from inside the paint
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.errorBoxes.size(), 1u); // the pictures missing together share one box
+    EXPECT_EQ(host.errorBoxes[0].first, "Picture Error");
+    EXPECT_EQ(
+        host.errorBoxes[0].second,
+        "Can't load the pictures 'KxNxN.png', 'DspFrm.png'. The calculator's face can't be drawn whole.");
+
+    // Asked for again at every paint, told no more; one missing later has its own box.
+    EXPECT_EQ(FacePictures::get("KxNxN"), nullptr);
+    EXPECT_EQ(FacePictures::get("d00"), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.errorBoxes.size(), 2u);
+    EXPECT_EQ(host.errorBoxes[1].second,
+              "Can't load the picture 'd00.png'. The calculator's face can't be drawn whole.");
+
+    // A picture that is there is never told.
+    write(dirA, "KxNxN", Qt::red);
+    EXPECT_NE(FacePictures::get("KxNxN"), nullptr);
+    EXPECT_EQ(FacePictures::get("nonsense"), nullptr); // not a picture of the face: nothing to tell
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.errorBoxes.size(), 2u);
+    Ports::setHost(nullptr);
 }
 
 } // namespace

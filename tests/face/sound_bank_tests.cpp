@@ -196,14 +196,18 @@ TEST_F(SoundBankTest, RealSoundObjectsPlayOrStaySilentWithoutAudioDevice) {
 
 namespace {
 
-TEST(SoundBank, EveryNumberFindsItsFileAmongTheGeneratedSounds) {
+TEST(SoundBank, EveryNumberFindsItsFileAmongTheSoundsBuiltIntoTheProgram) {
+    // The generated sounds are resources of the program, wherever it runs from.
     const QString folder = SoundBank::defaultFolder();
-    if (!QFileInfo::exists(folder + QStringLiteral("Click.wav")))
-        GTEST_SKIP() << "no generated sounds in " << folder.toStdString();
+    EXPECT_EQ(folder, QStringLiteral(":/assets/"));
     for (int64_t n = -1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(QFileInfo::exists(folder + SoundBank::fileName(n)));
     }
+    Journal journal;
+    SoundBank bank(folder, fakeLoader(journal));
+    bank.play(0, 50);
+    EXPECT_EQ(journal.lines.front(), "open Click.wav");
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#include "face/screen_pixmap.h"
+
+#include <cmath>
+
+namespace ScreenPixmap {
+
+QSize devicePixels(QSize size, qreal ratio) {
+    // A hair below a whole number is that number: 0.1 steps of a fractional ratio are not exact.
+    constexpr qreal kSlack = 1e-6;
+    const auto cover = [ratio](int v) { return static_cast<int>(std::ceil(v * ratio - kSlack)); };
+    return {cover(size.width()), cover(size.height())};
+}
+
+QPixmap scaled(const QImage& image, QSize size, qreal ratio, const QRect& source) {
+    const QImage part = source.isEmpty() ? image : image.copy(source);
+    QPixmap out = QPixmap::fromImage(
+        part.scaled(devicePixels(size, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    out.setDevicePixelRatio(ratio);
+    return out;
+}
+
+} // namespace ScreenPixmap

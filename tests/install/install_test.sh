@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, as `cmake --install build --prefix P` does for a user, and
+# checks every installed file: the binary, the desktop entry (whose Exec line must start the installed
+# binary), the icon at each size and the AppStream metadata. The desktop's own validators run when they
+# are installed.
+# Usage: install_test.sh <build folder> <desktop id> "<icon sizes>"
+set -euo pipefail
+
+BUILD="$1"
+ID="$2"
+SIZES="$3"
+P="$(mktemp -d)"
+trap 'rm -rf "$P"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$BUILD" --prefix "$P" >/dev/null
+
+[ -x "$P/bin/orvane-t3k" ] || fail "no executable $P/bin/orvane-t3k"
+
+entry="$P/share/applications/$ID.desktop"
+[ -f "$entry" ] || fail "no desktop entry $entry"
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[ "$exec_line" = "$P/bin/orvane-t3k" ] || fail "Exec line '$exec_line' is not the installed binary"
+grep -qx "Icon=$ID" "$entry" || fail "the entry does not name the icon $ID"
+
+# A PNG's width and height: the big-endian words at bytes 16 and 20 of its header chunk.
+png_size() {
+    local w h
+    w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
+    h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
+    echo "${w}x${h}"
+}
+for size in $SIZES; do
+    icon="$P/share/icons/hicolor/${size}x${size}/apps/$ID.png"
+    [ -f "$icon" ] || fail "no icon $icon"
+    [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$icon is not a PNG"
+    [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon"), not ${size}x${size}"
+done
+
+meta="$P/share/metainfo/$ID.metainfo.xml"
+[ -f "$meta" ] || fail "no AppStream metadata $meta"
+grep -q "<id>$ID</id>" "$meta" || fail "the metadata's id is not $ID"
+grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$meta" || fail "the metadata does not launch $ID.desktop"
+
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+else
+    echo "desktop-file-validate not installed: skipped"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$meta" || fail "appstreamcli rejects $meta"
+else
+    echo "appstreamcli not installed: skipped"
+fi
+
+# The Exec line starts the program from another folder, with a data folder of its own; SIGTERM ends it
+# through its quit path with status 0.
+home="$P/home"
+mkdir -p "$home"
+(
+    cd "$home"
+    HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen \
+        $exec_line &
+    pid=$!
+    sleep 2
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the installed program ended with status $status"
+)
+echo "installed and checked in $P"
