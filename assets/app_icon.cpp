@@ -90,8 +90,9 @@ QImage renderAppIcon(int size, const std::vector<QImage>& digits) {
     const int top = body.top() + margin, bottom = body.bottom() + 1 - margin;
     const QRect display(left, top, right - left, atLeastOne(size * 0.27));
     fillRounded(p, QRectF(display), size >= shadeFrom ? size * 0.03 : 0.0, lcdRim);
-    const int lcdRim = atLeastOne(size / 64.0);
-    const QRect glass = display.adjusted(lcdRim, lcdRim, -lcdRim, -lcdRim);
+    // A rim round the glass from 32 pixels on; below, the glass takes the display's few pixels whole.
+    const int glassInset = size >= gridFrom ? atLeastOne(size / 64.0) : 0;
+    const QRect glass = display.adjusted(glassInset, glassInset, -glassInset, -glassInset);
     p.fillRect(glass, lcd);
     if (size >= shadeFrom) {
         // Right-aligned, as the display shows a number.

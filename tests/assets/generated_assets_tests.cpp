@@ -305,6 +305,39 @@ std::uint32_t le32(const QByteArray& b, int at) {
     return qFromLittleEndian<std::uint32_t>(b.constData() + at);
 }
 
+TEST(GeneratedPictures, TheIconAtEverySizeShowsTheDisplayAndTheShiftKeysOnAnOpaqueBody) {
+    // Drawn for each size on whole pixels: even at 16 the display and the f and g keys are whole pixels of
+    // their own colours, not a blur of the body's.
+    // By hue, since the keys are shaded from 48 pixels on: the display's pale green, the f key's orange and
+    // the g key's blue.
+    const auto isLcd = [](QRgb p) { return qGreen(p) > 150 && qBlue(p) < qGreen(p) && qRed(p) < qGreen(p); };
+    const auto isF = [](QRgb p) { return qRed(p) > 150 && qRed(p) - qBlue(p) > 90; };
+    const auto isG = [](QRgb p) { return qBlue(p) > 150 && qBlue(p) - qRed(p) > 70; };
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        const QImage& icon = picture(QStringLiteral("icon-%1.png").arg(size));
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        int lcdPixels = 0, fPixels = 0, gPixels = 0, opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb p = icon.pixel(x, y);
+                if (qAlpha(p) < 255) continue;
+                lcdPixels += isLcd(p);
+                fPixels += isF(p);
+                gPixels += isG(p);
+                ++opaque;
+            }
+        const int area = size * size;
+        EXPECT_GE(lcdPixels, area / 10) << "the display";
+        EXPECT_GE(fPixels, area / 100) << "the f key";
+        EXPECT_GE(gPixels, area / 100) << "the g key";
+        EXPECT_GE(opaque, area * 3 / 4) << "the body";
+        if (size >= 48) {
+            EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "rounded corners";
+        }
+    }
+}
+
 TEST(GeneratedSounds, EachIsA16BitPcmMonoWaveThatIsShortEnvelopedAndUnclipped) {
     for (const char* file : {"Click.wav", "ClickUp.wav", "Glass.wav", "RunStop.wav", "StaplerDown.wav",
                              "Swift.wav", "TypeReturn.wav", "Error.wav"}) {
