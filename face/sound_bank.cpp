@@ -65,6 +65,11 @@ float SoundBank::linearVolume(int64_t volume) {
     return static_cast<float>(static_cast<double>(std::clamp<int64_t>(volume, 0, kMaxVolume)) / kMaxVolume);
 }
 
+QUrl SoundBank::sourceUrl(const QString& path) {
+    // The program's own sounds are its resources (":/assets/…"), which Qt Multimedia reaches as qrc: URLs.
+    return path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
+}
+
 QString SoundBank::defaultFolder() {
     return QStringLiteral(":/assets/");
 }

@@ -4,6 +4,7 @@
 // effect switches; this bank only turns a number and a volume into a sound. Missing sounds are silent.
 
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,8 @@ class SoundBank {
     static float linearVolume(int64_t volume);
     /// The program's own sounds, built into it as resources: ":/assets/".
     static QString defaultFolder();
+    /// The URL Qt Multimedia opens a sound file by: a qrc: URL for one of the program's resources (":/…").
+    static QUrl sourceUrl(const QString& path);
     /// Opens sounds as Qt Multimedia sound effects on the default audio output.
     static Loader qtLoader();
 

@@ -9,8 +9,10 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,16 @@ TEST(SoundBank, EveryNumberFindsItsFileAmongTheSoundsBuiltIntoTheProgram) {
     SoundBank bank(folder, fakeLoader(journal));
     bank.play(0, 50);
     EXPECT_EQ(journal.lines.front(), "open Click.wav");
+
+    // Qt Multimedia opens them by their qrc: URL (decoding needs no audio device).
+    EXPECT_EQ(SoundBank::sourceUrl(folder + "Click.wav"), QUrl("qrc:/assets/Click.wav"));
+    EXPECT_EQ(SoundBank::sourceUrl("/tmp/x/Click.wav"), QUrl::fromLocalFile("/tmp/x/Click.wav"));
+    QSoundEffect effect;
+    effect.setSource(SoundBank::sourceUrl(folder + "Click.wav"));
+    for (int i = 0;
+         i < 100 && effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Error; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(effect.status(), QSoundEffect::Ready);
 }
 
 } // namespace
