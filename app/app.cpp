@@ -20,11 +20,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <exception>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -88,10 +90,19 @@ App::~App() {
 }
 
 QIcon App::appIcon() {
+    // The sizes a window manager draws a window's icon at. Larger ones come from the installed icon theme;
+    // with them the X11 icon property of a window at a device pixel ratio of 2 stays empty.
+    constexpr int kLargestWindowIcon = 128;
     QIcon icon;
     const QDir pictures(QStringLiteral(":/assets"));
-    for (const QString& file : pictures.entryList({QStringLiteral("icon-*.png")}))
-        icon.addFile(pictures.filePath(file));
+    std::vector<std::pair<int, QString>> sizes;
+    for (const QString& file : pictures.entryList({QStringLiteral("icon-*.png")})) {
+        const int size = file.section('-', 1).section('.', 0, 0).toInt();
+        if (size > 0 && size <= kLargestWindowIcon) sizes.emplace_back(size, pictures.filePath(file));
+    }
+    std::sort(sizes.begin(), sizes.end());
+    for (const auto& [size, path] : sizes)
+        icon.addFile(path, QSize(size, size));
     return icon;
 }
 

@@ -26,7 +26,7 @@ class App : public QObject {
     static constexpr const char* kVersionText = "3.1.1";
     /// The name the desktop knows the application by: its desktop entry, icon and AppStream metadata.
     static constexpr const char* kDesktopId = "org.orvanesoftware.OrvaneT3K";
-    /// The application's icon at every size the program carries in its resources.
+    /// The window's icon: the application's icon at the sizes from 16 to 128 px that the program carries.
     static QIcon appIcon();
 
     /// Creates the application object with its menu bar and binds the menu commands to their items.

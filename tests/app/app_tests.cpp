@@ -68,7 +68,8 @@ TEST_F(AppTest, TheWindowHasTheApplicationIconAtEverySizeAndTheDesktopId) {
     ASSERT_NE(window(), nullptr);
     const QIcon icon = window()->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    EXPECT_EQ(icon.availableSizes().size(), 7);
+    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
         // Each size is its own drawing, not a scaled copy of another.

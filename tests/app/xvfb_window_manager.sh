@@ -58,6 +58,10 @@ expect_on_screen() {
 }
 picture() { command -v import >/dev/null && import -window root "$BUILD/wm-$1.png"; }
 
+# The window carries the application's icon for the window manager's title bar and task switcher.
+ICON=$(xprop -id "$WIN" _NET_WM_ICON)
+grep -q "Icon (" <<<"$ICON" || fail "the window has no icon (_NET_WM_ICON is empty)"
+
 # Keys: 7 held for a second, stored in register 0; each of 6, 5, 4 and 3 after a menu closed by Escape, Alt
 # alone or a dialog closed.
 xdotool keydown 7; sleep 1.2; xdotool keyup 7; sleep 0.3
