@@ -162,11 +162,14 @@ bool CellDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyl
         QToolTip::hideText();
         e->ignore();
     } else {
-        // As rich text the tip would read "<" or "&" of a line from an edited file as markup.
-        QToolTip::showText(e->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpacePre), view->viewport(),
-                           view->visualRect(index));
+        QToolTip::showText(e->globalPos(), textTip(tip), view->viewport(), view->visualRect(index));
     }
     return true;
+}
+
+QString textTip(const QString& text) {
+    // A line from an edited file may look like markup; escaped, it shows as the text it is.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)

@@ -162,6 +162,10 @@ class CellList : public QTableView {
     int lastWidth_ = 0;
 };
 
+/// A tooltip that shows text as it is, on one line: plain text stays plain (a tooltip label wraps rich
+/// text), and only a text that the label would take for markup is escaped.
+QString textTip(const QString& text);
+
 /// A colour of the calculator's own colour type.
 template <typename Rgb> QColor toQColor(const Rgb& c) {
     return QColor(c.r, c.g, c.b);

@@ -1,5 +1,7 @@
 #include "panels/elided_field.h"
 
+#include "panels/cell_list.h"
+
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -31,7 +33,7 @@ int ElidedField::textWidth() const {
 void ElidedField::showWholeOrElided() {
     const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, textWidth());
     if (text() != shown) setText(shown);
-    const QString tip = shown == whole_ ? QString() : whole_;
+    const QString tip = shown == whole_ ? QString() : textTip(whole_);
     if (toolTip() != tip) setToolTip(tip);
 }
 

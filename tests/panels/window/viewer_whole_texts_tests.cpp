@@ -16,9 +16,12 @@
 #include "ground/state.h"
 
 #include <QFontDatabase>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -143,6 +146,22 @@ TEST_P(ViewerWholeTexts, EveryTextShowsWholeOrEndsInAnEllipsis) {
     EXPECT_TRUE(plain(registers, contents, contents.left(), contents.left() + kEdge - 1, base));
     EXPECT_TRUE(plain(registers, contents, contents.right() - kEdge + 1, contents.right(), base));
     save(registers, QStringLiteral("whole-registers"));
+
+    // Hovering a cut cell shows its whole text in a tooltip.
+    Panels::CellList* stk = viewer->lbStk();
+    if (stk->shownText(0, 1) != stk->textModel()->text(0, 1)) {
+        const QRect cell = stk->visualRect(stk->model()->index(0, 1));
+        QHelpEvent hover(QEvent::ToolTip, cell.center(), stk->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(stk->viewport(), &hover);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(tip)->text(), stk->textModel()->text(0, 1));
+        EXPECT_FALSE(qobject_cast<QLabel*>(tip)->wordWrap()) << "the tip shows the value on one line";
+        save(tip->grab().toImage(), QStringLiteral("whole-tooltip"));
+        QToolTip::hideText();
+    }
 
     // Matrix A at its last cells: the labels hold "10,10" whole.
     viewer->beMatrix('A')->click();
