@@ -336,3 +336,32 @@ TEST(DecimalTextTest, Primitives) {
     EXPECT_EQ(sub.digits, "494");
     EXPECT_EQ(sub.exponent, -324);
 }
+
+// The shortest decimal is the number as keyed; rounding it carries through every digit.
+TEST(DecimalTextTest, ShortestDecimalAndItsRounding) {
+    using DecimalText::roundFixed;
+    using DecimalText::roundSignificant;
+    using DecimalText::shortest;
+    EXPECT_EQ(shortest(2.675).digits, "2675");
+    EXPECT_EQ(shortest(2.675).exponent, 0);
+    EXPECT_EQ(shortest(0.1 + 0.2).digits, "30000000000000004");
+    EXPECT_EQ(shortest(1200).digits, "12");
+    EXPECT_EQ(shortest(1200).exponent, 3);
+    EXPECT_EQ(shortest(0).digits, "0");
+    EXPECT_EQ(shortest(5e-324).exponent, -324);
+    EXPECT_EQ(roundFixed(shortest(999.996), 2), "1000.00");
+    EXPECT_EQ(roundFixed(shortest(0.4), 0), "0.");
+    EXPECT_EQ(roundFixed(shortest(0.5), 0), "1.");
+    EXPECT_EQ(roundFixed(shortest(0.0005), 3), "0.001");
+    EXPECT_EQ(roundFixed(shortest(0.00049), 3), "0.000");
+    EXPECT_EQ(roundFixed(shortest(0.00004), 3), "0.000");
+    EXPECT_EQ(roundFixed(shortest(1200), 1), "1200.0");
+    EXPECT_EQ(roundFixed(shortest(0), 2), "0.00");
+    const auto up = roundSignificant(shortest(9.9999999995e99), 10);
+    EXPECT_EQ(up.digits, "1000000000");
+    EXPECT_EQ(up.exponent, 100);
+    const auto padded = roundSignificant(shortest(1.5), 4);
+    EXPECT_EQ(padded.digits, "1500");
+    EXPECT_EQ(padded.exponent, 0);
+    EXPECT_EQ(roundSignificant(shortest(0), 3).digits, "000");
+}
