@@ -2,9 +2,9 @@
 
 #include "engine/face_services.h"
 #include "engine/format.h"
+#include "face/key_input.h"
 #include "ground/ports.h"
 #include "ground/state.h"
-#include "face/key_input.h"
 
 #include <QKeyEvent>
 
@@ -31,6 +31,8 @@ KeyInputField::KeyInputField(QWidget* parent, KeyCall down, KeyCall up)
 std::string KeyInputField::spokenX() {
     const Calculator::RegStruct& x = Calculator::Stk[Calculator::kX];
     if (x.isMatrix()) return std::string("Matrix ") + x.letter();
+    // Saying X is no operation: it leaves the overflow flag as it is.
+    const Global_Methods::ViewFormatting speaking;
     return Global_Methods::Display(x.re);
 }
 

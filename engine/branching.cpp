@@ -1,12 +1,12 @@
 #include "engine/branching.h"
 
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/program.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
@@ -71,6 +71,18 @@ IndexLabel labelFromIndex() {
     return IndexLabel::Label;
 }
 
+// GTO to the line number in parVal, after the live entry has been echoed.
+void jumpToLine() {
+    const int64_t n = argumentValue();
+    if (n < 0 || n > kLastPrgLine) {
+        GV::SetError("ERROR: [GTO] Line number", "Non-Existen Program Line");
+        return;
+    }
+    prgLine = n;
+    EndOfEditNeutral();
+    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ GTO ] Line", Util::fmt000(n));
+}
+
 // How the shared path of GTO and GSB ended.
 enum class Outcome { Found, JumpedToLine, Refused, Missing };
 
@@ -87,7 +99,8 @@ Target branchTarget(const char* title) {
     if (viaIndex) {
         switch (labelFromIndex()) {
         case IndexLabel::Line:
-            GotoLine();
+            // The entry has been echoed above: the jump prints no second echo.
+            jumpToLine();
             t.outcome = Outcome::JumpedToLine;
             return t;
         case IndexLabel::Refused:
@@ -136,14 +149,7 @@ void Key32() {
 
 void GotoLine() {
     EchoEntry();
-    const int64_t n = argumentValue();
-    if (n < 0 || n > kLastPrgLine) {
-        GV::SetError("ERROR: [GTO] Line number", "Non-Existen Program Line");
-        return;
-    }
-    prgLine = n;
-    EndOfEditNeutral();
-    if (Global_Variables::bPrint) TapeContainer::PrintKey("[ GTO ] Line", Util::fmt000(n));
+    jumpToLine();
 }
 
 void Key42() {

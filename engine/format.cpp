@@ -83,8 +83,11 @@ int integerDigitCount(double wholeNumber) {
     return n == 0 ? 1 : static_cast<int>(Util::intText(n).size());
 }
 
+// Nested views each hold one.
+int viewFormattings = 0;
+
 std::string overflowText(bool negative) {
-    Calculator::bFlag[kOverflowFlag] = true;
+    if (viewFormattings == 0) Calculator::bFlag[kOverflowFlag] = true;
     const int nines = std::max(0, digitsSetting() - kOverflowOverhead);
     return std::string(negative ? "-" : "+") + "9" + Settings_Vars::decSep +
            std::string(static_cast<size_t>(nines), '9') + "E+99";
@@ -92,12 +95,20 @@ std::string overflowText(bool negative) {
 
 } // namespace
 
+ViewFormatting::ViewFormatting() {
+    ++viewFormattings;
+}
+
+ViewFormatting::~ViewFormatting() {
+    --viewFormattings;
+}
+
 std::string Display(double x) {
     if (std::isnan(x)) return overflowText(false);
     if (std::isinf(x)) return overflowText(x < 0);
     double m = std::fabs(x);
     // The exponent as the display would show it, after rounding to the full display width.
-    const int e = m == 0 ? 0 : scientific(m, digitsSetting()).exponent;
+    const int e = m == 0 ? 0 : roundSignificant(shortest(m), digitsSetting()).exponent;
     if (e < kMinExponent)
         m = 0;
     else if (e > kMaxExponent)
@@ -118,30 +129,29 @@ std::string Display(double x) {
 }
 
 std::string FormatSCI(double m) {
-    const Scientific s = scientific(m, decimalsSetting() + 1);
+    const Scientific s = roundSignificant(shortest(m), decimalsSetting() + 1);
     return withSeparators(s.digits.substr(0, 1) + "." + s.digits.substr(1) + "E" +
                           exponentText(s.exponent, kExponentDigits));
 }
 
 std::string FormatENG(double m) {
     const int decs = decimalsSetting();
-    const Scientific s = scientific(m, decs + 1);
-    // The mantissa is read back while it still has '.', whatever decSep is.
-    double mantissa = Util::val(s.digits.substr(0, 1) + "." + s.digits.substr(1));
-    int d = s.exponent;
-    int k = decs;
-    const int r = d % 3;
-    if (r == 1 || r == -2) {
-        d -= 1;
-        mantissa *= 10;
-        k = decs - 1;
-    } else if (r == 2 || r == -1) {
-        d -= 2;
-        mantissa *= 100;
-        k = decs - 2;
-    }
-    k = std::clamp(k, 0, kEngMaxDecimals);
-    return withSeparators(groupIntegerPart(fixed(mantissa, k)) + "E" + exponentText(d, kExponentDigits));
+    const Scientific keyed = shortest(m);
+    Scientific mantissa = roundSignificant(keyed, decs + 1);
+    // The exponent d of the rounded number falls to the multiple of three at or below it; the mantissa
+    // takes one or two more integer digits and as many fewer decimals.
+    int d = mantissa.exponent;
+    int shift = d % 3;
+    if (shift < 0) shift += 3;
+    d -= shift;
+    const int k = decs - shift;
+    const int shown = std::clamp(k, 0, kEngMaxDecimals);
+    // Beyond eleven decimals the mantissa is rounded again at its last shown digit, from the number itself
+    // rather than from the first rounding.
+    if (shown < k) mantissa = keyed;
+    mantissa.exponent -= d;
+    return withSeparators(groupIntegerPart(roundFixed(mantissa, shown)) + "E" +
+                          exponentText(d, kExponentDigits));
 }
 
 std::string FormatFIX(double m) {
@@ -151,8 +161,8 @@ std::string FormatFIX(double m) {
     if (m < t || m >= pow10(digits)) return FormatSCI(m);
     const int intDigits = integerDigitCount(intPart(m));
     const int n = std::max(0, std::min(decs, digits - intDigits));
-    // A hundredth of the last decimal lifts values that sit on, or a hair below, a half of it.
-    return withSeparators(groupIntegerPart(fixed(m + t / 100, n)));
+    // Rounded from the number as keyed, so a half of the last shown digit rounds up and nothing below it.
+    return withSeparators(groupIntegerPart(roundFixed(shortest(m), n)));
 }
 
 std::string FormatALL(double m) {
@@ -160,12 +170,13 @@ std::string FormatALL(double m) {
     const int digits = digitsSetting();
     const double t = m != 0 ? pow10(-decs) : 0.0;
     if (m < t || m >= pow10(digits)) return FormatSCI(m);
-    const std::string first = dropTrailingZeros(fixed(m, decs));
+    const Scientific keyed = shortest(m);
+    const std::string first = dropTrailingZeros(roundFixed(keyed, decs));
     const int intDigits = static_cast<int>(first.find('.'));
     const int decimals = static_cast<int>(first.size()) - intDigits - 1;
     int shown = decimals;
     if (intDigits + decimals > digits) shown = std::max(0, digits - intDigits);
-    return withSeparators(groupIntegerPart(dropTrailingZeros(fixed(m, shown))));
+    return withSeparators(groupIntegerPart(dropTrailingZeros(roundFixed(keyed, shown))));
 }
 
 } // namespace Global_Methods

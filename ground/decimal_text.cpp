@@ -112,6 +112,61 @@ std::string fixed(double m, int decimals) {
     return digits.substr(0, intDigits) + "." + digits.substr(intDigits);
 }
 
+Scientific shortest(double m) {
+    Scientific out;
+    if (m == 0 || !std::isfinite(m)) {
+        out.digits = "0";
+        return out;
+    }
+    char buf[kBufferSize];
+    // Without a precision to_chars writes the fewest digits that read back as m.
+    auto res = std::to_chars(buf, buf + kBufferSize, std::fabs(m), std::chars_format::scientific);
+    splitScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), out.digits, out.exponent);
+    while (out.digits.size() > 1 && out.digits.back() == '0')
+        out.digits.pop_back();
+    return out;
+}
+
+Scientific roundSignificant(const Scientific& d, int sig) {
+    sig = std::clamp(sig, 1, kMaxRequestedDigits);
+    Scientific out;
+    if (d.digits.find_first_not_of('0') == std::string::npos) {
+        out.digits.assign(static_cast<size_t>(sig), '0');
+        return out;
+    }
+    const auto n = static_cast<size_t>(sig);
+    out.digits = d.digits.substr(0, n);
+    out.digits.resize(n, '0');
+    out.exponent = d.exponent;
+    if (d.digits.size() > n && d.digits[n] >= '5' && incrementDigits(out.digits)) {
+        out.digits[0] = '1';
+        ++out.exponent;
+    }
+    return out;
+}
+
+std::string roundFixed(const Scientific& d, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxRequestedDigits);
+    const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
+    const int exponent = zero ? 0 : d.exponent;
+    // The digit of the power of ten p, 0 outside the digits held.
+    auto digitAt = [&](int p) {
+        const int i = exponent - p;
+        return !zero && i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)]
+                                                                        : '0';
+    };
+    const int top = std::max(exponent, 0);
+    std::string digits;
+    for (int p = top; p >= -decimals; --p)
+        digits.push_back(digitAt(p));
+    size_t intDigits = static_cast<size_t>(top) + 1;
+    if (digitAt(-decimals - 1) >= '5' && incrementDigits(digits)) {
+        digits.insert(digits.begin(), '1');
+        ++intDigits;
+    }
+    return digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
+
 std::string group3(const std::string& digits, const std::string& sep) {
     std::string out;
     const size_t n = digits.size();

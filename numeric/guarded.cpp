@@ -104,9 +104,9 @@ double hypFn(double x, const std::string& name) {
 double roundTo(double x, int64_t n) {
     if (!std::isfinite(x)) return x;
     const int decimals = static_cast<int>(std::clamp<int64_t>(n, 0, kMaxRoundDecimals));
-    // The same rounding as the display's masks (half away from zero), so that a value rounded to the
-    // decimals shown reads as the display showed it.
-    const std::string text = DecimalText::fixed(std::fabs(x), decimals);
+    // The same rounding as the display's masks (half away from zero on the shortest decimal of x), so
+    // that a value rounded to the decimals shown reads as the display showed it.
+    const std::string text = DecimalText::roundFixed(DecimalText::shortest(std::fabs(x)), decimals);
     return Util::val(x < 0.0 ? "-" + text : text);
 }
 

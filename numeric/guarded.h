@@ -26,7 +26,8 @@ double fracPart(double x);
 /// every call; a refused argument or an unknown name sets the pending error and returns x.
 double hypFn(double x, const std::string& name);
 
-/// x rounded to min(n, 12) decimals (n ≤ 0 gives a whole number), keeping the sign of x. Never fails.
+/// x rounded to min(n, 12) decimals (n ≤ 0 gives a whole number), keeping the sign of x; halves of the
+/// shortest decimal of x round away from zero, as the display rounds. Never fails.
 double roundTo(double x, int64_t n);
 
 /// The square root of x; a negative x sets the pending error (errMsg only) and returns x.

@@ -1,11 +1,15 @@
 #include "panels/cell_list.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Panels {
 
@@ -109,8 +113,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const CellLook look = look_(index.row(), index.column(), selected);
     painter->save();
     painter->fillRect(option.rect, look.background);
-    QFont font = look.font.value_or(option.font);
-    if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font.setBold(f.value<QFont>().bold());
+    const QFont font = cellFont(look, option, index);
     painter->setFont(font);
     painter->setPen(look.text);
     const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
@@ -128,6 +131,45 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QRect CellDelegate::textArea(const QRect& cell) {
     return cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
+}
+
+QFont CellDelegate::cellFont(const CellLook& look, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    QFont font = look.font.value_or(option.font);
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font.setBold(f.value<QFont>().bold());
+    return font;
+}
+
+QString CellDelegate::shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const CellLook look = look_(index.row(), index.column(), option.state.testFlag(QStyle::State_Selected));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!look.elide) return text;
+    return QFontMetrics(cellFont(look, option, index))
+        .elidedText(text, Qt::ElideRight, textArea(option.rect).width());
+}
+
+QString CellDelegate::cutTextTip(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return shownText(option, index) == text ? QString() : text;
+}
+
+bool CellDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (e->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(e, view, option, index);
+    const QString tip = cutTextTip(option, index);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(e->globalPos(), textTip(tip), view->viewport(), view->visualRect(index));
+    }
+    return true;
+}
+
+QString textTip(const QString& text) {
+    // A line from an edited file may look like markup; escaped, it shows as the text it is.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)
@@ -161,14 +203,57 @@ void CellList::setFirstColumnWidth(int width) {
 
 void CellList::setFirstColumnShare(double share) {
     firstShare_ = share;
-    setFirstColumnWidth(static_cast<int>(viewport()->width() * share));
+    lastWidth_ = 0;
+    fitFirstColumn();
+}
+
+void CellList::setLastColumnWidth(int width) {
+    lastWidth_ = width;
+    firstShare_ = 0.0;
+    fitFirstColumn();
+}
+
+int CellList::columnWidthFor(const QFont& font, const QString& text) {
+    // The cell a column paints is one grid line narrower than the column, and its text keeps a margin.
+    // Eliding measures the text to a fraction of a pixel: the width is rounded up.
+    constexpr int kGridLine = 1;
+    constexpr int kProbe = 100;
+    const QRect cell(0, 0, kProbe, 1);
+    const int advance = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    return advance + kProbe - CellDelegate::textArea(cell).width() + kGridLine;
+}
+
+void CellList::fitFirstColumn() {
+    if (firstShare_ > 0)
+        setFirstColumnWidth(static_cast<int>(viewport()->width() * firstShare_));
+    else if (lastWidth_ > 0)
+        setFirstColumnWidth(viewport()->width() - lastWidth_);
 }
 
 // The inner width is known only once the list has laid out its viewport, which for a hidden list comes late.
 bool CellList::viewportEvent(QEvent* e) {
-    if (e->type() == QEvent::Resize && firstShare_ > 0)
-        setFirstColumnWidth(static_cast<int>(viewport()->width() * firstShare_));
+    if (e->type() == QEvent::Resize) fitFirstColumn();
     return QTableView::viewportEvent(e);
+}
+
+QStyleOptionViewItem CellList::cellOption(int row, int column) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The cell as the table paints it (without its grid line).
+    option.rect = visualRect(model_->index(row, column));
+    return option;
+}
+
+QString CellList::cellToolTip(int row, int column) {
+    auto* delegate = qobject_cast<CellDelegate*>(itemDelegate());
+    if (!delegate) return {};
+    return delegate->cutTextTip(cellOption(row, column), model_->index(row, column));
+}
+
+QString CellList::shownText(int row, int column) {
+    auto* delegate = qobject_cast<CellDelegate*>(itemDelegate());
+    if (!delegate) return model_->text(row, column);
+    return delegate->shownText(cellOption(row, column), model_->index(row, column));
 }
 
 int CellList::topRow() const {

@@ -94,8 +94,18 @@ class CellDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override;
     /// Where a cell's text is drawn: the cell less a small margin on either side.
     static QRect textArea(const QRect& cell);
+    /// The text as the cell in option.rect draws it: whole, or, with an eliding look, cut at its end
+    /// with "…" when it is wider than the cell.
+    QString shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    /// The cell's whole text when it is drawn elided, else the empty text.
+    QString cutTextTip(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    /// Hovering an elided cell shows its whole text.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   private:
+    QFont cellFont(const CellLook& look, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     LookFn look_;
 };
 
@@ -117,6 +127,15 @@ class CellList : public QTableView {
     void setFirstColumnWidth(int width);
     /// The first column takes this share of the list's inner width, whenever that width changes.
     void setFirstColumnShare(double share);
+    /// The last column keeps this width and the first takes the rest of the inner width, whenever that
+    /// width changes.
+    void setLastColumnWidth(int width);
+    /// The width a column needs to draw text whole in font.
+    static int columnWidthFor(const QFont& font, const QString& text);
+    /// The cell's whole text when it is drawn elided (its tooltip), else the empty text.
+    QString cellToolTip(int row, int column);
+    /// The text as the cell draws it.
+    QString shownText(int row, int column);
     /// The top visible row.
     int topRow() const;
     /// Makes row the top visible row, or scrolls as far as the rows allow.
@@ -135,9 +154,17 @@ class CellList : public QTableView {
 
     TextTableModel* model_;
     std::function<void(int, int)> click_;
+    QStyleOptionViewItem cellOption(int row, int column);
+    void fitFirstColumn();
+
     bool wheelLocked_ = false;
     double firstShare_ = 0.0;
+    int lastWidth_ = 0;
 };
+
+/// A tooltip that shows text as it is, on one line: plain text stays plain (a tooltip label wraps rich
+/// text), and only a text that the label would take for markup is escaped.
+QString textTip(const QString& text);
 
 /// A colour of the calculator's own colour type.
 template <typename Rgb> QColor toQColor(const Rgb& c) {

@@ -1,5 +1,6 @@
 #include "panels/memory_container.h"
 
+#include "panels/elided_field.h"
 #include "panels/filled_rect.h"
 #include "panels/one_line_text.h"
 #include "panels/viewer_text.h"
@@ -7,8 +8,8 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "ground/globals.h"
 #include "engine/listing.h"
+#include "ground/globals.h"
 #include "ground/state.h"
 
 #include <QFontDatabase>
@@ -37,6 +38,11 @@ const char* const kStackLabels[] = {"T", "Z", "Y", "X", "Lst"};
 const QString kXLifted = QStringLiteral("X\u2191");
 const QString kLogicLabel = QStringLiteral("Logic Mode \u2192");
 const std::string kAlgStep = "42|26";
+// The widest texts the register list's label column and the program list's code column must hold whole:
+// the last cell of a 10 by 10 matrix, the index register, and the longest step codes.
+const QString kWidestLabels[] = {QStringLiteral("10,10"), QStringLiteral("[ I ]")};
+const QString kWidestCodes = QStringLiteral("000- 42,21,11");
+constexpr int kRegLabelDesignWidth = 30;
 
 QFont sansFont() {
     QFont f(QStringLiteral("Helvetica Neue"));
@@ -95,8 +101,8 @@ MemoryContainer* MemoryContainer::getInstance() {
 }
 
 CellLook MemoryContainer::selectableLook(int row, int selected) const {
-    if (row == selected) return {kSelectedRow, Qt::white, {}, false};
-    return {toQColor(GV::colorDsp), Qt::black, {}, false};
+    if (row == selected) return {kSelectedRow, Qt::white, {}, false, true};
+    return {toQColor(GV::colorDsp), Qt::black, {}, false, true};
 }
 
 // Every control is a child of the panel itself, at panel coordinates; creation order is front-to-back
@@ -134,13 +140,14 @@ void MemoryContainer::createControls() {
     }
     stxIdx_ = whiteLabel(QStringLiteral("  RI ="), Qt::AlignLeft, this);
     stxIdx_->setGeometry(300, 150, 40, 25);
-    tfIdx_ = new QLineEdit(kPlaceholder, this);
+    tfIdx_ = new ElidedField(this);
     tfIdx_->setGeometry(340, 150, 210, 25);
     tfIdx_->setReadOnly(true);
     tfIdx_->setAlignment(Qt::AlignCenter);
     tfIdx_->setFocusPolicy(Qt::NoFocus);
     tfIdx_->setContextMenuPolicy(Qt::NoContextMenu);
     tfIdx_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    tfIdx_->setWholeText(kPlaceholder);
     setBaseColour(tfIdx_, QPalette::Text, kIdxText);
     setBaseColour(tfIdx_, QPalette::Base, kIdxDesignBackground);
 
@@ -161,6 +168,10 @@ void MemoryContainer::createControls() {
     };
     lbReg_ = makeList(regModel_, {570, 30, 270, 260}, 30,
                       [this](int row, int, bool) { return selectableLook(row, regSel_); });
+    int labelWidth = kRegLabelDesignWidth;
+    for (const QString& label : kWidestLabels)
+        labelWidth = std::max(labelWidth, CellList::columnWidthFor(lbReg_->font(), label));
+    lbReg_->setFirstColumnWidth(labelWidth);
     lbReg_->setCellClick([this](int row, int column) { lbReg_CellClick(row, column); });
     regModel_->setAlignment(0, Qt::AlignHCenter);
     regModel_->setAlignment(1, Qt::AlignHCenter);
@@ -170,11 +181,16 @@ void MemoryContainer::createControls() {
     // shows the same mark as the rows around it.
     lbPrg_ = makeList(prgModel_, {10, 20, 270, 270}, 100, [this, fixed](int row, int column, bool) {
         const bool current = row == prgModel_->markedRow();
-        CellLook look{
-            current ? kSelectedRow : toQColor(GV::colorDsp), current ? Qt::white : Qt::black, {}, false};
+        CellLook look{current ? kSelectedRow : toQColor(GV::colorDsp),
+                      current ? Qt::white : Qt::black,
+                      {},
+                      false,
+                      true};
         if (column == 1) look.font = fixed;
         return look;
     });
+    // The codes keep what their longest form needs; the listing takes the rest and elides.
+    lbPrg_->setLastColumnWidth(CellList::columnWidthFor(fixed, kWidestCodes));
     lbPrg_->setCellClick([this](int row, int column) { lbPrg_CellClick(row, column); });
     prgModel_->setAlignment(0, Qt::AlignHCenter);
     prgModel_->setAlignment(1, Qt::AlignLeft);
@@ -265,6 +281,9 @@ QString MemoryContainer::PrgmDisplay(int line) const {
 }
 
 void MemoryContainer::UpdValues() {
+    // Showing a value of 1E100 or more is no overflow: the flag-9 box shows the flag as the calculator
+    // left it, and clearing the flag stops the blink.
+    const Global_Methods::ViewFormatting viewing;
     fillStack();
     showDisplayColour();
     for (int i = 0; i < C::kFlagCount; ++i)
@@ -279,7 +298,7 @@ void MemoryContainer::fillStack() {
         stkModel_->setText(row, 1, qs(Global_Methods::DspReg(C::Stk[static_cast<size_t>(C::kT - row)])));
     stkModel_->setText(kXRow, 0, C::bLift ? kXLifted : QStringLiteral("X"));
     stkModel_->commit();
-    tfIdx_->setText(qs(Global_Methods::DspReg(C::IdxReg)));
+    tfIdx_->setWholeText(qs(Global_Methods::DspReg(C::IdxReg)));
 }
 
 void MemoryContainer::fillProgram() {
@@ -319,9 +338,6 @@ void MemoryContainer::keepCurrentLineInView() {
 }
 
 void MemoryContainer::fillRegisters() {
-    // Listing a huge register or matrix cell is not an overflow: only X's display and the operations set
-    // flag 9, so the flag the formatting sets here is put back.
-    const bool overflow = C::bFlag[kFlagOverflow];
     std::vector<TextRow> rows;
     if (selector_[0]->isChecked()) {
         rows.reserve(C::kRegCount + 1);
@@ -342,7 +358,6 @@ void MemoryContainer::fillRegisters() {
             break;
         }
     }
-    C::bFlag[kFlagOverflow] = overflow;
     // The list is shown anew from its first row with nothing selected; rows of the same count are only
     // rewritten, so the view repaints just the cells that changed.
     regSel_ = -1;

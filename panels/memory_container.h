@@ -3,6 +3,7 @@
 // one matrix, refreshed after every key, and edited through the lists' context menus and the flag boxes.
 
 #include "panels/cell_list.h"
+#include "panels/elided_field.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -69,7 +70,7 @@ class MemoryContainer : public QWidget {
     QPushButton* beReg() const { return selector_[0]; }
     /// The matrix selector of letter 'A' to 'E'.
     QPushButton* beMatrix(char letter) const { return selector_[static_cast<size_t>(letter - 'A' + 1)]; }
-    QLineEdit* tfIdx() const { return tfIdx_; }
+    ElidedField* tfIdx() const { return tfIdx_; }
     QLabel* stxIdx() const { return stxIdx_; }
     QLabel* stxPrgMem() const { return stxPrgMem_; }
     QLabel* stxStack() const { return stxStack_; }
@@ -104,7 +105,7 @@ class MemoryContainer : public QWidget {
     std::array<QPushButton*, 6> selector_{}; // beReg, beA .. beE
     std::array<QCheckBox*, 10> cbFlag_{};
     QLabel* stxIdx_ = nullptr;
-    QLineEdit* tfIdx_ = nullptr;
+    ElidedField* tfIdx_ = nullptr;
     CellList* lbReg_ = nullptr;
     CellList* lbPrg_ = nullptr;
     QLabel* stxPrgMem_ = nullptr;

@@ -2,12 +2,12 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 
@@ -71,7 +71,7 @@ void Key4235() {
     const double m = std::fabs(Stk[kX].re);
     std::string mantissa;
     if (std::isfinite(m))
-        mantissa = DecimalText::scientific(m, static_cast<int>(digits)).digits;
+        mantissa = DecimalText::roundSignificant(DecimalText::shortest(m), static_cast<int>(digits)).digits;
     else
         mantissa = std::string(static_cast<size_t>(digits), '0');
     dspLine = "+" + mantissa;

@@ -2,11 +2,12 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
+#include "ground/settings.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
@@ -48,13 +49,16 @@ RegStruct* valueOf(const Target& t) {
     return t.kind == Target::Index ? &IdxReg : &Regs[static_cast<size_t>(t.reg)];
 }
 
-// The number text of a loop counter on the tape: explicit sign, grouped integer part, five decimals.
+// The number text of a loop counter on the tape: explicit sign, grouped integer part, five decimals, in
+// the separators the rest of the tape uses.
 std::string counterText(double v) {
     constexpr int kCounterDecimals = 5;
     const std::string digits =
-        std::isfinite(v) ? DecimalText::fixed(std::fabs(v), kCounterDecimals) : "0.00000";
+        std::isfinite(v) ? DecimalText::roundFixed(DecimalText::shortest(std::fabs(v)), kCounterDecimals)
+                         : "0.00000";
     const size_t point = digits.find('.');
-    return (v < 0 ? "-" : "+") + DecimalText::group3(digits.substr(0, point), ",") + digits.substr(point);
+    return (v < 0 ? "-" : "+") + DecimalText::group3(digits.substr(0, point), Settings_Vars::thSep) +
+           Settings_Vars::decSep + digits.substr(point + 1);
 }
 
 // The counter as the tape names it: a letter or (i) or I in brackets, else the register argument as keyed.

@@ -114,6 +114,18 @@ TEST_F(KeyInputFieldTest, SpaceSpeaksXAndPressesNoKey) {
     }
 }
 
+// Saying a huge X is no overflow: a cleared flag 9 stays clear, and a set one stays set.
+TEST_F(KeyInputFieldTest, SpeakingAHugeXLeavesTheOverflowFlagAlone) {
+    C::Stk[C::kX] = C::Real(1e200);
+    for (bool flag : {false, true}) {
+        C::bFlag[9] = flag;
+        host.spoken.clear();
+        type(Qt::Key_Space, " ");
+        EXPECT_EQ(host.spoken, std::vector<std::string>{"+9.999999E+99"});
+        EXPECT_EQ(C::bFlag[9], flag);
+    }
+}
+
 TEST_F(KeyInputFieldTest, ReleaseReleasesTheKeyItsPressResolved) {
     // Shift+8 gives "*"; Shift is let go first, so the release reports "8" for the same physical key.
     constexpr quint32 kScanOf8 = 17;

@@ -98,6 +98,26 @@ TEST_F(BranchingTest, GtoIndirectWithANegativeIJumpsToTheLine) {
     }
 }
 
+// The live entry is echoed once, by GTO, before the jump to the line that a negative I names.
+TEST_F(BranchingTest, GtoIndirectToALineDuringEntryEchoesOnce) {
+    GV::bPrint = true;
+    bEdit = true;
+    Stk[kX] = Real(42);
+    IdxReg = Real(-12);
+    parVal = "25";
+    Key22();
+    EXPECT_EQ(prgLine, 12);
+    const std::string x = Global_Methods::DspReg(Stk[kX]);
+    EXPECT_EQ(host.rows, (std::vector<TapeRow>{{"", x}, {"[ GTO ] Line", "012"}}));
+    // GSB takes the same path.
+    host.rows.clear();
+    bEdit = true;
+    IdxReg = Real(-30);
+    parVal = "25";
+    Key32();
+    EXPECT_EQ(host.rows, (std::vector<TapeRow>{{"", x}, {"[ GTO ] Line", "030"}}));
+}
+
 TEST_F(BranchingTest, GtoNamesAMissingLabelInItsMessage) {
     struct Case {
         std::string arg, text;

@@ -124,17 +124,96 @@ TEST_F(FormatTest, DisplayEdgesOfTheFormats) {
     });
 }
 
-// Round half away from zero on the exact value: values whose exact expansion lies just below a half
-// round down even when a shortest reading shows the half.
-TEST_F(FormatTest, RoundingFollowsTheExactValueOfTheDouble) {
+// Every format rounds the shortest decimal of the double, half away from zero at its last shown digit:
+// the number as keyed, not its binary expansion. These once encoded rounding on the exact binary value
+// (1.45 showed 1.4 and 2.675 showed 2.67 in SCI 2); a keyed half now rounds up in every format.
+TEST_F(FormatTest, RoundingFollowsTheShortestDecimal) {
     expectDisplays({
         {0.125, "SCI", 1, "+1.3E-01"},  // exact tie: away from zero
         {0.375, "ALL", 2, "+0.38"},     // exact tie
-        {1.45, "ALL", 1, "+1.4"},       // 1.4499999999999999556
+        {1.45, "ALL", 1, "+1.5"},       // 1.4499999999999999556 in binary
         {1.55, "ALL", 1, "+1.6"},       // 1.5500000000000000444
-        {2.675, "SCI", 2, "+2.67E+00"}, // 2.67499999999999982236431605997495353221893310546875
+        {2.675, "SCI", 2, "+2.68E+00"}, // 2.67499999999999982236431605997495353221893310546875
         {1.0000000000000002, "SCI", 15, "+1.000000000000000E+00"},
     });
+}
+
+// A hundredth of the last decimal is no longer added before FIX rounds: values below a half round down in
+// FIX as in the other formats, and FIX, SCI, ENG and ALL agree on a keyed half.
+TEST_F(FormatTest, EveryFormatRoundsAtItsLastShownDigit) {
+    expectDisplays({
+        {12.49, "FIX", 0, "+12."},
+        {99.4999, "FIX", 0, "+99."},
+        {2.6749, "FIX", 2, "+2.67"},
+        {2.000049, "FIX", 4, "+2.0000"},
+        {2.00005, "FIX", 4, "+2.0001"},
+        {2.675, "FIX", 2, "+2.68"},
+        {2.675, "SCI", 2, "+2.68E+00"},
+        {2.675, "ENG", 2, "+2.68E+00"},
+        {2.675, "ALL", 2, "+2.68"},
+        {-2.675, "FIX", 2, "-2.68"},
+        {-2.5, "FIX", 0, "-3."},
+        {1.005, "FIX", 2, "+1.01"}, // 1.00499999999999989 in binary
+        {1.0049999, "FIX", 2, "+1.00"},
+        {1.0050001, "FIX", 2, "+1.01"},
+        {0.12345, "FIX", 4, "+0.1235"},
+        {0.1234499999, "FIX", 4, "+0.1234"},
+        {1234567.8905, "FIX", 4, "+1,234,567.891"}, // cut to the width, rounded at the third decimal
+        {1234567.8904999, "FIX", 4, "+1,234,567.890"},
+        {99.95, "FIX", 1, "+100.0"},
+        {0.0001, "FIX", 4, "+0.0001"},
+        {0.00015, "FIX", 4, "+0.0002"},
+        {0.000149999, "FIX", 4, "+0.0001"},
+        // ENG rounds the keyed mantissa whether or not its exponent moves.
+        {1234.5, "ENG", 3, "+1.235E+03"},
+        {12345.5, "ENG", 4, "+12.346E+03"},
+        {0.0012345, "ENG", 3, "+1.235E-03"},
+        {0.012345, "ENG", 3, "+12.35E-03"},
+        {0.12345, "ENG", 3, "+123.5E-03"},
+        {999.95, "ENG", 3, "+1.000E+03"},
+        {999.949, "ENG", 3, "+999.9E+00"},
+        // Beyond eleven decimals ENG rounds the number itself at the eleventh.
+        {1.234567890125, "ENG", 13, "+1.23456789013E+00", 16},
+        {1.234567890124999, "ENG", 13, "+1.23456789012E+00", 16},
+        {12.5, "ALL", 0, "+13."},
+        {1234.5, "ALL", 0, "+1,235."},
+        {1.999995, "ALL", 5, "+2."},
+        // SCI carries into the exponent from a keyed half.
+        {9.9995, "SCI", 3, "+1.000E+01"},
+        {9.99949, "SCI", 3, "+9.999E+00"},
+    });
+}
+
+// A half of the last shown digit at every count of decimals that a keyed number can carry (15 significant
+// digits), and a hair above and below it.
+TEST_F(FormatTest, HalvesAtEveryDecimalCount) {
+    constexpr int64_t kWidth = 16;
+    auto expectText = [](double x, const char* mode, int64_t decs, const std::string& expected) {
+        applySettings({x, mode, decs, "", kWidth});
+        SCOPED_TRACE(::testing::Message() << "x=" << Global_Methods::xStr(x) << " " << mode << " " << decs);
+        EXPECT_EQ(Global_Methods::Display(x), expected);
+    };
+    for (int64_t decs = 0; decs <= 13; ++decs) {
+        const std::string zeros(static_cast<size_t>(decs), '0');
+        const std::string up = decs == 0 ? "2." : "1." + zeros.substr(1) + "1";
+        const std::string down = "1." + zeros;
+        const double half = Util::val("1." + zeros + "5");
+        expectText(half, "FIX", decs, "+" + up);
+        expectText(-half, "FIX", decs, "-" + up);
+        expectText(half, "ALL", decs, "+" + up);
+        expectText(half, "SCI", decs, "+" + up + "E+00");
+        if (decs <= 11) expectText(half, "ENG", decs, "+" + up + "E+00");
+        if (decs > 12) continue;
+        const bool room = decs <= 10; // digits left for a longer hair
+        const double below = Util::val("1." + zeros + (room ? "4999" : "49"));
+        const double above = Util::val("1." + zeros + (room ? "5001" : "51"));
+        expectText(above, "FIX", decs, "+" + up);
+        expectText(below, "FIX", decs, "+" + down);
+        expectText(below, "ALL", decs, "+1.");
+        expectText(above, "SCI", decs, "+" + up + "E+00");
+        expectText(below, "SCI", decs, "+" + down + "E+00");
+        if (decs <= 11) expectText(below, "ENG", decs, "+" + down + "E+00");
+    }
 }
 
 TEST_F(FormatTest, UnknownFormatIsRepairedToFix) {
@@ -256,4 +335,33 @@ TEST(DecimalTextTest, Primitives) {
     const auto sub = DecimalText::scientific(5e-324, 3);
     EXPECT_EQ(sub.digits, "494");
     EXPECT_EQ(sub.exponent, -324);
+}
+
+// The shortest decimal is the number as keyed; rounding it carries through every digit.
+TEST(DecimalTextTest, ShortestDecimalAndItsRounding) {
+    using DecimalText::roundFixed;
+    using DecimalText::roundSignificant;
+    using DecimalText::shortest;
+    EXPECT_EQ(shortest(2.675).digits, "2675");
+    EXPECT_EQ(shortest(2.675).exponent, 0);
+    EXPECT_EQ(shortest(0.1 + 0.2).digits, "30000000000000004");
+    EXPECT_EQ(shortest(1200).digits, "12");
+    EXPECT_EQ(shortest(1200).exponent, 3);
+    EXPECT_EQ(shortest(0).digits, "0");
+    EXPECT_EQ(shortest(5e-324).exponent, -324);
+    EXPECT_EQ(roundFixed(shortest(999.996), 2), "1000.00");
+    EXPECT_EQ(roundFixed(shortest(0.4), 0), "0.");
+    EXPECT_EQ(roundFixed(shortest(0.5), 0), "1.");
+    EXPECT_EQ(roundFixed(shortest(0.0005), 3), "0.001");
+    EXPECT_EQ(roundFixed(shortest(0.00049), 3), "0.000");
+    EXPECT_EQ(roundFixed(shortest(0.00004), 3), "0.000");
+    EXPECT_EQ(roundFixed(shortest(1200), 1), "1200.0");
+    EXPECT_EQ(roundFixed(shortest(0), 2), "0.00");
+    const auto up = roundSignificant(shortest(9.9999999995e99), 10);
+    EXPECT_EQ(up.digits, "1000000000");
+    EXPECT_EQ(up.exponent, 100);
+    const auto padded = roundSignificant(shortest(1.5), 4);
+    EXPECT_EQ(padded.digits, "1500");
+    EXPECT_EQ(padded.exponent, 0);
+    EXPECT_EQ(roundSignificant(shortest(0), 3).digits, "000");
 }

@@ -170,11 +170,19 @@ TEST_F(GuardedTest, RoundToKeepsSignAndCapsDecimals) {
         {1E20, 12, 1E20},
         {-DBL_MAX, 12, -DBL_MAX},
         {7, 4, 7},
-        // Exact halves round away from zero, as the display does; a double just below a half rounds down.
+        // Halves of the shortest decimal round away from zero, as the display does. A keyed 2.675 once
+        // rounded to 2.67 from its binary value 2.67499999999999982236…, while the display showed 2.68.
         {2.5, 0, 3},
         {-2.5, 0, -3},
         {0.125, 2, 0.13},
-        {2.675, 2, 2.67}, // 2.67499999999999982236431605997495353221893310546875
+        {2.675, 2, 2.68},
+        {-2.675, 2, -2.68},
+        {1.005, 2, 1.01}, // 1.00499999999999989 in binary
+        {2.6749, 2, 2.67},
+        {12.49, 0, 12},
+        {99.4999, 0, 99},
+        {2.000049, 4, 2},
+        {2.00005, 4, 2.0001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " to " << c.n);

@@ -9,8 +9,8 @@
 
 #include "engine/entry.h"
 #include "engine/run_controller.h"
-#include "ground/settings.h"
 #include "engine/stack.h"
+#include "ground/settings.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -229,6 +229,78 @@ TEST_F(Viewer, ListingAHugeRegisterOrCellSetsNoOverflow) {
     C::bFlag[9] = true; // a real overflow stays set
     host.refreshFace();
     EXPECT_TRUE(C::bFlag[9]);
+}
+
+// Nor does a huge value on the stack or in I: the flag-9 box shows the flag, not the rows, so clearing the
+// flag while such a value is shown leaves it clear.
+TEST_F(Viewer, ShowingAHugeStackValueOrISetsNoOverflow) {
+    C::Stk[C::kY] = C::Real(1e198);
+    C::IdxReg = C::RegStruct{"c", 2, -1e150};
+    C::bFlag[8] = true;
+    host.refreshFace();
+    EXPECT_EQ(stk(2, 1), QStringLiteral("+9.999999E+99+i\u20220.0000"));
+    EXPECT_EQ(viewer.tfIdx()->wholeText(), QStringLiteral("+2.0000-i\u20229.999999E+99"));
+    EXPECT_FALSE(C::bFlag[9]);
+    EXPECT_FALSE(viewer.cbFlag(9)->isChecked());
+    C::bFlag[9] = true;
+    host.refreshFace();
+    EXPECT_TRUE(viewer.cbFlag(9)->isChecked());
+    C::bFlag[9] = false;
+    host.refreshFace();
+    EXPECT_FALSE(C::bFlag[9]);
+    EXPECT_FALSE(viewer.cbFlag(9)->isChecked());
+}
+
+// At every width from the narrowest up, the code column holds the widest step codes and the label column
+// the last cell of a 10 by 10 matrix; the listing column takes what is left.
+TEST_F(Viewer, ColumnsHoldTheWidestCodesAndLabelsAtEveryWidth) {
+    viewer.show();
+    const QString codes = QStringLiteral("000- 42,21,11");
+    const QString label = QStringLiteral("10,10");
+    viewer.lbPrg()->textModel()->setText(1, 1, codes);
+    viewer.lbReg()->textModel()->setText(0, 0, label);
+    for (int w = 600; w <= 2400; ++w) {
+        SCOPED_TRACE(w);
+        viewer.resize(w, 300);
+        viewer.UpdLayout();
+        ASSERT_EQ(viewer.lbPrg()->shownText(1, 1), codes);
+        ASSERT_EQ(viewer.lbReg()->shownText(0, 0), label);
+        const int inner = viewer.lbPrg()->viewport()->width();
+        ASSERT_EQ(viewer.lbPrg()->columnWidth(0) + viewer.lbPrg()->columnWidth(1), inner);
+        ASSERT_GT(viewer.lbPrg()->columnWidth(0), inner / 3);
+    }
+}
+
+// A cell too narrow for its text shows its start and "…", never its end alone, and its tooltip gives it
+// whole; a text that fits has no tooltip.
+TEST_F(Viewer, ACutTextEndsInAnEllipsisAndItsTooltipGivesItWhole) {
+    viewer.show();
+    viewer.resize(600, 300);
+    viewer.UpdLayout();
+    C::bFlag[8] = true;
+    C::Stk[C::kX] = C::RegStruct{"c", -1234567.891, -1234567.891};
+    C::Regs[0] = C::Stk[C::kX];
+    C::IdxReg = C::Stk[C::kX];
+    host.refreshFace();
+    const QString whole = QStringLiteral("-1,234,567.891-i\u20221,234,567.891");
+    for (Panels::CellList* list : {viewer.lbStk(), viewer.lbReg()}) {
+        const int row = list == viewer.lbStk() ? 3 : 0;
+        ASSERT_EQ(list->textModel()->text(row, 1), whole);
+        const QString shown = list->shownText(row, 1);
+        EXPECT_TRUE(shown.endsWith(u'\u2026')) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_EQ(list->cellToolTip(row, 1), whole);
+        EXPECT_EQ(list->cellToolTip(row, 0), QString());
+    }
+    EXPECT_TRUE(viewer.tfIdx()->text().endsWith(u'\u2026'));
+    EXPECT_TRUE(whole.startsWith(viewer.tfIdx()->text().chopped(1)));
+    EXPECT_EQ(viewer.tfIdx()->toolTip(), whole);
+    // Wide enough, the field shows the value whole and has no tooltip.
+    viewer.resize(2400, 300);
+    viewer.UpdLayout();
+    EXPECT_EQ(viewer.tfIdx()->text(), whole);
+    EXPECT_EQ(viewer.tfIdx()->toolTip(), QString());
+    EXPECT_EQ(viewer.lbStk()->cellToolTip(3, 1), QString());
 }
 
 TEST_F(Viewer, FlagBoxesSetAndClearFlags) {

@@ -1,7 +1,8 @@
-#include "ground/globals.h"
 #include "engine/run_controller.h"
-#include "ground/state.h"
 #include "functions/f/loop_counters.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>
@@ -142,6 +143,21 @@ TEST_F(LoopCountersTest, LoopCounterTapeRow) {
     parVal = "13";
     Key4206();
     EXPECT_EQ(host.rows.back(), (TapeRow{"[ISG] [ C ] →", "+1,235.50000"}));
+}
+
+// The counter's row writes its number in the separators that the rest of the tape uses.
+TEST_F(LoopCountersTest, LoopCounterTapeRowUsesTheChosenSeparators) {
+    GV::bPrint = true;
+    Settings_Vars::decSep = ",";
+    Settings_Vars::thSep = ".";
+    Regs[5] = Real(1234567.01);
+    parVal = "5";
+    Key4206();
+    EXPECT_EQ(host.rows.back(), (TapeRow{"[ISG] 5 →", "+1.234.568,01000"}));
+    Regs[5] = Real(-3.005);
+    parVal = "5";
+    Key4205();
+    EXPECT_EQ(host.rows.back(), (TapeRow{"[DSE] 5 →", "-4,00500"}));
 }
 
 TEST_F(LoopCountersTest, ExchangeWithRegistersAndI) {

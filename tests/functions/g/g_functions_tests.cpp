@@ -1,12 +1,15 @@
 #include "engine/executor.h"
+#include "engine/format.h"
+#include "functions/g/g_functions.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "functions/g/g_functions.h"
+#include "ground/text_util.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,53 @@ TEST_F(GFunctionsTest, ResultsReplaceXAndKeepTheOldXAsLastX) {
         ASSERT_EQ(host.rows.size(), 1u);
         EXPECT_EQ(host.rows[0].keys, c.label);
     }
+}
+
+// RND leaves the number that FIX showed: over random keyed decimals, its result is the shown text read
+// back, and it shows as the same text. Keyed halves round up (2.675 to 2.68) and nothing below them does.
+TEST_F(GFunctionsTest, RoundLeavesTheNumberFixShowed) {
+    Settings_Vars::fixMode = "FIX";
+    Settings_Vars::nDigits = 10;
+    for (double x : {2.675, 12.49, 99.4999, 2.6749, 2.000049, 2.00005}) {
+        Settings_Vars::nDecs = x == 12.49 || x == 99.4999 ? 0 : x < 2.1 ? 4 : 2;
+        Stk[kX] = Real(x);
+        const std::string shown = Global_Methods::Display(x);
+        Key4334();
+        EXPECT_EQ(Global_Methods::Display(Stk[kX].re), shown) << x;
+    }
+    std::mt19937 rng(20251227);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int checked = 0;
+    constexpr int kCases = 20000;
+    for (int n = 0; n < kCases; ++n) {
+        const int decs = pick(0, 9);
+        const int intDigits = pick(1, 10 - decs);
+        const int fracDigits = pick(0, 15 - intDigits);
+        std::string keyed = pick(0, 1) ? "-" : "";
+        for (int i = 0; i < intDigits; ++i)
+            keyed += static_cast<char>('0' + pick(i == 0 && intDigits > 1 ? 1 : 0, 9));
+        keyed += '.';
+        for (int i = 0; i < fracDigits; ++i)
+            // Fives and nines make halves and carries common.
+            keyed += pick(0, 2) ? static_cast<char>('0' + pick(0, 9)) : pick(0, 1) ? '5' : '9';
+        Settings_Vars::nDecs = decs;
+        const double x = Util::val(keyed);
+        const std::string shown = Global_Methods::Display(x);
+        // The property holds where FIX shows nDecs decimals: not in its fall-back to SCI, nor where the
+        // display's width leaves fewer.
+        const size_t point = shown.find('.');
+        if (shown.find('E') != std::string::npos || shown.size() - point - 1 != static_cast<size_t>(decs))
+            continue;
+        ++checked;
+        Stk[kX] = Real(x);
+        Key4334();
+        std::string plain;
+        for (char c : shown)
+            if (c != ',') plain += c;
+        ASSERT_EQ(Stk[kX].re, Util::val(plain)) << keyed << " FIX " << decs << " shows " << shown;
+        ASSERT_EQ(Global_Methods::Display(Stk[kX].re), shown) << keyed << " FIX " << decs;
+    }
+    EXPECT_GT(checked, kCases * 9 / 10);
 }
 
 TEST_F(GFunctionsTest, InverseHyperbolicTangentAtOneSetsTheOverflowFlag) {

@@ -3,12 +3,15 @@
 // test's own, so that no tape, memory or settings from elsewhere show.
 
 #include "app/layer_wiring.h"
+#include "dispatch/dispatcher.h"
+#include "panels/memory_container.h"
 #include "tests/app/shell_fixture.h"
 
 #include "ground/globals.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace PanelsWindowTest {
 
@@ -28,6 +31,34 @@ class Window : public ShellTest::Shell {
         Global_Variables::AppFolder.clear();
     }
     QTemporaryDir dir;
+};
+
+/// The window driven by key presses, with no key left held from one test to the next.
+class KeyedWindow : public Window {
+  protected:
+    void SetUp() override {
+        Window::SetUp();
+        KeyDispatcher::resetKeys();
+    }
+    void TearDown() override {
+        KeyDispatcher::resetKeys();
+        Window::TearDown();
+    }
+    /// Opens the window at this scale with the memory viewer shown, and waits until it is on the screen.
+    Panels::MemoryContainer* openWithViewer(double scale) {
+        Global_Variables::scrScale = scale;
+        LayerLinks::links().readSettings = [] { Global_Variables::bWinMem = true; };
+        open();
+        Panels::MemoryContainer* viewer = Panels::MemoryContainer::getInstance();
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window()));
+        return viewer;
+    }
+    /// Presses and releases the calculator key of this index.
+    static void press(int index) {
+        KeyDispatcher::kbdDown(index);
+        KeyDispatcher::kbdUp(index);
+    }
 };
 
 } // namespace PanelsWindowTest

@@ -19,30 +19,11 @@ namespace {
 namespace C = Calculator;
 namespace GV = Global_Variables;
 
-class ViewerKeyingShot : public PanelsWindowTest::Window, public ::testing::WithParamInterface<double> {
-  protected:
-    void SetUp() override {
-        PanelsWindowTest::Window::SetUp();
-        KeyDispatcher::resetKeys();
-    }
-    void TearDown() override {
-        KeyDispatcher::resetKeys();
-        PanelsWindowTest::Window::TearDown();
-    }
-};
-
-void press(int index) {
-    KeyDispatcher::kbdDown(index);
-    KeyDispatcher::kbdUp(index);
-}
+class ViewerKeyingShot : public PanelsWindowTest::KeyedWindow,
+                         public ::testing::WithParamInterface<double> {};
 
 TEST_P(ViewerKeyingShot, TheLineBeingKeyedIsTheOneMarkedAndInView) {
-    GV::scrScale = GetParam();
-    LayerLinks::links().readSettings = [] { GV::bWinMem = true; };
-    open();
-    Panels::MemoryContainer* viewer = Panels::MemoryContainer::getInstance();
-    ASSERT_TRUE(viewer->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    Panels::MemoryContainer* viewer = openWithViewer(GetParam());
 
     constexpr int kF = 33, kG = 34, kRS = 25, kLbl = 18, kEnter = 30, kTimes = 17, kPlus = 31, kRtn = 26;
     press(kG);
