@@ -309,12 +309,11 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
     if (row.c0.size() + row.c1.size() + 1 > kTapeRowMaxChars)
         row = parseTape(serializeTape({row})).rows.front();
     const qint64 rowBytes = tapeRowBytes(row);
-    if (const size_t drop = rowsBeyondLimits(model_->rows(), bytes_, 1, rowBytes)) {
-        // Dropping a tenth at once keeps the cost of a full tape's rows low.
-        const size_t more = std::min(model_->rows().size() - drop, size_t(FileLimits::kTapeMaxRows / 10));
-        for (size_t i = drop; i < drop + more; ++i)
-            bytes_ -= tapeRowBytes(model_->rows()[i]);
-        model_->removeFirstRows(static_cast<int>(drop + more));
+    qint64 bytes = bytes_;
+    if (rowsBeyondLimits(model_->rows(), bytes, 1, rowBytes) > 0) {
+        // A full tape makes room for a tenth of its limits at once, so that the rows behind are not moved up
+        // again at every new row.
+        model_->removeFirstRows(static_cast<int>(rowsBeyondLimits(model_->rows(), bytes_, 1, rowBytes, 9)));
         if (!toldFull_) {
             toldFull_ = true;
             // Told once the operation that printed the row has ended: a box in its middle would let input in.

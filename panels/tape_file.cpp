@@ -49,10 +49,12 @@ qint64 tapeRowBytes(const TextRow& row) {
     return utf8Bytes(row.c0) + utf8Bytes(row.c1) + kRowEndBytes;
 }
 
-size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t newRows, qint64 adding) {
+size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t newRows, qint64 adding,
+                        int tenths) {
+    const size_t maxRows = size_t(FileLimits::kTapeMaxRows / 10 * tenths);
+    const qint64 maxBytes = FileLimits::kTapeMaxBytes / 10 * tenths;
     size_t drop = 0;
-    while (drop < rows.size() && (rows.size() - drop + newRows > size_t(FileLimits::kTapeMaxRows) ||
-                                  bytes + adding > FileLimits::kTapeMaxBytes))
+    while (drop < rows.size() && (rows.size() - drop + newRows > maxRows || bytes + adding > maxBytes))
         bytes -= tapeRowBytes(rows[drop++]);
     return drop;
 }

@@ -27,10 +27,11 @@ inline constexpr qsizetype kTapeRowMaxChars = FileLimits::kTapeRowMaxChars;
 
 /// The bytes one row takes in the tape file.
 qint64 tapeRowBytes(const TextRow& row);
-/// How many of the oldest rows must go so that the rest, with `adding` bytes of new rows after them, keeps
-/// within the tape's limits (FileLimits::kTapeMaxRows rows, FileLimits::kTapeMaxBytes bytes). bytes is the
-/// file size of rows, and it is kept up to date as the rows go.
-size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t newRows, qint64 adding);
+/// How many of the oldest rows must go so that the rest, with newRows new rows of `adding` bytes after them,
+/// keeps within tenths tenths of the tape's limits (FileLimits::kTapeMaxRows rows, FileLimits::kTapeMaxBytes
+/// bytes). bytes is the file size of rows, and it is kept up to date as the rows go.
+size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t newRows, qint64 adding,
+                        int tenths = 10);
 
 /// The result of reading the tape file.
 struct TapeLoad {

@@ -382,6 +382,8 @@ TEST_F(TapePanel, AFullTapeDropsItsOldestRowsAndSaysSoOnce) {
     EXPECT_NE(host.messages[0].find("The paper tape is full"), std::string::npos) << host.messages[0];
     EXPECT_EQ(tape.rows().back().c0, QString::number(rows - 1) + text);
     EXPECT_LT(tape.rows().size(), size_t(rows));
+    EXPECT_GT(Panels::serializeTape(tape.rows()).size(), FileLimits::kTapeMaxBytes * 8 / 10)
+        << "only the oldest rows go";
     for (int i = 0; i < 100; ++i)
         tape.addRow(QString::number(rows + i) + text, "");
     QCoreApplication::processEvents();
