@@ -79,7 +79,8 @@ void wirePanels(LayerLinks::Links& links) {
     links.closeTape = [] {
         QStringList failures;
         if (!TapeContainer::getInstance()->Event_Close())
-            failures << QString::fromLatin1(Panels::kTapeSaveError);
+            failures << File_Actions::QuitFailure(Panels::kTapeSaveError,
+                                                  TapeContainer::getInstance()->saveError());
         MemoryContainer::getInstance()->Event_Close();
         return failures;
     };

@@ -39,6 +39,19 @@ bool sizeFits(int64_t rows, int64_t cols) {
     return rows <= kMaxElements / cols;
 }
 
+int64_t storeElements() {
+    int64_t n = 0;
+    for (const auto& [letter, m] : Calculator::Matrix)
+        n += static_cast<int64_t>(m.v.size());
+    return n;
+}
+
+bool storeFits(char letter, int64_t elements) {
+    const auto it = Calculator::Matrix.find(letter);
+    const int64_t replaced = it == Calculator::Matrix.end() ? 0 : static_cast<int64_t>(it->second.v.size());
+    return elements >= 0 && storeElements() - replaced + elements <= kMaxStoreElements;
+}
+
 bool isStoreLetter(char letter) {
     return letter >= 'A' && letter <= 'E';
 }
@@ -58,14 +71,33 @@ RegStruct descriptorOf(char letter, const Mtx& m) {
     return RegStruct{std::string("m") + letter, static_cast<double>(m.rows), static_cast<double>(m.cols)};
 }
 
+namespace {
+
+void refuseTooLarge() {
+    GV::bError = true;
+    GV::errMsg = kTooLargeMsg;
+}
+
+} // namespace
+
 RegStruct storeResult(Mtx m) {
     const char letter = resultLetter();
+    if (!storeFits(letter, static_cast<int64_t>(m.v.size()))) {
+        refuseTooLarge();
+        const auto it = Calculator::Matrix.find(letter);
+        return descriptorOf(letter, it == Calculator::Matrix.end() ? Mtx() : it->second);
+    }
     RegStruct d = descriptorOf(letter, m);
     Calculator::Matrix[letter] = std::move(m);
     return d;
 }
 
 RegStruct storeInPlace(const RegStruct& x, Mtx m) {
+    if (x.isMatrix() && isStoreLetter(x.letter()) &&
+        !storeFits(x.letter(), static_cast<int64_t>(m.v.size()))) {
+        refuseTooLarge();
+        return x;
+    }
     RegStruct out = x;
     out.re = static_cast<double>(m.rows);
     out.im = static_cast<double>(m.cols);

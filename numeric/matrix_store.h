@@ -12,12 +12,23 @@ namespace Matrix_Fns {
 /// No matrix that an operation or the text reader builds holds more elements than this.
 constexpr int64_t kMaxElements = 1'000'000;
 
-/// The message of an operation refused because its result would exceed kMaxElements.
+/// All the matrices of the store together hold at most this many elements: two of the largest matrices, or
+/// any mix below that. It bounds what the state file must carry.
+constexpr int64_t kMaxStoreElements = 2 * kMaxElements;
+
+/// The message of an operation refused because its result would exceed kMaxElements or kMaxStoreElements.
 inline constexpr const char* kTooLargeMsg = "Matrix too large.";
 
 /// True when a rows-by-cols matrix may be built: both counts from 0 to kMaxElements and their product, in
 /// checked 64-bit arithmetic, at most kMaxElements.
 bool sizeFits(int64_t rows, int64_t cols);
+
+/// The elements of every matrix of the store, over all its letters.
+int64_t storeElements();
+
+/// True when a matrix of `elements` elements may be stored under letter, replacing what the letter holds,
+/// without the store passing kMaxStoreElements.
+bool storeFits(char letter, int64_t elements);
 
 /// True for the store's letters 'A' to 'E'; nothing is ever stored under any other letter.
 bool isStoreLetter(char letter);
@@ -31,11 +42,14 @@ char resultLetter();
 /// The descriptor ("m" + letter, rows, columns) of the matrix m stored under letter.
 Calculator::RegStruct descriptorOf(char letter, const Calculator::Mtx& m);
 
-/// Replaces the RESULT matrix by m and returns its descriptor.
+/// Replaces the RESULT matrix by m and returns its descriptor. When m would pass kMaxStoreElements nothing is
+/// stored: the pending error gets "Matrix too large." (its title is the caller's) and the descriptor of the
+/// RESULT matrix as it stands is returned.
 Calculator::RegStruct storeResult(Calculator::Mtx m);
 
 /// Replaces the matrix of descriptor x by m when x names a store letter (else stores nothing) and returns
-/// x with its counts set to m's.
+/// x with its counts set to m's. When m would pass kMaxStoreElements nothing is stored, the pending error
+/// gets "Matrix too large." and x is returned unchanged.
 Calculator::RegStruct storeInPlace(const Calculator::RegStruct& x, Calculator::Mtx m);
 
 /// A copy of an operand: for a descriptor, the matrix of its letter (empty for a letter without one or

@@ -60,6 +60,11 @@ bool TooLargeForStore(std::string_view text) {
     return !sizeFits(rows, cols);
 }
 
+int64_t ElementCount(std::string_view text) {
+    const auto [rows, cols] = headCounts(text);
+    return sizeFits(rows, cols) ? rows * cols : kMaxElements + 1;
+}
+
 Mtx StringToMtx(std::string_view text) {
     if (text.empty()) return Mtx();
     const size_t at = text.find(kHeadEnd);

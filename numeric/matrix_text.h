@@ -4,6 +4,7 @@
 
 #include "ground/state.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,5 +20,9 @@ Calculator::Mtx StringToMtx(std::string_view text);
 
 /// True when a text form's head describes more than kMaxElements elements, which StringToMtx refuses.
 bool TooLargeForStore(std::string_view text);
+
+/// The number of elements a text form's head describes (0 for the empty text), or kMaxElements + 1 for any
+/// head beyond that.
+int64_t ElementCount(std::string_view text);
 
 } // namespace Matrix_Fns

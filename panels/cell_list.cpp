@@ -83,6 +83,17 @@ void TextTableModel::setRows(std::vector<TextRow> rows) {
     endResetModel();
 }
 
+void TextTableModel::removeFirstRows(int n) {
+    n = std::min(n, rowCount());
+    if (n <= 0) return;
+    beginRemoveRows({}, 0, n - 1);
+    rows_.erase(rows_.begin(), rows_.begin() + n);
+    dirtyFirst_ = dirtyLast_ = -1;
+    markedRow_ = markedRow_ >= n ? markedRow_ - n : -1;
+    if (boldRow_ >= 0) boldRow_ = boldRow_ >= n ? boldRow_ - n : -1;
+    endRemoveRows();
+}
+
 void TextTableModel::setAlignment(int column, Qt::Alignment alignment) {
     align_[static_cast<size_t>(column)] = alignment | Qt::AlignVCenter;
     if (!rows_.empty())

@@ -51,6 +51,8 @@ class TextTableModel : public QAbstractTableModel {
     void appendRow(TextRow row);
     /// Replaces every row at once.
     void setRows(std::vector<TextRow> rows);
+    /// Removes the first n rows.
+    void removeFirstRows(int n);
     /// Removes every row.
     void clear() { setRows({}); }
     /// The alignment of a column's texts.

@@ -23,6 +23,7 @@
 #include <QHelpEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -253,11 +254,15 @@ void TapeContainer::Event_Open() {
     atClose_ = AtClose::LeaveAlone;
     if (File_Actions::DataFolderUsable()) {
         TapeOpening opening = openTapeFile(tapeFilePath());
+        bytes_ = 0;
+        for (const TextRow& r : opening.load.rows)
+            bytes_ += tapeRowBytes(r);
         model_->setRows(std::move(opening.load.rows));
         atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
-        const QString kept = opening.keep
-                                 ? QStringLiteral("it could not be copied and will not be replaced at quit")
-                                 : QStringLiteral("the file was kept as %1").arg(kTapeBackupName);
+        const QString kept =
+            opening.keep ? QStringLiteral("it could not be copied (%1) and will not be replaced at quit")
+                               .arg(opening.copyReason)
+                         : QStringLiteral("the file was kept as %1").arg(opening.copyName);
         if (!opening.load.error.isEmpty())
             Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); %2")
                                          .arg(opening.load.error, kept)
@@ -271,11 +276,19 @@ void TapeContainer::Event_Open() {
 }
 
 bool TapeContainer::Event_Close() {
-    if (atClose_ == AtClose::KeepAndFail) return false;
+    saveError_.clear();
+    if (atClose_ == AtClose::KeepAndFail) {
+        saveError_ = QStringLiteral("it could not be copied aside at the start");
+        return false;
+    }
     if (atClose_ == AtClose::Write) {
         const QString path = tapeFilePath();
         QDir().mkpath(QFileInfo(path).path());
-        if (!saveTapeFile(path, model_->rows())) return false;
+        const StoredFile::WriteResult written = saveTapeFile(path, model_->rows());
+        if (!written.ok) {
+            saveError_ = written.reason;
+            return false;
+        }
     }
     GV::bPrint = false;
     emit viewTapeChecked(false);
@@ -291,7 +304,31 @@ void TapeContainer::Event_Paint() {
 }
 
 void TapeContainer::addRow(const QString& keys, const QString& display) {
-    model_->appendRow({oneLineText(keys), oneLineText(display)});
+    TextRow row{oneLineText(keys), oneLineText(display)};
+    // A row is cut as the reader would cut it, so that the file gives back what the tape shows.
+    if (row.c0.size() + row.c1.size() + 1 > kTapeRowMaxChars)
+        row = parseTape(serializeTape({row})).rows.front();
+    const qint64 rowBytes = tapeRowBytes(row);
+    qint64 bytes = bytes_;
+    if (rowsBeyondLimits(model_->rows(), bytes, 1, rowBytes) > 0) {
+        // A full tape makes room for a tenth of its limits at once, so that the rows behind are not moved up
+        // again at every new row.
+        model_->removeFirstRows(static_cast<int>(rowsBeyondLimits(model_->rows(), bytes_, 1, rowBytes, 9)));
+        if (!toldFull_) {
+            toldFull_ = true;
+            // Told once the operation that printed the row has ended: a box in its middle would let input in.
+            QTimer::singleShot(0, this, [] {
+                Ports::host().messageBox(
+                    QStringLiteral("The paper tape is full: it keeps its newest %1 rows (%2 MB of text), and "
+                                   "its oldest rows are dropped from now on.")
+                        .arg(FileLimits::kTapeMaxRows)
+                        .arg(FileLimits::kTapeMaxBytes >> 20)
+                        .toStdString());
+            });
+        }
+    }
+    bytes_ += rowBytes;
+    model_->appendRow(std::move(row));
     // The number format may have changed since the last row.
     fitColumns();
     if (followEnd_) showNewestRow();
@@ -304,6 +341,7 @@ void TapeContainer::printKey(std::string_view keys, std::string_view display) {
 
 void TapeContainer::removeAllRows() {
     model_->clear();
+    bytes_ = 0;
     followEnd_ = true;
 }
 

@@ -39,14 +39,18 @@ class TapeContainer : public QWidget {
     void Event_Open();
     /// The closing at quit: writes the tape file, once the opening has read it, and switches tape printing
     /// off. A failed write leaves the former file whole and returns false, for the caller to report
-    /// (kTapeSaveError); so does a damaged file that the opening could not copy aside, which stays as it is.
+    /// (kTapeSaveError with saveError()); so does a damaged file that the opening could not copy aside, which
+    /// stays as it is.
     bool Event_Close();
+    /// Why the last Event_Close failed.
+    const QString& saveError() const { return saveError_; }
 
     /// Repaints the rows in the current display colour (after a brightness change).
     void Event_Paint();
     /// Appends a row, and brings it into view unless the user has scrolled up to read older rows (where the
     /// host's printKey lands; the engine's TapeContainer::PrintKey has already played the tape sound).
-    /// Control characters become blanks.
+    /// Control characters become blanks. A full tape drops its oldest rows to make room, and says so once a
+    /// run.
     void addRow(const QString& keys, const QString& display);
     /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
     void printKey(std::string_view keys, std::string_view display);
@@ -111,6 +115,9 @@ class TapeContainer : public QWidget {
     // failure when the opening could not copy a damaged file aside.
     enum class AtClose { LeaveAlone, Write, KeepAndFail } atClose_ = AtClose::LeaveAlone;
     bool followEnd_ = true;
+    qint64 bytes_ = 0; // the tape file's size for the rows
+    bool toldFull_ = false;
+    QString saveError_;
 };
 
 } // namespace Panels

@@ -1,11 +1,8 @@
 #include "panels/tape_file.h"
 
-#include "persist/files/stored_file.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace Panels {
@@ -33,6 +30,44 @@ TextRow rowOfLine(QStringView line) {
     // The cut shows at the end of the text it fell in; what follows a second TAB is dropped anyway.
     if (cut && t2 < 0) (t1 < 0 ? keys : display) += kEllipsis;
     return {oneLineText(std::move(keys)), oneLineText(std::move(display))};
+}
+
+/// The UTF-8 length of a text, without building it.
+qint64 utf8Bytes(const QString& text) {
+    qint64 n = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        n += u < 0x80 ? 1 : u < 0x800 ? 2 : c.isSurrogate() ? 2 : 3; // a surrogate pair is 4 bytes
+    }
+    return n;
+}
+
+constexpr qint64 kRowEndBytes = 3; // TAB, CR, LF
+} // namespace
+
+qint64 tapeRowBytes(const TextRow& row) {
+    return utf8Bytes(row.c0) + utf8Bytes(row.c1) + kRowEndBytes;
+}
+
+size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t newRows, qint64 adding,
+                        int tenths) {
+    const size_t maxRows = size_t(FileLimits::kTapeMaxRows / 10 * tenths);
+    const qint64 maxBytes = FileLimits::kTapeMaxBytes / 10 * tenths;
+    size_t drop = 0;
+    while (drop < rows.size() && (rows.size() - drop + newRows > maxRows || bytes + adding > maxBytes))
+        bytes -= tapeRowBytes(rows[drop++]);
+    return drop;
+}
+
+namespace {
+/// Keeps the newest rows within the tape's limits; false when some had to go.
+bool keepNewest(std::vector<TextRow>& rows) {
+    qint64 bytes = 0;
+    for (const TextRow& r : rows)
+        bytes += tapeRowBytes(r);
+    const size_t drop = rowsBeyondLimits(rows, bytes, 0, 0);
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(drop));
+    return drop == 0;
 }
 } // namespace
 
@@ -87,26 +122,28 @@ TapeLoad loadTapeFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {{}, f.errorString()};
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError || bytes.size() != info.size()) return {{}, f.errorString()};
-    return parseTape(bytes);
+    TapeLoad load = parseTape(bytes);
+    if (!keepNewest(load.rows) && load.error.isEmpty())
+        load.error = QStringLiteral("it holds more than the tape keeps, %1 rows or %2 bytes; its newest rows "
+                                    "are shown")
+                         .arg(FileLimits::kTapeMaxRows)
+                         .arg(FileLimits::kTapeMaxBytes);
+    return load;
 }
 
 TapeOpening openTapeFile(const QString& path) {
-    TapeOpening out{loadTapeFile(path)};
+    TapeOpening out;
+    out.load = loadTapeFile(path);
     if (out.load.error.isEmpty()) return out;
-    const QString copy = QDir(QFileInfo(path).path()).filePath(QString::fromLatin1(kTapeBackupName));
-    out.keep = !StoredFile::keepCopy(path, copy);
+    const StoredFile::KeptCopy kept = StoredFile::keepDatedCopy(path, QString::fromLatin1(kTapeBackupKind));
+    out.keep = !kept.ok;
+    out.copyName = kept.name;
+    out.copyReason = kept.reason;
     return out;
 }
 
-bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = serializeTape(rows);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+StoredFile::WriteResult saveTapeFile(const QString& path, const std::vector<TextRow>& rows) {
+    return StoredFile::write(path, serializeTape(rows));
 }
 
 } // namespace Panels

@@ -5,6 +5,8 @@
 #include "panels/cell_list.h"
 #include "panels/one_line_text.h"
 #include "persist/files/file_actions.h"
+#include "persist/files/stored_file.h"
+#include "persist/format/file_limits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,17 +15,23 @@
 
 namespace Panels {
 
-// The data folder's own names for the tape file and its copy, which its start-up clean-up keeps.
-using File_Actions::kTapeBackupName;
+// The data folder's own names for the tape file and its dated copies.
+using File_Actions::kTapeBackupKind;
 using File_Actions::kTapeFileName;
 /// The message of a tape file that could not be written.
 inline constexpr char kTapeSaveError[] = "Error Saving Paper Tape content";
-/// A tape file larger than this is not loaded (far beyond any tape typed by hand).
-inline constexpr qint64 kTapeFileMaxBytes = 64LL * 1024 * 1024;
+/// A tape file larger than this is not loaded: twice the most that the tape ever writes.
+inline constexpr qint64 kTapeFileMaxBytes = FileLimits::kTapeFileCap;
+/// A row read from the file keeps at most this many characters.
+inline constexpr qsizetype kTapeRowMaxChars = FileLimits::kTapeRowMaxChars;
 
-/// A row read from the file keeps at most this many characters, far more than any row the calculator prints:
-/// a damaged or hostile file cannot make every repaint and every quit measure and write megabytes.
-inline constexpr qsizetype kTapeRowMaxChars = 4096;
+/// The bytes one row takes in the tape file.
+qint64 tapeRowBytes(const TextRow& row);
+/// How many of the oldest rows must go so that the rest, with newRows new rows of `adding` bytes after them,
+/// keeps within tenths tenths of the tape's limits (FileLimits::kTapeMaxRows rows, FileLimits::kTapeMaxBytes
+/// bytes). bytes is the file size of rows, and it is kept up to date as the rows go.
+size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t newRows, qint64 adding,
+                        int tenths = 10);
 
 /// The result of reading the tape file.
 struct TapeLoad {
@@ -43,17 +51,21 @@ QByteArray serializeTape(const std::vector<TextRow>& rows);
 QString tapeClipboardText(const std::vector<TextRow>& rows);
 
 /// Reads the tape file whole. A missing file gives no rows and no error; a file too large, unreadable or
-/// not UTF-8 gives the error (and the rows that could be decoded, when it was read).
+/// not UTF-8 gives the error (and the rows that could be decoded, when it was read). A file of more rows
+/// than the tape keeps gives its newest rows, and the error says so.
 TapeLoad loadTapeFile(const QString& path);
-/// The tape file as the opening reads it: a file that could not be read whole is copied at once to
-/// kTapeBackupName beside it, so that neither the quit's new tape nor a kill before it can lose the part
-/// that was not shown. keep is set when that copy failed: the file must then stay as it is.
+/// The tape file as the opening reads it: a file that could not be read whole is copied at once to a dated
+/// copy beside it ("PaperData.txt.bak.<date>_<time>", the newest five kept), so that neither the quit's new
+/// tape nor a kill before it can lose the part that was not shown. keep is set when that copy failed: the
+/// file must then stay as it is.
 struct TapeOpening {
     TapeLoad load;
     bool keep = false;
+    QString copyName;   // the copy made
+    QString copyReason; // why none could be made
 };
 TapeOpening openTapeFile(const QString& path);
-/// Writes the rows atomically: on any failure the former file stays whole and false is returned.
-bool saveTapeFile(const QString& path, const std::vector<TextRow>& rows);
+/// Writes the rows atomically: on any failure the former file stays whole and the reason is returned.
+StoredFile::WriteResult saveTapeFile(const QString& path, const std::vector<TextRow>& rows);
 
 } // namespace Panels

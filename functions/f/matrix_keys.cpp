@@ -1,15 +1,16 @@
 #include "functions/f/matrix_keys.h"
 
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_fns.h"
+#include "numeric/matrix_store.h"
 
 #include <cmath>
 #include <string>
@@ -126,6 +127,12 @@ void Key4223() {
         letter = letterOfCode(arg);
     }
     if (letter == '\0') {
+        EndOfEditing();
+        return;
+    }
+    // The store as a whole keeps a limit: a letter may not grow it past that.
+    if (!Matrix_Fns::storeFits(letter, rows * cols)) {
+        Global_Variables::SetError(kDimTitle, Matrix_Fns::kTooLargeMsg);
         EndOfEditing();
         return;
     }

@@ -44,8 +44,15 @@ void Key4416() {
     if (target == '\0') return;
     const RegStruct& x = Stk[kX];
     if (x.isMatrix()) {
-        // A copy (empty for a letter without a matrix or outside A to E), whatever the target held.
-        Matrix[target] = Matrix_Fns::mFn_GetMtx(x);
+        // A copy (empty for a letter without a matrix or outside A to E), whatever the target held, as long
+        // as the store keeps within its limit.
+        Mtx copy = Matrix_Fns::mFn_GetMtx(x);
+        if (!Matrix_Fns::storeFits(target, static_cast<int64_t>(copy.v.size()))) {
+            GV::SetError("ERROR: [STO][MATRIX] operation.", Matrix_Fns::kTooLargeMsg);
+            EndOfEditing();
+            return;
+        }
+        Matrix[target] = std::move(copy);
     } else {
         Mtx& m = Matrix[target];
         std::fill(m.v.begin(), m.v.end(), x.re);

@@ -5,6 +5,7 @@
 #include "ground/ports.h"
 #include "persist/files/file_chooser.h"
 #include "persist/files/stored_file.h"
+#include "persist/format/file_limits.h"
 #include "persist/format/memory_file.h"
 #include "persist/format/settings_file.h"
 #include "persist/format/state_file.h"
@@ -49,10 +50,10 @@ QString fileName(const QString& path) {
 /// Copies a file the quit would replace although the run could not use all of it; the sentence that says
 /// where it went, and whether the quit may replace the file.
 std::pair<QString, AtQuit> keepAside(const QString& path) {
-    const QString name = fileName(path);
-    if (StoredFile::keepBadCopy(path))
-        return {QStringLiteral("It was kept as '%1.bad'").arg(name), AtQuit::Replace};
-    return {QStringLiteral("It could not be copied and will not be replaced at quit"), AtQuit::KeepAndReport};
+    const StoredFile::KeptCopy kept = StoredFile::keepDatedCopy(path, QStringLiteral("bad"));
+    if (kept.ok) return {QStringLiteral("It was kept as '%1'").arg(kept.name), AtQuit::Replace};
+    return {QStringLiteral("It could not be copied (%1) and will not be replaced at quit").arg(kept.reason),
+            AtQuit::KeepAndReport};
 }
 
 /// Reads one start-up file and hands its text to apply. A bad file, or one with entries the reader had to
@@ -91,13 +92,18 @@ void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*app
     atQuit = then;
 }
 
-/// Writes one file of the quit as atQuit allows; false for a failure the quit reports.
-bool writeAtQuit(const QString& name, const std::string& text, AtQuit atQuit) {
-    if (atQuit == AtQuit::LeaveAlone) return true;
-    if (atQuit == AtQuit::KeepAndReport) return false;
+/// Writes one file of the quit as atQuit allows; the failure the quit reports, with its reason, or nothing.
+std::optional<QString> writeAtQuit(const QString& name, const std::string& text, AtQuit atQuit,
+                                   const char* failure) {
+    if (atQuit == AtQuit::LeaveAlone) return std::nullopt;
+    if (atQuit == AtQuit::KeepAndReport)
+        return QStringLiteral("%1 (it could not be copied aside at the start)").arg(failure);
     // The folder may have been removed while the calculator ran.
     QDir().mkpath(folder());
-    return StoredFile::write(inFolder(name), QByteArray::fromStdString(text)).ok;
+    const StoredFile::WriteResult written =
+        StoredFile::write(inFolder(name), QByteArray::fromStdString(text));
+    if (written.ok) return std::nullopt;
+    return QuitFailure(failure, written.reason);
 }
 
 } // namespace
@@ -132,9 +138,16 @@ void FindDataFolder() {
                 .arg(QDir::toNativeSeparators(path), reason));
         return;
     }
-    StoredFile::removeLeftovers(path, {kSettingsName, kMemoryName, QString::fromLatin1(kTapeFileName),
-                                       kSettingsName + ".bad", kMemoryName + ".bad",
-                                       QString::fromLatin1(kTapeBackupName)});
+    RemoveLeftovers();
+}
+
+void RemoveLeftovers() {
+    if (!folderUsable) return;
+    StoredFile::removeLeftovers(folder());
+}
+
+QString QuitFailure(const char* text, const QString& reason) {
+    return reason.isEmpty() ? QString::fromUtf8(text) : QStringLiteral("%1 (%2)").arg(text, reason);
 }
 
 bool DataFolderUsable() {
@@ -142,12 +155,12 @@ bool DataFolderUsable() {
 }
 
 void ReadSettings() {
-    readStartupFile(kSettingsName, StoredFile::kSettingsCap, SettingsFile::ApplySettingsText,
+    readStartupFile(kSettingsName, FileLimits::kSettingsFileCap, SettingsFile::ApplySettingsText,
                     QStringLiteral("the factory settings are used"), settingsAtQuit);
 }
 
 void ReadMemory() {
-    readStartupFile(kMemoryName, StoredFile::kMemoryCap, StateFile::ApplyStateText,
+    readStartupFile(kMemoryName, FileLimits::kStateFileCap, StateFile::ApplyStateText,
                     QStringLiteral("the calculator starts with a cleared memory"), memoryAtQuit);
 }
 
@@ -155,17 +168,18 @@ QStringList SaveAtQuit() {
     QStringList failures;
     // Each text is built in full before its file is touched, and every file is tried before any failure is
     // reported, so that no message holds up a later write.
-    if (!writeAtQuit(kSettingsName, SettingsFile::SettingsText(), settingsAtQuit))
-        failures << QStringLiteral("Error Saving 'Settings'");
-    if (!writeAtQuit(kMemoryName, StateFile::StateText(), memoryAtQuit))
-        failures << QStringLiteral("Error Saving 'Memory'");
+    if (auto f = writeAtQuit(kSettingsName, SettingsFile::SettingsText(), settingsAtQuit,
+                             "Error Saving 'Settings'"))
+        failures << *f;
+    if (auto f = writeAtQuit(kMemoryName, StateFile::StateText(), memoryAtQuit, "Error Saving 'Memory'"))
+        failures << *f;
     return failures;
 }
 
 std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type) {
     const std::optional<QString> path = fileChooser().openPath(type);
     if (!path) return std::nullopt;
-    const StoredFile::ReadResult file = StoredFile::read(*path, StoredFile::kMemoryCap);
+    const StoredFile::ReadResult file = StoredFile::read(*path, FileLimits::kStateFileCap);
     QString reason = file.reason;
     if (file.status == StoredFile::ReadResult::Missing) reason = QStringLiteral("it does not exist");
     if (file.status == StoredFile::ReadResult::Read) {

@@ -14,32 +14,41 @@ namespace File_Actions {
 
 /// The tape file's name in the data folder.
 inline constexpr char kTapeFileName[] = "PaperData.txt";
-/// Where a tape file that could not be read whole is copied at the opening.
-inline constexpr char kTapeBackupName[] = "PaperData.txt.bak";
+/// The kind of the dated copies of a tape file that could not be read whole ("PaperData.txt.bak.<date>").
+inline constexpr char kTapeBackupKind[] = "bak";
 
 /// The data folder: the user's data folder, its child "OrvaneSoftware" and that folder's child "Orvane-T3K".
 QString DataFolderPath();
 
 /// Start-up, before the two files are read: sets Global_Variables::AppFolder, creating both folder levels
-/// when missing, and removes the
-/// temporary files that a write ended by a kill left there. A folder that cannot be created or read is
-/// reported once; the run then reads nothing from it and writes nothing into it.
+/// when missing, and then runs RemoveLeftovers. A folder that cannot be created or read is reported once;
+/// the run then reads nothing from it and writes nothing into it.
 void FindDataFolder();
+
+/// Removes from the data folder the temporary files that a write or a copy ended by a kill left there; they
+/// carry a mark of their own, and no other file is touched. The one place of the clean-up: it must run only
+/// while no other instance writes into the folder.
+void RemoveLeftovers();
+
+/// The box text of a quit-time failure: the fixed text and, when there is one, the system's reason.
+QString QuitFailure(const char* text, const QString& reason);
 
 /// False once FindDataFolder found the data folder unusable (true before it ran).
 bool DataFolderUsable();
 
 /// Start-up: applies "Settings.txt" over the factory settings when the file exists. A file that cannot be
-/// read, is too large or holds no JSON object is copied to "Settings.txt.bad", one message says so, and the
-/// factory settings stand; a file with members the reader had to ignore is copied the same way, and one
-/// warning names the copy.
+/// read, is too large or holds no JSON object is copied to a dated "Settings.txt.bad.<date>_<time>" (the
+/// newest five are kept), one message names the copy, and the factory settings stand; a file with members
+/// the reader had to ignore is copied the same way, and one warning names the copy.
 void ReadSettings();
 
-/// Start-up: the same for "Memory.txt" over the cleared memory ("Memory.txt.bad").
+/// Start-up: the same for "Memory.txt" over the cleared memory ("Memory.txt.bad.<date>_<time>"). A file whose
+/// matrices the store could not hold is refused whole the same way.
 void ReadMemory();
 
 /// The closing step: writes "Settings.txt", then "Memory.txt", each replacing its file atomically, and
-/// returns "Error Saving 'Settings'" and "Error Saving 'Memory'" for the writes that failed, for the caller
+/// returns "Error Saving 'Settings'" and "Error Saving 'Memory'", each with the system's reason, for the
+/// writes that failed, for the caller
 /// to report once every file has been tried. Only a file that this run has read, or found missing, is
 /// replaced: one not read yet is left as it is, and one that could be neither read nor copied aside is left
 /// as it is and reported as a failure. Never cancels the quit.

@@ -1,28 +1,147 @@
 #include "persist/files/stored_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace StoredFile {
 
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+constexpr int kRandomLength = 6;
+constexpr int kNameAttempts = 100;
+const QString kMark = QStringLiteral(".t3k-save-");
+// A new file gets what the user's umask leaves of read and write for everyone, as any file created.
+constexpr QFile::Permissions kNewFilePermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                   QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+constexpr mode_t kNewFileMode = 0666;
 
 std::function<void(qint64)>& writeHook() {
     static std::function<void(qint64)> hook;
     return hook;
 }
 
-// The six characters of a temporary file's name are drawn at random from letters and digits. A suffix of one
-// kind alone ("backup", "BACKUP", "201226") or a capitalised word ("Before") is more likely a copy that
-// someone named by hand, and stays; about one leftover in sixty looks like that and is left too.
-bool isRandomSuffix(const QString& suffix) {
-    static const QRegularExpression handMade(QStringLiteral("^(?:[a-z]+|[A-Z]+|[0-9]+|[A-Z][a-z]+)$"));
-    return !handMade.match(suffix).hasMatch();
+QString systemReason() {
+    return qt_error_string(errno);
+}
+
+/// Writes the bytes that fill gives into a marked temporary file beside path and renames it over path.
+WriteResult replace(const QString& path, const std::function<bool(QFile&, QString&)>& fill) {
+    WriteResult r;
+    const QFileInfo info(path);
+    // A link is followed: the file it names is replaced, and the link stays.
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    // A file without any write permission is read-only for everyone, root included.
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (targetInfo.exists()) {
+        if (!targetInfo.isFile()) {
+            r.reason = QStringLiteral("it is not a regular file");
+            return r;
+        }
+        if (!targetInfo.isWritable() || !(targetInfo.permissions() & kAnyWrite)) {
+            r.reason = QStringLiteral("the file is read-only");
+            return r;
+        }
+    }
+    const QDir dir = targetInfo.absoluteDir();
+    // Where the file system allows it the bytes go to a file without a name, which a kill during the write
+    // leaves nothing of; it gets its marked name only once it is whole, just before the rename.
+    QFile temp;
+    const int unnamed =
+        ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (unnamed >= 0) {
+        if (!temp.open(unnamed, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+            ::close(unnamed);
+    } else {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            temp.setFileName(dir.filePath(temporaryNameFor(targetInfo.fileName())));
+            if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                          kNewFilePermissions))
+                break;
+            if (!temp.exists()) {
+                r.reason = temp.errorString();
+                return r;
+            }
+        }
+    }
+    if (!temp.isOpen()) {
+        r.reason = QStringLiteral("no temporary file could be made");
+        return r;
+    }
+    QString named = temp.fileName();
+    auto fail = [&](QString reason) {
+        temp.close();
+        if (!named.isEmpty()) QFile::remove(named);
+        r.reason = std::move(reason);
+        return r;
+    };
+    // The file replaced keeps its permissions.
+    struct stat st {};
+    if (targetInfo.exists() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
+        ::fchmod(temp.handle(), st.st_mode & 07777) != 0)
+        return fail(systemReason());
+    QString reason;
+    if (!fill(temp, reason)) return fail(reason);
+    if (!temp.flush()) return fail(temp.errorString());
+    // On the disk before the rename, so that a crash of the system cannot leave an empty file in its place.
+    if (::fsync(temp.handle()) != 0) return fail(systemReason());
+    if (named.isEmpty()) {
+        const QByteArray fdPath = "/proc/self/fd/" + QByteArray::number(temp.handle());
+        for (int attempt = 0; attempt < kNameAttempts && named.isEmpty(); ++attempt) {
+            const QString name = dir.filePath(temporaryNameFor(targetInfo.fileName()));
+            if (::linkat(AT_FDCWD, fdPath.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                named = name;
+            else if (errno != EEXIST)
+                return fail(systemReason());
+        }
+        if (named.isEmpty()) return fail(QStringLiteral("no temporary file could be made"));
+    }
+    temp.close();
+    if (temp.error() != QFileDevice::NoError) return fail(temp.errorString());
+    if (std::rename(QFile::encodeName(named).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(systemReason());
+    r.ok = true;
+    return r;
+}
+
+bool writeChunk(QFile& out, const char* data, qint64 n, qint64 done, QString& reason) {
+    // A short write carries no error of its own: the next one says why the disk took no more.
+    for (qint64 left = n; left > 0;) {
+        const qint64 w = out.write(data + (n - left), left);
+        if (w <= 0) {
+            reason = out.error() != QFileDevice::NoError ? out.errorString() : systemReason();
+            return false;
+        }
+        left -= w;
+    }
+    if (writeHook()) writeHook()(done + n);
+    return true;
+}
+
+/// The time stamp of a dated copy and its number within the same second (0 for the first).
+struct Stamp {
+    QString time;
+    int number = 0;
+    bool operator<(const Stamp& o) const { return time != o.time ? time < o.time : number < o.number; }
+};
+
+QRegularExpression datedPattern(const QString& fileName, const QString& kind) {
+    return QRegularExpression(
+        QStringLiteral("^%1\\.%2\\.(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:-(\\d+))?$")
+            .arg(QRegularExpression::escape(fileName), QRegularExpression::escape(kind)));
 }
 
 } // namespace
@@ -53,59 +172,114 @@ ReadResult read(const QString& path, qint64 cap) {
     return r;
 }
 
+QString temporaryNameFor(const QString& fileName) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < kRandomLength; ++i)
+        suffix += QChar::fromLatin1(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
+    return QLatin1Char('.') + fileName + kMark + suffix;
+}
+
+bool isTemporaryName(const QString& fileName) {
+    static const QRegularExpression marked(QStringLiteral("^\\..+\\.t3k-save-[A-Za-z0-9]{6}$"));
+    return marked.match(fileName).hasMatch();
+}
+
 WriteResult write(const QString& path, const QByteArray& bytes) {
+    return replace(path, [&](QFile& out, QString& reason) {
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 n = std::min(kChunk, bytes.size() - done);
+            if (!writeChunk(out, bytes.constData() + done, n, done, reason)) return false;
+            done += n;
+        }
+        return true;
+    });
+}
+
+WriteResult copy(const QString& path, const QString& copyPath) {
     WriteResult r;
     const QFileInfo info(path);
-    // A file without any write permission is read-only for everyone, root included.
-    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (info.exists() && !info.isDir() && (!info.isWritable() || !(info.permissions() & kAnyWrite))) {
-        r.reason = QStringLiteral("the file is read-only");
+    if (!info.exists()) {
+        r.reason = QStringLiteral("it does not exist");
         return r;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.reason = f.errorString();
+    // A device or a pipe has no bytes of its own to keep, and reading one may never end.
+    if (!info.isFile()) {
+        r.reason = QStringLiteral("it is not a regular file");
         return r;
     }
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = std::min(kChunk, bytes.size() - done);
-        if (f.write(bytes.constData() + done, n) != n) {
-            r.reason = f.errorString();
-            f.cancelWriting();
-            return r;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        r.reason = in.errorString();
+        return r;
+    }
+    const qint64 size = info.size();
+    return replace(copyPath, [&](QFile& out, QString& reason) {
+        QByteArray chunk;
+        qint64 done = 0;
+        while (!(chunk = in.read(kChunk)).isEmpty()) {
+            if (!writeChunk(out, chunk.constData(), chunk.size(), done, reason)) return false;
+            done += chunk.size();
         }
-        done += n;
-        if (writeHook()) writeHook()(done);
+        if (in.error() != QFileDevice::NoError) {
+            reason = in.errorString();
+            return false;
+        }
+        if (done != size || QFileInfo(path).size() != size) {
+            reason = QStringLiteral("the file changed while it was copied");
+            return false;
+        }
+        return true;
+    });
+}
+
+QStringList datedCopies(const QString& folder, const QString& fileName, const QString& kind) {
+    const QRegularExpression pattern = datedPattern(fileName, kind);
+    std::vector<std::pair<Stamp, QString>> found;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch()) found.push_back({{m.captured(1), m.captured(2).toInt()}, name});
     }
-    if (!f.commit()) {
-        r.reason = f.errorString();
-        return r;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList names;
+    for (const auto& f : found)
+        names << f.second;
+    return names;
+}
+
+KeptCopy keepDatedCopy(const QString& path, const QString& kind) {
+    KeptCopy kept;
+    const QFileInfo info(path);
+    QDir dir = info.absoluteDir();
+    const QString base =
+        info.fileName() + '.' + kind + '.' + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    // Several copies within one second are numbered after the last one of that second, so that the names
+    // keep their order even once older ones have been dropped.
+    int last = 0;
+    const QRegularExpression pattern = datedPattern(info.fileName(), kind);
+    for (const QString& name : datedCopies(dir.path(), info.fileName(), kind)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (base.endsWith(m.captured(1)))
+            last = std::max(last, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt());
     }
-    r.ok = true;
-    return r;
+    kept.name = last == 0 ? base : base + '-' + QString::number(last + 1);
+    for (int n = last + 2;
+         QFileInfo::exists(dir.filePath(kept.name)) || QFileInfo(dir.filePath(kept.name)).isSymLink(); ++n)
+        kept.name = base + '-' + QString::number(n);
+    const WriteResult copied = copy(path, dir.filePath(kept.name));
+    kept.ok = copied.ok;
+    kept.reason = copied.reason;
+    if (!kept.ok) return kept;
+    QStringList copies = datedCopies(dir.path(), info.fileName(), kind);
+    while (copies.size() > kKeptCopies)
+        dir.remove(copies.takeFirst());
+    return kept;
 }
 
-bool keepCopy(const QString& path, const QString& copyPath) {
-    if (QFileInfo::exists(copyPath) && !QFile::remove(copyPath)) return false;
-    return QFile::copy(path, copyPath);
-}
-
-bool keepBadCopy(const QString& path) {
-    return keepCopy(path, path + QStringLiteral(".bad"));
-}
-
-void removeLeftovers(const QString& folder, const QStringList& names) {
-    // An atomic write names its temporary file after its target; a copy names it "qt_temp".
-    QStringList stems = names;
-    stems << QStringLiteral("qt_temp");
-    for (QString& stem : stems)
-        stem = QRegularExpression::escape(stem);
-    const QRegularExpression leftover(QStringLiteral("^(?:%1)\\.([A-Za-z0-9]{6})$").arg(stems.join('|')));
+void removeLeftovers(const QString& folder) {
     QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = leftover.match(name);
-        if (m.hasMatch() && isRandomSuffix(m.captured(1))) dir.remove(name);
-    }
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (isTemporaryName(name)) dir.remove(name);
 }
 
 void setWriteHook(std::function<void(qint64)> hook) {

@@ -82,6 +82,17 @@ std::optional<double> realNumber(const Json& j) {
     return x;
 }
 
+std::string storeLimitFault(const std::map<char, int64_t>& incoming) {
+    int64_t total = 0;
+    for (const auto& [letter, n] : incoming)
+        total += n;
+    for (const auto& [letter, m] : Calculator::Matrix)
+        if (!incoming.count(letter)) total += static_cast<int64_t>(m.v.size());
+    if (total <= Matrix_Fns::kMaxStoreElements) return "";
+    return "its matrices would make " + Util::intText(total) + " elements in all, more than the " +
+           Util::intText(Matrix_Fns::kMaxStoreElements) + " that the calculator keeps";
+}
+
 Calculator::RegStruct readValue(std::string_view form) {
     const auto fields = Util::split(form, '|');
     Calculator::RegStruct v;

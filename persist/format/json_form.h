@@ -3,10 +3,12 @@
 // one by one, and the saved value form of one calculator value.
 
 #include "ground/state.h"
+#include "persist/format/file_limits.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +37,7 @@ std::optional<Json> parseObject(std::string_view text, bool emptyIsObject, Parse
 /// The outcome of reading one stored file: whether its text was a JSON object (nothing is applied when it is
 /// not), why not, and how many members were ignored because they were of the wrong kind or out of bounds.
 struct ReadReport {
-    bool parsed = false;
+    bool parsed = false; // false too for a file refused whole because it passes a limit (reason says which)
     std::string reason;
     int ignored = 0;
 };
@@ -54,7 +56,12 @@ std::optional<int64_t> wholeNumber(const Json& j);
 std::optional<double> realNumber(const Json& j);
 
 /// Program lines longer than this are no step code the calculator writes; readers ignore them.
-constexpr size_t kMaxStepCodeLength = 64;
+constexpr size_t kMaxStepCodeLength = FileLimits::kMaxStepCodeLength;
+
+/// Why matrices read from a file may not be stored, or the empty text when they may: incoming gives, for
+/// each letter the file replaces, the element count of its new matrix; the letters it does not name keep
+/// theirs. All of them together must stay within the store's limit.
+std::string storeLimitFault(const std::map<char, int64_t>& incoming);
 
 /// The saved value form read back: the tag (its leading ASCII characters, at most two), "|", the real part,
 /// "|", the imaginary part. Missing or unreadable numbers read as 0; the numbers are always finite.

@@ -185,6 +185,17 @@ LoadResult Load(const Json& doc) {
         result.reason = std::move(fault);
         return result;
     }
+    std::map<char, int64_t> incoming;
+    for (const char* l = kLetters; *l; ++l)
+        if (const Json* v = member(doc, matrixName(*l)))
+            if (const std::string& form = v->get_ref<const std::string&>();
+                !Matrix_Fns::TooLargeForStore(form))
+                incoming[*l] = Matrix_Fns::ElementCount(form);
+    if (std::string fault = JsonForm::storeLimitFault(incoming); !fault.empty()) {
+        result.status = LoadStatus::Malformed;
+        result.reason = std::move(fault);
+        return result;
+    }
     const Json* logic = member(doc, "LOGIC");
     const bool programAccepted = logic && logic->is_string() && logic->get_ref<const std::string&>() == "RPN";
 

@@ -41,6 +41,13 @@ EntryName splitName(std::string_view name) {
     return e;
 }
 
+/// An entry the reader stores as a matrix: "Mtx-" and one letter, with a text form the store may hold.
+bool isMatrixEntry(const EntryName& e, const std::string& form) {
+    // A descriptor names its matrix by one letter, so no other key could ever be reached.
+    return e.prefix == "Mtx" && e.indexText.size() == 1 && isAsciiLetter(e.indexText[0]) &&
+           !Matrix_Fns::TooLargeForStore(form);
+}
+
 void applyEntry(const std::string& name, const Json& value, int& ignored) {
     const EntryName e = splitName(name);
     const std::string* s = JsonForm::text(value);
@@ -79,9 +86,7 @@ void applyEntry(const std::string& name, const Json& value, int& ignored) {
         else
             ++ignored;
     } else if (e.prefix == "Mtx") {
-        // A descriptor names its matrix by one letter, so no other key could ever be reached.
-        if (s && e.indexText.size() == 1 && isAsciiLetter(e.indexText[0]) &&
-            !Matrix_Fns::TooLargeForStore(*s))
+        if (s && isMatrixEntry(e, *s))
             Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
         else
             ++ignored;
@@ -116,6 +121,18 @@ JsonForm::ReadReport ApplyStateText(std::string_view text) {
     JsonForm::ReadReport report;
     const auto obj = JsonForm::parseStored(text, report);
     if (!obj) return report;
+    // Every matrix is weighed before anything is applied: a file the store cannot hold is refused whole.
+    std::map<char, int64_t> incoming;
+    for (const auto& [name, value] : obj->items()) {
+        const EntryName e = splitName(name);
+        if (const std::string* s = JsonForm::text(value); s && isMatrixEntry(e, *s))
+            incoming[e.indexText[0]] = Matrix_Fns::ElementCount(*s);
+    }
+    if (std::string fault = JsonForm::storeLimitFault(incoming); !fault.empty()) {
+        report.parsed = false;
+        report.reason = std::move(fault);
+        return report;
+    }
     for (const auto& [name, value] : obj->items())
         applyEntry(name, value, report.ignored);
     return report;

@@ -4,10 +4,12 @@
 
 #include "app/signal_quit.h"
 #include "dispatch/calculator_reset.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
+#include "ground/state.h"
 #include "panels/tape_container.h"
+#include "persist/files/stored_file.h"
 #include "tests/app/data_folder_shell.h"
+#include "tests/support/user_copies.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -96,10 +98,9 @@ TEST_F(QuitTest, SigtermWhileAStartUpBoxIsUpLeavesEveryFileAsItWas) {
         size_t tapeRows;
     };
     const std::vector<Row> rows = {
-        {"a member of the wrong kind in Settings.txt", "Settings.txt", R"({"VCLK":"55"})", "Settings.txt.bad",
-         true, 2},
-        {"a damaged Memory.txt", "Memory.txt", R"({"REG-03":"r|9",)", "Memory.txt.bad", false, 2},
-        {"a damaged tape", "PaperData.txt", "ok\tyes\r\nbroken \xFF\r\n", "PaperData.txt.bak", true, 2},
+        {"a member of the wrong kind in Settings.txt", "Settings.txt", R"({"VCLK":"55"})", "bad", true, 2},
+        {"a damaged Memory.txt", "Memory.txt", R"({"REG-03":"r|9",)", "bad", false, 2},
+        {"a damaged tape", "PaperData.txt", "ok\tyes\r\nbroken \xFF\r\n", "bak", true, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,11 +113,15 @@ TEST_F(QuitTest, SigtermWhileAStartUpBoxIsUpLeavesEveryFileAsItWas) {
         const QByteArray tape = contents("PaperData.txt");
         const QByteArray settings = contents("Settings.txt");
 
-        expectQuitAtOnce(runUntilSigterm([&] { return QFileInfo::exists(path(row.copy)); }, kBoxUpMs));
+        auto copy = [&] {
+            const QStringList copies = StoredFile::datedCopies(folder(), row.damaged, row.copy);
+            return copies.isEmpty() ? QString() : copies.back();
+        };
+        expectQuitAtOnce(runUntilSigterm([&] { return !copy().isEmpty(); }, kBoxUpMs));
         EXPECT_EQ(contents("Memory.txt"), memory);
         EXPECT_EQ(contents("PaperData.txt"), tape);
         EXPECT_EQ(contents("Settings.txt"), settings);
-        EXPECT_EQ(contents(row.copy), row.bytes);
+        EXPECT_EQ(contents(copy()), row.bytes);
 
         app.reset();
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
@@ -127,6 +132,29 @@ TEST_F(QuitTest, SigtermWhileAStartUpBoxIsUpLeavesEveryFileAsItWas) {
         EXPECT_EQ(host.messages.size(), 1u) << "the next start shows the same box again";
         app.reset();
     }
+}
+
+// The real application started on a data folder that holds copies the user made beside what killed writes
+// left: the start removes the leftovers, which carry the calculator's mark, and no other file.
+TEST_F(QuitTest, TheStartRemovesOnlyTheCalculatorsOwnLeftovers) {
+    const QStringList& mine = TestSupport::kUserCopyNames;
+    const QStringList leftovers = {".Memory.txt.t3k-save-q8ZrT1", ".Settings.txt.t3k-save-ABCDEF",
+                                   ".PaperData.txt.bak.2026-12-27_08-05-13.t3k-save-x1y2z3"};
+    put("Memory.txt", kMemory);
+    put("PaperData.txt", kTape);
+    for (const QString& name : mine + leftovers)
+        put(name, name.toUtf8());
+    auto anyLeft = [&] {
+        for (const QString& name : leftovers)
+            if (QFileInfo::exists(path(name))) return true;
+        return false;
+    };
+    expectQuitAtOnce(runUntilSigterm([&] { return !anyLeft(); }, kBoxUpMs));
+    EXPECT_FALSE(anyLeft());
+    for (const QString& name : mine)
+        EXPECT_EQ(contents(name), name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-004":"43|32")"));
+    EXPECT_EQ(contents("PaperData.txt"), kTape);
 }
 
 // Under SIGTERM nobody is there to close a box: a write that fails is said on standard error, every other
@@ -241,10 +269,12 @@ TEST_F(QuitTest, QuitFailuresAreReportedOnceEveryFileWasTried) {
         };
         item("mFileQuit")->trigger();
         if (signalDuringTheBox)
-            EXPECT_EQ(boxes.messages, std::vector<std::string>{"Error Saving 'Settings'"});
+            EXPECT_EQ(boxes.messages,
+                      std::vector<std::string>{"Error Saving 'Settings' (it is not a regular file)"});
         else
-            EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Error Saving 'Settings'",
-                                                                "Error Saving Paper Tape content"}));
+            EXPECT_EQ(boxes.messages, (std::vector<std::string>{
+                                          "Error Saving 'Settings' (it is not a regular file)",
+                                          "Error Saving Paper Tape content (it is not a regular file)"}));
         EXPECT_TRUE(app->quitting());
         EXPECT_FALSE(window()->isVisible());
         app.reset();

@@ -2,6 +2,8 @@
 
 #include "dispatch/calculator_reset.h"
 #include "panels/tape_file.h"
+#include "persist/files/stored_file.h"
+#include "persist/format/file_limits.h"
 #include "tests/panels/panel_test_host.h"
 
 #include "face/tool_button.h"
@@ -311,37 +313,45 @@ TEST_F(TapePanel, UnreadableTapeIsReportedAndKeptAsBackup) {
     Settings_Vars::bTrace = true;
     tape.Event_Open();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("kept as PaperData.txt.bak"), std::string::npos) << host.messages[0];
-    EXPECT_EQ(readFile(dir.filePath("PaperData.txt.bak")), bad);
+    const QStringList copies = StoredFile::datedCopies(dir.path(), "PaperData.txt", "bak");
+    ASSERT_EQ(copies.size(), 1);
+    const QString bak = dir.filePath(copies[0]);
+    EXPECT_NE(host.messages[0].find("kept as " + copies[0].toStdString()), std::string::npos)
+        << host.messages[0];
+    EXPECT_EQ(readFile(bak), bad);
     EXPECT_EQ(readFile(file()), bad);
     EXPECT_EQ(tape.rows().size(), 2u);
     EXPECT_TRUE(GV::bPrint) << "the opening still completes";
     tape.addRow("after", "");
     ASSERT_TRUE(tape.Event_Close());
-    EXPECT_EQ(readFile(dir.filePath("PaperData.txt.bak")), bad);
+    EXPECT_EQ(readFile(bak), bad);
     EXPECT_TRUE(readFile(file()).endsWith("after\t\r\n"));
 
     // A clean reading afterwards keeps no further backup.
     Panels::TapeContainer next;
     host.messages.clear();
-    ASSERT_TRUE(QFile::remove(dir.filePath("PaperData.txt.bak")));
     next.Event_Open();
     EXPECT_TRUE(host.messages.empty());
     ASSERT_TRUE(next.Event_Close());
-    EXPECT_FALSE(QFile::exists(dir.filePath("PaperData.txt.bak")));
+    EXPECT_EQ(StoredFile::datedCopies(dir.path(), "PaperData.txt", "bak"), copies);
 }
 
-// When the damaged tape cannot be copied aside, the quit leaves it as it is and fails, for the quit's report.
+// When the damaged tape cannot be copied aside (a link to a device has no bytes of its own to copy), no
+// copy is made, the quit leaves it as it is and fails, for the quit's report.
 TEST_F(TapePanel, ADamagedTapeThatCannotBeCopiedIsNeverReplaced) {
-    const QByteArray bad("broken \xFF\r\n");
-    writeFile(bad);
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("PaperData.txt.bak/occupied")));
+    ASSERT_TRUE(QFile::link("/dev/zero", file()));
     tape.Event_Open();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("will not be replaced at quit"), std::string::npos) << host.messages[0];
+    EXPECT_NE(host.messages[0].find(
+                  "could not be copied (it is not a regular file) and will not be replaced at quit"),
+              std::string::npos)
+        << host.messages[0];
     tape.addRow("after", "");
     EXPECT_FALSE(tape.Event_Close());
-    EXPECT_EQ(readFile(file()), bad);
+    EXPECT_EQ(tape.saveError(), "it could not be copied aside at the start");
+    EXPECT_EQ(QFileInfo(file()).symLinkTarget(), "/dev/zero");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"PaperData.txt"});
 }
 
 TEST_F(TapePanel, TooLargeTapeIsNotLoadedAndNotOverwritten) {
@@ -354,7 +364,50 @@ TEST_F(TapePanel, TooLargeTapeIsNotLoadedAndNotOverwritten) {
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(tape.rows().empty());
     ASSERT_TRUE(tape.Event_Close());
-    EXPECT_EQ(QFileInfo(dir.filePath("PaperData.txt.bak")).size(), Panels::kTapeFileMaxBytes + 1);
+    const QStringList copies = StoredFile::datedCopies(dir.path(), "PaperData.txt", "bak");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(copies[0])).size(), Panels::kTapeFileMaxBytes + 1);
+}
+
+// A full tape drops its oldest rows as new ones come and says so once; what it writes at quit is within its
+// limits and reads back as the same rows, with no message.
+TEST_F(TapePanel, AFullTapeDropsItsOldestRowsAndSaysSoOnce) {
+    tape.Event_Open();
+    const QString text(4000, u'x');
+    const int rows = int(FileLimits::kTapeMaxBytes / (text.size() + 3)) + 50;
+    for (int i = 0; i < rows; ++i)
+        tape.addRow(QString::number(i) + text, "+1.0000");
+    QCoreApplication::processEvents(); // the box waits for the printing operation to end
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("The paper tape is full"), std::string::npos) << host.messages[0];
+    EXPECT_EQ(tape.rows().back().c0, QString::number(rows - 1) + text);
+    EXPECT_LT(tape.rows().size(), size_t(rows));
+    EXPECT_GT(Panels::serializeTape(tape.rows()).size(), FileLimits::kTapeMaxBytes * 8 / 10)
+        << "only the oldest rows go";
+    for (int i = 0; i < 100; ++i)
+        tape.addRow(QString::number(rows + i) + text, "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.messages.size(), 1u) << "said once a run";
+    const std::vector<TextRow> kept = tape.rows();
+    EXPECT_LE(Panels::serializeTape(kept).size(), FileLimits::kTapeMaxBytes);
+
+    ASSERT_TRUE(tape.Event_Close());
+    Panels::TapeContainer next;
+    host.messages.clear();
+    next.Event_Open();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(next.rows() == kept);
+}
+
+// A row longer than the file's reader keeps is cut where the reader would cut it, so that the tape shows
+// what comes back.
+TEST_F(TapePanel, AnOverlongRowIsKeptAsTheFileGivesItBack) {
+    tape.Event_Open();
+    tape.addRow(QString(3000, u'k'), QString(3000, u'd'));
+    ASSERT_TRUE(tape.Event_Close());
+    const std::vector<TextRow> shown = tape.rows();
+    EXPECT_EQ(Panels::loadTapeFile(file()).rows, shown);
+    EXPECT_LE(shown[0].c0.size() + shown[0].c1.size() + 1, Panels::kTapeRowMaxChars);
 }
 
 TEST_F(TapePanel, PrintEndsEntryAndPrintsXWhateverPrintingSays) {

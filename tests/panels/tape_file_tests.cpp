@@ -1,5 +1,7 @@
 #include "panels/tape_file.h"
 
+#include "persist/files/stored_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -154,11 +156,13 @@ TEST(TapeFile, FailedWriteKeepsTheFormerFile) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = Panels::saveTapeFile(path, big);
+    const StoredFile::WriteResult written = Panels::saveTapeFile(path, big);
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.reason, "File too large");
     EXPECT_EQ(readAll(path), former);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PaperData.txt"});
 }
 
 // A damaged tape is copied aside at the opening, before anything could overwrite it; a clean or missing one
@@ -166,31 +170,54 @@ TEST(TapeFile, FailedWriteKeepsTheFormerFile) {
 TEST(TapeFile, OpeningCopiesADamagedFileAsideAtOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath("PaperData.txt");
-    const QString bak = dir.filePath("PaperData.txt.bak");
+    auto copies = [&] { return StoredFile::datedCopies(dir.path(), "PaperData.txt", "bak"); };
 
     Panels::TapeOpening opening = Panels::openTapeFile(path);
     EXPECT_TRUE(opening.load.error.isEmpty());
     EXPECT_FALSE(opening.keep);
-    EXPECT_FALSE(QFile::exists(bak));
+    EXPECT_TRUE(copies().isEmpty());
 
     writeAll(path, "a\tb\r\n");
     opening = Panels::openTapeFile(path);
     EXPECT_EQ(opening.load.rows, (std::vector<TextRow>{{"a", "b"}}));
-    EXPECT_FALSE(QFile::exists(bak));
+    EXPECT_TRUE(copies().isEmpty());
 
+    writeAll(dir.filePath("PaperData.txt.bak"), "older backup");
     writeAll(path, "first\xFF");
-    writeAll(bak, "older backup");
     opening = Panels::openTapeFile(path);
     EXPECT_FALSE(opening.load.error.isEmpty());
     EXPECT_FALSE(opening.keep);
-    EXPECT_EQ(readAll(bak), QByteArray("first\xFF"));
+    ASSERT_EQ(copies(), QStringList{opening.copyName});
+    EXPECT_EQ(readAll(dir.filePath(opening.copyName)), QByteArray("first\xFF"));
+    EXPECT_EQ(readAll(dir.filePath("PaperData.txt.bak")), QByteArray("older backup"));
     EXPECT_EQ(readAll(path), QByteArray("first\xFF")) << "the tape itself stays until the quit replaces it";
 
-    ASSERT_TRUE(QFile::remove(bak));
-    ASSERT_TRUE(QDir().mkpath(bak + "/occupied"));
+    // A second damaged tape gets a copy of its own: the first stays.
+    writeAll(path, "second\xFF");
+    const QString first = opening.copyName;
     opening = Panels::openTapeFile(path);
-    EXPECT_TRUE(opening.keep);
-    EXPECT_EQ(readAll(path), QByteArray("first\xFF"));
+    EXPECT_EQ(copies(), (QStringList{first, opening.copyName}));
+    EXPECT_EQ(readAll(dir.filePath(first)), QByteArray("first\xFF"));
+}
+
+// A file of more rows than the tape keeps gives its newest rows, and says so (the opening then copies it
+// aside whole).
+TEST(TapeFile, AFileBeyondTheTapesLimitsGivesItsNewestRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PaperData.txt");
+    const QByteArray row(4000, 'x');
+    QByteArray bytes;
+    const int rows = int(FileLimits::kTapeMaxBytes / (row.size() + 3)) + 10;
+    bytes.reserve(qsizetype(rows) * (row.size() + 8));
+    for (int i = 0; i < rows; ++i)
+        bytes += QByteArray::number(i) + row + "\t\r\n";
+    writeAll(path, bytes);
+    const Panels::TapeLoad load = Panels::loadTapeFile(path);
+    EXPECT_NE(load.error.indexOf("more than the tape keeps"), -1) << load.error.toStdString();
+    ASSERT_FALSE(load.rows.empty());
+    EXPECT_EQ(load.rows.back().c0, QString::number(rows - 1) + QString(row));
+    EXPECT_LE(Panels::serializeTape(load.rows).size(), FileLimits::kTapeMaxBytes);
+    EXPECT_GT(Panels::serializeTape(load.rows).size(), FileLimits::kTapeMaxBytes - 2 * row.size());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "engine/executor.h"
+#include "functions/f/matrix_keys.h"
+#include "functions/storage/sto_rcl_matrix.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/f/matrix_keys.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>
@@ -310,4 +311,57 @@ TEST_F(MatrixKeysTest, StoredMatrixSteps) {
     EXPECT_EQ(resultMtx, "D");
     EXPECT_EQ(prgLine, 4);
     EXPECT_FALSE(GV::bError);
+}
+
+// The store as a whole keeps its limit: with it full, a DIM, a STO MATRIX copy and a MATRIX 2 that
+// would pass it are refused with "Matrix too large." and change no matrix; one that replaces a letter's
+// elements by no more than it held goes through.
+TEST_F(MatrixKeysTest, KeysNeverGrowTheStorePastItsLimit) {
+    Matrix['A'] = Mtx(1000, 1000, 1.0);
+    Matrix['B'] = Mtx(999996, 1, 2.0);
+    Matrix['C'] = Mtx(2, 2, 3.0); // 2000000 elements in all
+    const auto before = Matrix;
+    struct Row {
+        const char* name;
+        void (*run)();
+    };
+    const std::vector<Row> rows = {
+        {"DIM D to 10 x 10",
+         [] {
+             Stk[kY] = Real(10);
+             Stk[kX] = Real(10);
+             parVal = "14";
+             Key4223();
+         }},
+        {"STO MATRIX D from A",
+         [] {
+             Stk[kX] = RegStruct{"mA", 1000, 1000};
+             parVal = "14";
+             Key4416();
+         }},
+        {"MATRIX 2 on C",
+         [] {
+             Stk[kX] = RegStruct{"mC", 2, 2};
+             parVal = "2";
+             Key4216();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GV::bError = false;
+        Matrix = before;
+        row.run();
+        EXPECT_TRUE(GV::bError);
+        EXPECT_EQ(GV::errMsg, "Matrix too large.");
+        EXPECT_TRUE(Matrix == before);
+    }
+    // DIM within what the letter held is no growth.
+    GV::bError = false;
+    Matrix = before;
+    Stk[kY] = Real(1);
+    Stk[kX] = Real(4);
+    parVal = "13";
+    Key4223();
+    EXPECT_FALSE(GV::bError);
+    EXPECT_EQ(Matrix['C'].cols, 4);
 }

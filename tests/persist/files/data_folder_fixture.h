@@ -6,6 +6,7 @@
 #include "ground/globals.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/file_chooser.h"
+#include "persist/files/stored_file.h"
 #include "tests/support/recorder_host.h"
 
 #include <QDir>
@@ -75,8 +76,15 @@ class DataFolderTest : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
+    /// Every name in the data folder, hidden ones included.
     QStringList files() const {
-        return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot);
+    }
+    /// The newest dated copy of kind ("bad", "bak") of the file name, or an empty name.
+    QString newestCopy(const QString& name, const QString& kind) const {
+        const QStringList copies = StoredFile::datedCopies(folder(), name, kind);
+        return copies.isEmpty() ? QString() : copies.back();
     }
 
     /// The application's start-up file steps, after the factory settings and the cleared memory.

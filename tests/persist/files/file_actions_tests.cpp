@@ -2,12 +2,18 @@
 
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "persist/format/file_limits.h"
 #include "persist/format/settings_file.h"
 #include "persist/format/state_file.h"
 #include "tests/persist/files/data_folder_fixture.h"
+#include "tests/support/user_copies.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,7 +77,7 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
         {"Settings.txt", "Memory.txt", "{\"KEQU\":\"" + QByteArray(1 << 20, '1') + "\"}"},
         {"Memory.txt", "Settings.txt", R"({"REG-03":"r|9",)"},
         {"Memory.txt", "Settings.txt", "\"MEMORY\""},
-        {"Memory.txt", "Settings.txt", "{\"TYPE\":\"" + QByteArray(64 << 20, 'x') + "\"}"},
+        {"Memory.txt", "Settings.txt", "{\"TYPE\":\"" + QByteArray(FileLimits::kStateFileCap, 'x') + "\"}"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bad.toStdString() + " " + row.content.left(20).toStdString());
@@ -85,8 +91,10 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find("'" + row.bad.toStdString() + "' could not be read"),
                   std::string::npos);
-        EXPECT_NE(host.messages[0].find(row.bad.toStdString() + ".bad"), std::string::npos);
-        EXPECT_EQ(contents(row.bad + ".bad"), row.content);
+        const QString copy = newestCopy(row.bad, "bad");
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_NE(host.messages[0].find("kept as '" + copy.toStdString() + "'"), std::string::npos);
+        EXPECT_EQ(contents(copy), row.content);
         if (row.bad == "Settings.txt") {
             EXPECT_EQ(Settings_Vars::nDigits, 10);
             EXPECT_EQ(Regs[3], Real(7));
@@ -96,7 +104,7 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
         }
         EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
         EXPECT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(contents(row.bad + ".bad"), row.content);
+        EXPECT_EQ(contents(copy), row.content);
     }
 }
 
@@ -108,42 +116,78 @@ TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
     put("Settings.txt", settings);
     put("Memory.txt", memory);
     startUp();
+    const QString settingsCopy = newestCopy("Settings.txt", "bad");
+    const QString memoryCopy = newestCopy("Memory.txt", "bad");
     EXPECT_EQ(host.messages, (std::vector<std::string>{
                                  "Some entries of 'Settings.txt' could not be used and were ignored.\n\n"
-                                 "It was kept as 'Settings.txt.bad'.",
+                                 "It was kept as '" +
+                                     settingsCopy.toStdString() + "'.",
                                  "Some entries of 'Memory.txt' could not be used and were ignored.\n\n"
-                                 "It was kept as 'Memory.txt.bad'."}));
+                                 "It was kept as '" +
+                                     memoryCopy.toStdString() + "'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);
     EXPECT_EQ(Regs[2], Real(4));
     EXPECT_TRUE(File_Actions::SaveAtQuit().isEmpty());
-    EXPECT_EQ(contents("Settings.txt.bad"), settings);
-    EXPECT_EQ(contents("Memory.txt.bad"), memory);
+    EXPECT_EQ(contents(settingsCopy), settings);
+    EXPECT_EQ(contents(memoryCopy), memory);
     EXPECT_NE(contents("Memory.txt"), memory);
-
-    // Without a copy the quit would lose the ignored entries: it leaves that file alone and says so.
-    QFile::remove(path("Memory.txt.bad"));
-    ASSERT_TRUE(QDir().mkpath(path("Memory.txt.bad/occupied")));
-    put("Memory.txt", memory);
-    host.messages.clear();
-    startUp();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("will not be replaced at quit"), std::string::npos) << host.messages[0];
-    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Memory'"});
-    EXPECT_EQ(contents("Memory.txt"), memory);
 }
 
-// What a write or a copy ended by a kill leaves behind goes at the next start; the user's files stay, and so
-// do names that someone may have typed.
-TEST_F(StartUpFiles, LeftoversOfInterruptedWritesAreRemoved) {
-    const QStringList leftovers = {"Settings.txt.aB3xQz",      "Memory.txt.Zq81kP",
-                                   "PaperData.txt.x7Yh2M",     "Memory.txt.bad.Qw3rTy",
-                                   "PaperData.txt.bak.9zXcVb", "qt_temp.Ab12Cd"};
-    const QStringList kept = {"Settings.txt.bad",  "PaperData.txt.bak", "Memory.txt.backup",
-                              "Memory.txt.BACKUP", "Memory.txt.201226", "Memory.txt.Before",
-                              "Memory.txt.aB3xQ",  "Notes.txt.aB3xQz",  "my.t3k"};
+// A copy is byte-identical or not made: a file that is no regular file (here a link to a device that never
+// ends) gets no copy at all, the message says so, and the quit leaves the file alone and reports why. A copy
+// that is made has the permissions of any file the calculator writes, whatever the original's.
+TEST_F(StartUpFiles, CopiesAreByteIdenticalOrNotMadeWithTheCalculatorsOwnPermissions) {
+    const mode_t savedMask = ::umask(022);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("Memory.txt")));
+    startUp();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(
+        host.messages[0].find("could not be copied (it is not a regular file) and will not be replaced"),
+        std::string::npos)
+        << host.messages[0];
+    EXPECT_EQ(files(), (QStringList{"Memory.txt"}));
+    EXPECT_EQ(File_Actions::SaveAtQuit(),
+              QStringList{"Error Saving 'Memory' (it could not be copied aside at the start)"});
+    EXPECT_EQ(QFileInfo(path("Memory.txt")).symLinkTarget(), "/dev/zero");
+
+    QFile::remove(path("Memory.txt"));
+    QFile::remove(path("Settings.txt"));
+    const QByteArray damaged = "{\"REG-03\":\0\xFF";
+    put("Memory.txt", damaged);
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QFile::setPermissions(path("Memory.txt"), open);
+    host.messages.clear();
+    startUp();
+    const QString copy = newestCopy("Memory.txt", "bad");
+    ASSERT_FALSE(copy.isEmpty()) << files().join(' ').toStdString();
+    EXPECT_EQ(contents(copy), damaged);
+    File_Actions::SaveAtQuit();
+    EXPECT_EQ(QFileInfo(path(copy)).permissions(), QFileInfo(path("Settings.txt")).permissions());
+    EXPECT_FALSE(QFileInfo(path(copy)).permissions() & QFile::WriteOther);
+    ::umask(savedMask);
+}
+
+// What a write or a copy ended by a kill leaves behind carries the calculator's own mark and goes at the next
+// start; every other file stays, whatever its name looks like: copies the user made, and what an older
+// version of the calculator left, which cannot be told from them.
+TEST_F(StartUpFiles, TheCleanUpRemovesOnlyTheCalculatorsOwnTemporaryFiles) {
+    const QStringList leftovers = {".Settings.txt.t3k-save-aB3xQz", ".Memory.txt.t3k-save-Zq81kP",
+                                   ".PaperData.txt.t3k-save-x7Yh2M",
+                                   ".Memory.txt.bad.2026-12-27_08-05-13.t3k-save-Qw3rTy",
+                                   ".PaperData.txt.bak.2026-12-27_08-05-13.t3k-save-999999"};
+    const QStringList kept = TestSupport::kUserCopyNames + QStringList{"Settings.txt.aB3xQz",
+                                                                       "Memory.txt.Zq81kP",
+                                                                       "qt_temp.Ab12Cd",
+                                                                       "Memory.txt.bad",
+                                                                       "PaperData.txt.bak",
+                                                                       "Memory.txt.backup",
+                                                                       ".Memory.txt.t3k-save-Ab12",
+                                                                       "Memory.txt.t3k-save-Ab12Cd",
+                                                                       "my.t3k"};
     for (const QString& name : leftovers + kept)
-        put(name, "{}");
+        put(name, name.toUtf8());
     put("Memory.txt", R"({"REG-03":"r|7"})");
     startUp();
     QStringList expected = kept;
@@ -152,6 +196,8 @@ TEST_F(StartUpFiles, LeftoversOfInterruptedWritesAreRemoved) {
     QStringList found = files();
     found.sort();
     EXPECT_EQ(found, expected);
+    for (const QString& name : kept)
+        EXPECT_EQ(contents(name), name.toUtf8()) << name.toStdString();
     EXPECT_EQ(Regs[3], Real(7));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -211,9 +257,11 @@ TEST_F(SavingAtQuit, AFailedWriteIsReportedAndTheNextWriteStillRuns) {
         QStringList messages;
     };
     const std::vector<Row> rows = {
-        {{"Settings.txt"}, {"Error Saving 'Settings'"}},
-        {{"Memory.txt"}, {"Error Saving 'Memory'"}},
-        {{"Settings.txt", "Memory.txt"}, {"Error Saving 'Settings'", "Error Saving 'Memory'"}},
+        {{"Settings.txt"}, {"Error Saving 'Settings' (it is not a regular file)"}},
+        {{"Memory.txt"}, {"Error Saving 'Memory' (it is not a regular file)"}},
+        {{"Settings.txt", "Memory.txt"},
+         {"Error Saving 'Settings' (it is not a regular file)",
+          "Error Saving 'Memory' (it is not a regular file)"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.blocked.join(' ').toStdString());
@@ -229,6 +277,25 @@ TEST_F(SavingAtQuit, AFailedWriteIsReportedAndTheNextWriteStillRuns) {
             }
         EXPECT_EQ(files().size(), 2);
     }
+}
+
+// A write the system stops (here: the file size limit) is reported with the system's reason, and the former
+// file stays whole with no temporary file beside it.
+TEST_F(SavingAtQuit, AFailedWriteGivesTheSystemsReason) {
+    File_Actions::SaveAtQuit();
+    const QByteArray memory = contents("Memory.txt");
+    Matrix['A'] = Mtx(100, 100, 1.0 / 3.0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const QStringList failures = File_Actions::SaveAtQuit();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(failures, QStringList{"Error Saving 'Memory' (File too large)"});
+    EXPECT_EQ(contents("Memory.txt"), memory);
+    EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt"}));
 }
 
 // A quit before a file's reading has run to its end (not reached yet, or ended by an error) leaves that file
@@ -250,7 +317,7 @@ TEST_F(SavingAtQuit, AFileNotReadYetIsLeftAsItIs) {
 TEST_F(SavingAtQuit, AReadOnlyFileIsAFailureAndStaysAsItWas) {
     put("Settings.txt", "{}");
     QFile::setPermissions(path("Settings.txt"), QFile::ReadOwner);
-    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Settings'"});
+    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Settings' (the file is read-only)"});
     EXPECT_EQ(contents("Settings.txt"), "{}");
     EXPECT_EQ(contents("Memory.txt").size(), 3457);
 }
@@ -265,8 +332,12 @@ TEST_F(SavingAtQuit, AFileThatCouldNotBeCopiedAsideIsNotOverwritten) {
     QDir().mkpath(path("Memory.txt"));
     startUp();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("will not be replaced"), std::string::npos);
-    EXPECT_EQ(File_Actions::SaveAtQuit(), QStringList{"Error Saving 'Memory'"});
+    EXPECT_NE(
+        host.messages[0].find("could not be copied (it is not a regular file) and will not be replaced"),
+        std::string::npos)
+        << host.messages[0];
+    EXPECT_EQ(File_Actions::SaveAtQuit(),
+              QStringList{"Error Saving 'Memory' (it could not be copied aside at the start)"});
     EXPECT_TRUE(QFileInfo(path("Memory.txt")).isDir());
 }
 

@@ -4,6 +4,7 @@
 #include "ground/globals.h"
 #include "ground/state.h"
 #include "persist/files/file_actions.h"
+#include "persist/format/file_limits.h"
 #include "persist/format/memory_file.h"
 #include "tests/persist/files/data_folder_fixture.h"
 
@@ -91,7 +92,7 @@ TEST_F(MemoryFileDialogs, AFileThatCannotBeUsedChangesNothingWithOneMessage) {
         {"not json", "not valid JSON"},
         {"[{\"STK\":{}}]", "not a JSON object"},
         {R"({"STK":{"Stk1":"r|5"},"REG":7})", "'REG' is not an object"},
-        {"{\"TYPE\":\"" + QByteArray(64 << 20, 'x') + "\"}", "larger than"},
+        {"{\"TYPE\":\"" + QByteArray(FileLimits::kStateFileCap, 'x') + "\"}", "larger than"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.says);

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,35 +36,78 @@ TEST_F(StoredFileWrites, AKillDuringTheWriteLeavesThePreviousFileWhole) {
 }
 
 // A kill between the temporary file's creation and its rename (strace ends the process at the rename)
-// leaves the temporary file beside the old one; the next start removes it and reads the old file.
+// leaves the temporary file beside the old one, under the calculator's own mark; the next start removes it
+// and reads the old file, and a copy the user made beside it stays.
 TEST_F(StoredFileWrites, AKillAtTheRenameLeavesALeftoverThatTheNextStartRemoves) {
     if (QStandardPaths::findExecutable("strace").isEmpty()) GTEST_SKIP() << "needs strace";
     File_Actions::SaveAtQuit();
     const QByteArray settings = contents("Settings.txt");
     const QByteArray memory = contents("Memory.txt");
-    // One leftover in sixty gets a name that looks typed by hand and stays on purpose; such a run is tried
-    // again.
-    const QRegularExpression random(
-        R"(^Settings\.txt\.(?![a-z]+$|[A-Z]+$|[0-9]+$|[A-Z][a-z]+$)[A-Za-z0-9]{6}$)");
-    QStringList leftovers;
-    for (int attempt = 0; attempt < 5 && leftovers.isEmpty(); ++attempt) {
-        for (const QString& name : files())
-            if (name != "Settings.txt" && name != "Memory.txt") QFile::remove(path(name));
-        QProcess strace;
-        strace.start("strace", {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-                                "inject=rename,renameat,renameat2:signal=SIGKILL", PERSIST_HELPER, "save"});
-        ASSERT_TRUE(strace.waitForFinished(PersistTest::kHelperTimeoutMs));
-        if (strace.readAllStandardError().contains("Operation not permitted"))
-            GTEST_SKIP() << "strace may not trace here";
-        leftovers = files().filter(random);
-    }
+    put("Settings.txt.AbCdEf", "the user's copy");
+    QProcess strace;
+    strace.start("strace", {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                            "inject=rename,renameat,renameat2:signal=SIGKILL", PERSIST_HELPER, "save"});
+    ASSERT_TRUE(strace.waitForFinished(PersistTest::kHelperTimeoutMs));
+    if (strace.readAllStandardError().contains("Operation not permitted"))
+        GTEST_SKIP() << "strace may not trace here";
+    const QRegularExpression marked(R"(^\.Settings\.txt\.t3k-save-[A-Za-z0-9]{6}$)");
+    const QStringList leftovers = files().filter(marked);
     ASSERT_EQ(leftovers.size(), 1) << files().join(' ').toStdString();
+    EXPECT_EQ(files().size(), 4) << files().join(' ').toStdString();
     EXPECT_EQ(contents("Settings.txt"), settings);
     EXPECT_EQ(contents("Memory.txt"), memory);
 
     startUp();
-    EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt"}));
+    EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt", "Settings.txt.AbCdEf"}));
+    EXPECT_EQ(contents("Settings.txt.AbCdEf"), "the user's copy");
     EXPECT_TRUE(host.messages.empty());
+}
+
+// Each damaged file keeps its newest five dated copies; copies named by hand, and the undated copy an older
+// version made, are never dropped.
+TEST_F(StoredFileWrites, DatedCopiesKeepTheNewestFive) {
+    const QStringList mine = {"Memory.txt.bad", "Memory.txt.bad.Old123", "Memory.txt.bad.2024"};
+    for (const QString& name : mine)
+        put(name, "mine");
+    put("Memory.txt.bad.2001-01-01_00-00-00", "oldest");
+    QStringList made;
+    for (int i = 0; i < 7; ++i) {
+        put("Memory.txt", QByteArray::number(i));
+        const StoredFile::KeptCopy kept = StoredFile::keepDatedCopy(path("Memory.txt"), "bad");
+        ASSERT_TRUE(kept.ok) << kept.reason.toStdString();
+        EXPECT_EQ(contents(kept.name), QByteArray::number(i));
+        made << kept.name;
+    }
+    EXPECT_EQ(StoredFile::datedCopies(folder(), "Memory.txt", "bad"), made.mid(2));
+    for (const QString& name : mine)
+        EXPECT_EQ(contents(name), "mine");
+    EXPECT_FALSE(QFileInfo::exists(path("Memory.txt.bad.2001-01-01_00-00-00")));
+    // Named after the time of day they were made; several within one second are numbered.
+    EXPECT_TRUE(QRegularExpression(R"(^Memory\.txt\.bad\.\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?$)")
+                    .match(made.back())
+                    .hasMatch())
+        << made.back().toStdString();
+}
+
+// A write keeps the permissions of the file it replaces; a new file gets what the umask leaves, as any file
+// the user creates. A write through a link replaces the file it names and keeps the link.
+TEST_F(StoredFileWrites, WritesKeepPermissionsAndLinks) {
+    const mode_t savedMask = ::umask(027);
+    EXPECT_TRUE(StoredFile::write(path("new.txt"), "a").ok);
+    EXPECT_EQ(QFileInfo(path("new.txt")).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    ::umask(savedMask);
+    const QFile::Permissions odd = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    QFile::setPermissions(path("new.txt"), odd);
+    EXPECT_TRUE(StoredFile::write(path("new.txt"), "b").ok);
+    EXPECT_EQ(QFileInfo(path("new.txt")).permissions(), odd | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(contents("new.txt"), "b");
+
+    ASSERT_TRUE(QFile::link(path("new.txt"), path("link.txt")));
+    EXPECT_TRUE(StoredFile::write(path("link.txt"), "c").ok);
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
+    EXPECT_EQ(contents("new.txt"), "c");
+    EXPECT_EQ(files().filter(QRegularExpression("t3k-save")), QStringList());
 }
 
 // Permissions stop a user other than root: the helper runs as "nobody". An unreadable data folder is said
