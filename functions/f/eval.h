@@ -17,7 +17,8 @@ namespace Calculator {
 
 /// True while SOLVE or integration runs (nested ones included). While it is set, nothing but an abort
 /// request may reach the engine: the key dispatcher turns a key press into an abort request (answered
-/// through Ports::Host::abortRequested), and menu actions and the run timer do nothing.
+/// through Ports::Host::abortRequested), menu actions and the run timer do nothing, and the host lets no
+/// other input through while it processes events.
 inline bool bBusy = false;
 
 /// Set by the shell when the user asks to quit while bBusy is set. The outermost SOLVE or integration
