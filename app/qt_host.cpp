@@ -4,6 +4,7 @@
 #include "app/busy_input_guard.h"
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
+#include "app/signal_quit.h"
 #include "ground/globals.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
@@ -77,6 +78,9 @@ void QtHost::processEvents(int ms) {
 }
 
 bool QtHost::abortRequested() {
+    // A function may run long between two looks at events, and a signal must not wait for the next one:
+    // it is served here, which asks for the abort and the quit.
+    if (!abort_ && Calculator::bBusy) SignalQuit::servePending();
     return abort_;
 }
 

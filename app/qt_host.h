@@ -28,7 +28,8 @@ class QtHost : public Ports::Host {
     /// so that event processing never nests. While SOLVE or integration runs, only the input that can abort
     /// or quit it gets through (BusyInputGuard).
     void processEvents(int ms) override;
-    /// True from requestAbort() until the SOLVE or integration it was meant for has ended.
+    /// True from requestAbort() until the SOLVE or integration it was meant for has ended. A signal that
+    /// has come meanwhile is served here, so that it quits even while a function runs long.
     bool abortRequested() override;
     void runTimer(bool on) override;
     void pauseTimer() override;

@@ -22,11 +22,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -364,6 +368,35 @@ TEST_F(BusyInput, AQuitMeanwhileEndsTheOperationSavesAndQuitsAtOnce) {
     }
     EXPECT_TRUE(signalled);
     SignalQuit::install({});
+}
+
+TEST_F(BusyInput, ASignalEndsEvenAFunctionThatNeverLetsEventsIn) {
+    // LBL A, GTO A: the first evaluation never returns, so events are never looked at. The step budget is
+    // raised to end it after some seconds; the signal must end it long before.
+    prepare({"42|21|11", "22|11"});
+    C::evalStepBudget = 100'000'000;
+    ASSERT_TRUE(SignalQuit::install([&] { app->requestQuit(App::QuitFrom::Signal); }));
+    QElapsedTimer clock;
+    qint64 savedAfterMs = -1;
+    auto& links = LayerLinks::links();
+    const auto save = links.saveAtQuit;
+    links.saveAtQuit = [&, save] {
+        savedAfterMs = clock.elapsed();
+        return save();
+    };
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        clock.start();
+        ::kill(::getpid(), SIGTERM);
+    });
+    TestSupport::pressKeys("1 ENTER 2 f / A");
+    killer.join();
+    links.saveAtQuit = save;
+    SignalQuit::install({});
+    EXPECT_TRUE(app->quitting());
+    EXPECT_GE(savedAfterMs, 0);
+    EXPECT_LT(savedAfterMs, 1000);
+    EXPECT_FALSE(C::bBusy);
 }
 
 } // namespace
