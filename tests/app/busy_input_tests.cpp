@@ -22,8 +22,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +55,37 @@ std::vector<std::string> slowFunction(const std::string& label, Body body,
     p.insert(p.end(), {"44|0", "42|21|1", "42|5|0", "22|1", "45|1", "43|32"});
     return p;
 }
+
+// Times the quit's save from start() on while it lives, and checks the state the save finds.
+class SaveWatch {
+  public:
+    explicit SaveWatch(std::function<void()> atSave = {}) : atSave_(std::move(atSave)) {
+        LayerLinks::links().saveAtQuit = [this] {
+            savedAfterMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+                    .count() -
+                startMs_.load();
+            if (atSave_) atSave_();
+            return save_();
+        };
+    }
+    ~SaveWatch() { LayerLinks::links().saveAtQuit = save_; }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+
+    /// From any thread.
+    void start() {
+        startMs_ =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    }
+    int64_t savedAfterMs = -1;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::function<void()> atSave_;
+    std::function<QStringList()> save_ = LayerLinks::links().saveAtQuit;
+    std::atomic<int64_t> startMs_{0};
+};
 
 struct Outcome {
     double x = 0;
@@ -124,18 +157,22 @@ class BusyInput : public ShellTest::DataFolderShell {
 
     // Chooses the item of that caption in the next pop-up menu that opens, as the user would with the
     // keyboard: a menu that opens with its own event loop waits for it.
-    void chooseInNextPopup(const QString& caption) {
+    // Returns whether a menu opened, once the input is given.
+    std::shared_ptr<bool> chooseInNextPopup(const QString& caption) {
+        auto opened = std::make_shared<bool>(false);
         auto t = std::make_unique<QTimer>();
         t->setInterval(2);
-        QObject::connect(t.get(), &QTimer::timeout, [caption] {
+        QObject::connect(t.get(), &QTimer::timeout, [caption, opened] {
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!m) return;
+            *opened = true;
             for (QAction* a : m->actions())
                 if (a->text() == caption) m->setActiveAction(a);
             QTest::keyClick(m, Qt::Key_Return);
         });
         t->start();
         timers.push_back(std::move(t));
+        return opened;
     }
 
     static void clickRow(Panels::CellList* list, int row) {
@@ -181,8 +218,10 @@ std::vector<Input> inputs() {
          [] { return C::PrgLst[1].empty(); }},
         {"stack row Y, Reset Stack",
          [](BusyInput& t) {
-             t.chooseInNextPopup("Reset Stack");
+             const auto opened = t.chooseInNextPopup("Reset Stack");
              BusyInput::clickRow(P::getInstance()->lbStk(), 2);
+             // A row that an earlier item left selected is deselected by the click; the next one selects it.
+             if (!*opened && !C::bBusy) BusyInput::clickRow(P::getInstance()->lbStk(), 2);
          },
          [] { return C::Stk[C::kY].re == 0; }},
         {"register 5, Reset Registers",
@@ -342,25 +381,18 @@ TEST_F(BusyInput, AQuitMeanwhileEndsTheOperationSavesAndQuitsAtOnce) {
         prepare(program);
         C::prgLine = 17;
         QFile::remove(path("Memory.txt"));
-        QElapsedTimer clock;
-        qint64 savedAfterMs = -1;
-        auto& links = LayerLinks::links();
-        const auto save = links.saveAtQuit;
-        links.saveAtQuit = [&, save] {
-            savedAfterMs = clock.elapsed();
+        SaveWatch watch([] {
             EXPECT_FALSE(C::bBusy);
             EXPECT_EQ(C::prgLine, 17); // the context is back
-            return save();
-        };
+        });
         const Outcome r = keyIn("1 ENTER 2 f / A", [&] {
-            clock.start();
+            watch.start();
             way.ask(*this);
         });
-        links.saveAtQuit = save;
         EXPECT_TRUE(r.inputWhileBusy);
         EXPECT_TRUE(app->quitting());
-        EXPECT_GE(savedAfterMs, 0);
-        EXPECT_LT(savedAfterMs, 1000);
+        EXPECT_GE(watch.savedAfterMs, 0);
+        EXPECT_LT(watch.savedAfterMs, 1000);
         EXPECT_NE(contents("Memory.txt"), QByteArray("<missing>"));
         EXPECT_FALSE(C::bBusy);
         EXPECT_FALSE(C::bQuitPending);
@@ -376,26 +408,18 @@ TEST_F(BusyInput, ASignalEndsEvenAFunctionThatNeverLetsEventsIn) {
     prepare({"42|21|11", "22|11"});
     C::evalStepBudget = 100'000'000;
     ASSERT_TRUE(SignalQuit::install([&] { app->requestQuit(App::QuitFrom::Signal); }));
-    QElapsedTimer clock;
-    qint64 savedAfterMs = -1;
-    auto& links = LayerLinks::links();
-    const auto save = links.saveAtQuit;
-    links.saveAtQuit = [&, save] {
-        savedAfterMs = clock.elapsed();
-        return save();
-    };
+    SaveWatch watch;
     std::thread killer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        clock.start();
+        watch.start();
         ::kill(::getpid(), SIGTERM);
     });
     TestSupport::pressKeys("1 ENTER 2 f / A");
     killer.join();
-    links.saveAtQuit = save;
     SignalQuit::install({});
     EXPECT_TRUE(app->quitting());
-    EXPECT_GE(savedAfterMs, 0);
-    EXPECT_LT(savedAfterMs, 1000);
+    EXPECT_GE(watch.savedAfterMs, 0);
+    EXPECT_LT(watch.savedAfterMs, 1000);
     EXPECT_FALSE(C::bBusy);
 }
 
