@@ -148,6 +148,11 @@ TEST_F(EvalTest, ABranchThatFailsWhereItStandsEndsTheOperationWithItsOwnError) {
          0,
          "ERROR: [GSB] label function.",
          "Non-Existent Program Label."},
+        {"a step of more than three fields",
+         {"42|5|0|1"},
+         0,
+         "ERROR: Program step",
+         "Unrecognized step code."},
     };
     for (void (*op)() : {Key4210, Key4220}) {
         for (const auto& c : cases) {
