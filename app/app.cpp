@@ -220,8 +220,10 @@ void App::requestQuit(QuitFrom from) {
         closeModalBoxes();
     }
     if (Calculator::bBusy) {
-        // The evaluation ends first and puts its context back; the engine then calls the host's quit.
+        // The evaluation ends at its next check, as an abort key ends it, and puts its context back; the
+        // engine then calls the host's quit.
         Calculator::bQuitPending = true;
+        Ports::host().requestAbort();
         return;
     }
     quitAsked_ = true;

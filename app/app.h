@@ -59,13 +59,17 @@ class App : public QObject {
     /// The one quit path: saves, closes the tape and the window and ends the event loop. Every file is
     /// tried before any failure is reported: in boxes after a quit of the user's, on standard error after
     /// one from a signal. A signal also closes any modal box that is open. While SOLVE or integration runs
-    /// it only asks the engine to quit once it is done. During the opening it only stops the opening. A
-    /// call while the quit runs changes nothing, and one after it ends the event loop again.
+    /// it ends it as an abort key does and asks the engine to quit once it is done. During the opening it
+    /// only stops the opening. A call while the quit runs changes nothing, and one after it ends the event
+    /// loop again.
     void requestQuit(QuitFrom from = QuitFrom::User);
     /// True once the quit has begun.
     bool quitting() const { return quitting_; }
     /// True once a signal or the session's end has asked for the quit: no box is shown from then on.
     bool unattended() const { return unattended_; }
+    /// True once the quit has saved and ended the event loop: nobody is left to read a box (the error of an
+    /// evaluation that the quit ended, shown by its key's release, for one).
+    bool quitDone() const { return quitting_ && !inQuit_; }
 
     /// The text of the unhandled-error box: the reason, two carriage returns, the message.
     static std::string unhandledText(const std::string& reason, const std::string& message);

@@ -1,8 +1,10 @@
 #include "app/qt_host.h"
 
 #include "app/app.h"
+#include "app/busy_input_guard.h"
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
+#include "app/signal_quit.h"
 #include "ground/globals.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
@@ -31,13 +33,18 @@ CalcContainer* face() {
     return CalcContainer::getInstance();
 }
 
-// Once a signal has asked for the quit nobody may be there to close a box, which would hold the quit.
+// Once a signal has asked for the quit nobody may be there to close a box, which would hold the quit; once
+// the quit is done nobody is.
 bool boxesHeld() {
     const App* app = App::instance();
-    return app && app->unattended();
+    return app && (app->unattended() || app->quitDone());
 }
 
 } // namespace
+
+QtHost::~QtHost() {
+    delete abortWatch_;
+}
 
 void QtHost::printKey(std::string_view keys, std::string_view display) {
     LayerLinks::call(LayerLinks::links().printKey, keys, display);
@@ -65,11 +72,15 @@ void QtHost::messageBox(std::string_view text) {
 void QtHost::processEvents(int ms) {
     if (inProcessEvents_) return;
     inProcessEvents_ = true;
+    const BusyInputGuard::Scope onlyAnAbort;
     QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
     inProcessEvents_ = false;
 }
 
 bool QtHost::abortRequested() {
+    // A function may run long between two looks at events, and a signal must not wait for the next one:
+    // it is served here, which asks for the abort and the quit.
+    if (!abort_ && Calculator::bBusy) SignalQuit::servePending();
     return abort_;
 }
 

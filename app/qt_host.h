@@ -13,15 +13,23 @@ class QTimer;
 
 class QtHost : public Ports::Host {
   public:
+    QtHost() = default;
+    /// Takes its abort watch along, which would otherwise call into a host that is gone.
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
     void printKey(std::string_view keys, std::string_view display) override;
     void playSound(int64_t n, int64_t volume) override;
     void speak(std::string_view text) override;
     void errorBox(std::string_view title, std::string_view message) override;
     void messageBox(std::string_view text) override;
     /// Processes pending events for up to ms milliseconds; a call from inside another one does nothing,
-    /// so that event processing never nests.
+    /// so that event processing never nests. While SOLVE or integration runs, only the input that can abort
+    /// or quit it gets through (BusyInputGuard).
     void processEvents(int ms) override;
-    /// True from requestAbort() until the SOLVE or integration it was meant for has ended.
+    /// True from requestAbort() until the SOLVE or integration it was meant for has ended. A signal that
+    /// has come meanwhile is served here, so that it quits even while a function runs long.
     bool abortRequested() override;
     void runTimer(bool on) override;
     void pauseTimer() override;

@@ -19,6 +19,13 @@ bool clampInfinity(double& x) {
     return true;
 }
 
+// Both parts of r: an infinity becomes ±DBL_MAX and sets the overflow flag.
+void clampParts(RegStruct& r) {
+    const bool clampedRe = clampInfinity(r.re);
+    const bool clampedIm = clampInfinity(r.im);
+    if (clampedRe || clampedIm) bFlag[kOverflowFlag] = true;
+}
+
 void raiseNotANumber(std::string_view title) {
     Global_Variables::SetError(std::string(title), std::string(kNotANumberMsg));
 }
@@ -31,9 +38,7 @@ bool GuardResult(RegStruct& r, std::string_view title) {
         raiseNotANumber(title);
         return false;
     }
-    const bool clampedRe = clampInfinity(r.re);
-    const bool clampedIm = clampInfinity(r.im);
-    if (clampedRe || clampedIm) bFlag[kOverflowFlag] = true;
+    clampParts(r);
     return true;
 }
 
@@ -44,6 +49,13 @@ bool GuardValue(double& x, std::string_view title) {
     }
     if (clampInfinity(x)) bFlag[kOverflowFlag] = true;
     return true;
+}
+
+void GuardStored(RegStruct& r) {
+    if (r.isMatrix()) return;
+    for (double* v : {&r.re, &r.im})
+        if (std::isnan(*v)) *v = HUGE_VAL;
+    clampParts(r);
 }
 
 } // namespace Calculator

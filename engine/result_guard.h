@@ -20,4 +20,10 @@ bool GuardResult(RegStruct& r, std::string_view title);
 /// ±DBL_MAX with the overflow flag 9 set.
 bool GuardValue(double& x, std::string_view title);
 
+/// The same rule for a value that is already stored and had no error to report it (a point that SOLVE or
+/// integration wrote into the stack for the function): ±infinity becomes ±DBL_MAX with the overflow flag 9
+/// set, and NaN, a point that is no number, becomes +DBL_MAX the same way. A matrix descriptor passes
+/// unchanged.
+void GuardStored(RegStruct& r);
+
 } // namespace Calculator

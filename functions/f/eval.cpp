@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/executor.h"
+#include "engine/result_guard.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "engine/program.h"
@@ -20,16 +21,32 @@ namespace {
 namespace GV = Global_Variables;
 
 // Shared by every session of one outermost operation: the nesting depth, the steps executed so far,
-// whether the evaluation was stopped for good, and the message every session then ends with.
+// whether the evaluation was stopped for good, and the error every session then ends with (an empty title
+// stands for each session's own).
 int sessionDepth = 0;
 int64_t stepsRun = 0;
 bool stopped = false;
 std::string stopMsg;
+std::string stopTitle;
 
-void stopAll(std::string msg) {
+void stopAll(std::string msg, std::string title = {}) {
     stopped = true;
     stopMsg = std::move(msg);
+    stopTitle = std::move(title);
 }
+
+// The pending error as it stood before a step, kept only while one is pending: a step that fails again
+// with another error is told apart from one that left an earlier error as it was.
+struct ErrorSeen {
+    std::string title;
+    std::string msg;
+    void note() {
+        if (title != GV::errTitle) title = GV::errTitle;
+        if (msg != GV::errMsg) msg = GV::errMsg;
+    }
+    bool changed() const { return title != GV::errTitle || msg != GV::errMsg; }
+};
+ErrorSeen errorSeen;
 
 // The host is asked for an abort before the first step and then every 1024 steps.
 constexpr int64_t kAbortPollMask = 1023;
@@ -67,7 +84,16 @@ double EvalFnLabel(int64_t line, double x) {
             break;
         }
         ++stepsRun;
+        const int64_t at = prgLine;
+        const bool pending = GV::bError;
+        if (pending) errorSeen.note();
         ExecuteCommand();
+        // A step that failed and stayed on its own line (a branch to a missing label or line) would only
+        // fail again: it ends the evaluation at once, with its own error, as it would end a program run.
+        if (prgLine == at && GV::bError && (!pending || errorSeen.changed())) {
+            stopAll(GV::errMsg, GV::errTitle);
+            break;
+        }
     }
     return Stk[kX].re;
 }
@@ -93,6 +119,7 @@ Session::Session(const Operation& op) : op_(op) {
         stepsRun = 0;
         stopped = false;
         stopMsg.clear();
+        stopTitle.clear();
     }
     bBusy = true;
     deferral_.emplace();
@@ -104,6 +131,7 @@ Session::~Session() {
     stepsRun = 0;
     stopped = false;
     stopMsg.clear();
+    stopTitle.clear();
     bBusy = false;
     if (bQuitPending) {
         bQuitPending = false;
@@ -202,6 +230,9 @@ void Session::saveContext(bool withDecimals) {
 void Session::restoreContext() {
     restoreLine();
     if (!contextSaved_) return;
+    // The points written for the function are stored values like any other: no infinity stays behind.
+    for (RegStruct& r : Stk)
+        GuardStored(r);
     GsbRtn = savedReturns_;
     GV::bPrint = savedPrint_;
     if (savedDecimals_) Settings_Vars::nDecs = savedDecs_;
@@ -234,7 +265,7 @@ bool Session::aborted() const {
 }
 
 void Session::failNoReturn() {
-    GV::SetError(title_, stopMsg);
+    GV::SetError(stopTitle.empty() ? title_ : stopTitle, stopMsg);
     restoreContext();
 }
 

@@ -17,7 +17,8 @@ namespace Calculator {
 
 /// True while SOLVE or integration runs (nested ones included). While it is set, nothing but an abort
 /// request may reach the engine: the key dispatcher turns a key press into an abort request (answered
-/// through Ports::Host::abortRequested), and menu actions and the run timer do nothing.
+/// through Ports::Host::abortRequested), menu actions and the run timer do nothing, and the host lets no
+/// other input through while it processes events.
 inline bool bBusy = false;
 
 /// Set by the shell when the user asks to quit while bBusy is set. The outermost SOLVE or integration
@@ -39,8 +40,9 @@ inline constexpr int kMaxNesting = 16;
 /// f(x) for the function whose label step is at line: x goes into the real parts of T, Z, Y and X, the
 /// return stack holds line alone, and steps run until it is empty (the function's final return). A step
 /// that fails does not end it: the remaining steps run and the error stays pending. It stops early only
-/// when the operation was stopped (step budget spent, abort requested, nesting too deep). Returns X's real
-/// part.
+/// when the operation was stopped (step budget spent, abort requested, nesting too deep), and when a step
+/// fails and leaves the current line on itself (a branch to a missing label or line), which would only
+/// fail again: that stops the operation with the step's own error. Returns X's real part.
 double EvalFnLabel(int64_t line, double x);
 
 namespace FnEval {
@@ -84,7 +86,8 @@ class Session {
     /// Saves the current line remembered by the preamble, the return stack and tape printing (and the
     /// number of decimals when withDecimals), then switches tape printing off.
     void saveContext(bool withDecimals);
-    /// Puts back what saveContext saved.
+    /// Puts back what saveContext saved. What the evaluations left in the stack and LAST X is stored by the
+    /// engine's rule: an infinity becomes ±DBL_MAX with flag 9.
     void restoreContext();
     /// The current line back to the one the preamble remembered (for an end before saveContext).
     void restoreLine();
@@ -96,12 +99,13 @@ class Session {
     /// the tries it made.
     int64_t searchStart(double& p, double& fp, bool up);
 
-    /// True when the operation was stopped for good: the step budget is spent, an abort was requested or an
-    /// operation inside it was nested too deep.
+    /// True when the operation was stopped for good: the step budget is spent, an abort was requested, an
+    /// operation inside it was nested too deep or a step of the function failed where it stood.
     bool aborted() const;
     /// Ends the operation after aborted(): the pending error under this operation's title, with "Function
     /// does not return." or, for too deep a nesting, "Recursive at line →" and the line of the refused
-    /// step; and the context restored.
+    /// step; for a step that failed where it stood, that step's own title and message. The context is
+    /// restored.
     void failNoReturn();
     /// Ends the operation after a failed start-value search: the pending error with msg (under the last
     /// title set), and the context restored.

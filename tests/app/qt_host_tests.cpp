@@ -5,6 +5,7 @@
 #include "tests/app/shell_fixture.h"
 #include "tests/app/url_catcher.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +89,27 @@ TEST_F(QtHostTest, AbortLastsForItsEvaluationOnly) {
     Calculator::bBusy = false;
     QTest::qWait(120);
     EXPECT_FALSE(qt.abortRequested()); // the next evaluation starts without it
+}
+
+TEST_F(QtHostTest, NoBoxIsShownOnceTheQuitIsDone) {
+    // The error of an evaluation that a quit ended is shown by its key's release, after the quit saved and
+    // ended the loop: nobody is left to close a box, which would hold the process.
+    open();
+    app->requestQuit();
+    ASSERT_TRUE(app->quitDone());
+    int boxesSeen = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxesSeen;
+            box->close();
+        }
+    });
+    closer.start();
+    qt.errorBox("ERROR: [SOLVE] A function.", "Function does not return.");
+    qt.messageBox("Error Saving 'Settings'");
+    EXPECT_EQ(boxesSeen, 0);
 }
 
 TEST_F(QtHostTest, HelpPageOpensTheApplicationsWebPage) {

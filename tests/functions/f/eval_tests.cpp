@@ -8,6 +8,7 @@
 #include "functions/f/solve.h"
 #include "tests/functions/f/fn_program.h"
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -72,6 +73,152 @@ TEST_F(EvalTest, AFailingStepDoesNotEndTheEvaluation) {
     EXPECT_EQ(Regs[9].re, 5);
     EXPECT_TRUE(GsbRtn.empty());
     EXPECT_EQ(prgLine, 2);
+}
+
+TEST_F(EvalTest, AFailedStartValueSearchLeavesNoInfinityBehind) {
+    // The moving point runs off to infinity before the 1000 tries are spent, and the last evaluation wrote
+    // it into the stack. "0 1/x" leaves it in Y, Z and T; "1/x 0 1/x" also leaves it in LAST X.
+    struct Case {
+        void (*op)();
+        const char* msg;
+    };
+    const std::vector<std::vector<std::string>> bodies = {{"0", kRecip}, {kRecip, "0", kRecip}};
+    for (const Case c : {Case{Key4210, "Function error for initial estimations."},
+                         Case{Key4220, "Function error for Integral limits."}}) {
+        for (const auto& body : bodies) {
+            SCOPED_TRACE(std::string(c.msg) + " with " + std::to_string(body.size()) + " steps");
+            for (auto& line : PrgLst)
+                line.clear();
+            loadFunction("8", {}, body);
+            GV::bError = false;
+            bFlag[9] = false;
+            Stk[kLastX] = Real(5);
+            run(c.op, "8", 1, 2);
+            EXPECT_TRUE(GV::bError);
+            EXPECT_EQ(GV::errMsg, c.msg);
+            for (const RegStruct& r : Stk) {
+                EXPECT_TRUE(std::isfinite(r.re)) << r.re;
+                EXPECT_TRUE(std::isfinite(r.im)) << r.im;
+            }
+            EXPECT_EQ(Stk[kT].re, DBL_MAX);
+            EXPECT_EQ(Stk[kLastX].re, body.size() == 3 ? DBL_MAX : 5);
+            EXPECT_TRUE(bFlag[9]); // shown as overflow
+            EXPECT_FALSE(bBusy);
+        }
+    }
+}
+
+TEST_F(EvalTest, TheStackKeepsFiniteValuesAsTheyAre) {
+    GV::bError = false;
+    bFlag[9] = false;
+    loadFunction("0", {}, {kSquare, "2", kMinus});
+    run(Key4210, "0", 5, 6);
+    EXPECT_FALSE(GV::bError) << GV::errMsg;
+    EXPECT_EQ(Stk[kX].re, 1.4142135623730949);
+    EXPECT_FALSE(bFlag[9]);
+}
+
+TEST_F(EvalTest, ABranchThatFailsWhereItStandsEndsTheOperationWithItsOwnError) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> body;
+        double index; // I
+        const char* title;
+        const char* msg;
+    };
+    const std::vector<Case> cases = {
+        {"GSB to a missing label",
+         {"32|9"},
+         0,
+         "ERROR: [GSB] label function.",
+         "Non-Existent Program Label."},
+        {"GTO to a missing label", {"22|9"}, 0, "ERROR: [GTO] label function.", "Label '9' Not Found."},
+        {"GTO I to a label out of range",
+         {"22|25"},
+         30,
+         "ERROR: [GTO] label function.",
+         "Non-Existent Program Label."},
+        {"GTO I to a line out of range",
+         {"22|25"},
+         -1000,
+         "ERROR: [GTO] Line number",
+         "Non-Existen Program Line"},
+        {"GSB after an earlier failing step",
+         {"0", kRecip, "32|9"},
+         0,
+         "ERROR: [GSB] label function.",
+         "Non-Existent Program Label."},
+        {"a step of more than three fields",
+         {"42|5|0|1"},
+         0,
+         "ERROR: Program step",
+         "Unrecognized step code."},
+    };
+    for (void (*op)() : {Key4210, Key4220}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(op == Key4210 ? "SOLVE: " : "integral: ") + c.what);
+            for (auto& line : PrgLst)
+                line.clear();
+            loadFunction("8", kCountCall, c.body);
+            Regs[9] = Real(0);
+            IdxReg = Real(c.index);
+            GV::bError = false;
+            GV::bPrint = true;
+            host.rows.clear();
+            prgLine = 40;
+            GsbRtn = {3};
+            run(op, "8", 1, 2);
+            EXPECT_TRUE(GV::bError);
+            EXPECT_EQ(GV::errTitle, c.title);
+            EXPECT_EQ(GV::errMsg, c.msg);
+            EXPECT_EQ(Regs[9].re, 1); // the first evaluation ended it
+            EXPECT_EQ(prgLine, 40);
+            EXPECT_EQ(GsbRtn, std::vector<int64_t>{3});
+            EXPECT_TRUE(GV::bPrint);
+            EXPECT_TRUE(host.rows.empty());
+            EXPECT_FALSE(bBusy);
+        }
+    }
+}
+
+TEST_F(EvalTest, ABranchThatFailsInANestedOperationEndsEveryOperation) {
+    // SOLVE 0 integrates f1, ∫ 0 solves f1; f1's GSB 9 names no label.
+    load({kLbl + "0", "0", kIntegrate + "1", kRtn}, 1);
+    load({kLbl + "2", "0", kSolve + "1", kRtn}, 10);
+    load({kLbl + "1", "1", "44|40|9", kRollDown, "32|9", kRtn}, 20);
+    struct Case {
+        void (*op)();
+        const char* label;
+    };
+    for (const Case c : {Case{Key4210, "0"}, Case{Key4220, "2"}}) {
+        SCOPED_TRACE(c.label);
+        Regs[9] = Real(0);
+        GV::bError = false;
+        prgLine = 40;
+        GsbRtn = {3};
+        run(c.op, c.label, 1, 2);
+        EXPECT_TRUE(GV::bError);
+        EXPECT_EQ(GV::errTitle, "ERROR: [GSB] label function.");
+        EXPECT_EQ(GV::errMsg, "Non-Existent Program Label.");
+        EXPECT_EQ(Regs[9].re, 1);
+        EXPECT_EQ(prgLine, 40);
+        EXPECT_EQ(GsbRtn, std::vector<int64_t>{3});
+        EXPECT_FALSE(bBusy);
+    }
+}
+
+TEST_F(EvalTest, ABranchToItsOwnLineIsNoFailureEvenWithAnErrorPending) {
+    // 0 1/x fails and leaves its error pending; GTO I with I = −4 then jumps to its own line 4 for ever.
+    // That is a function that never returns, not a failing branch.
+    const int64_t saved = evalStepBudget;
+    evalStepBudget = 5'000;
+    loadFunction("0", {}, {"0", kRecip, "22|25"});
+    IdxReg = Real(-4);
+    GV::bError = false;
+    run(Key4210, "0", 1, 2);
+    evalStepBudget = saved;
+    EXPECT_EQ(GV::errTitle, "ERROR: [SOLVE] 0 function.");
+    EXPECT_EQ(GV::errMsg, "Function does not return.");
 }
 
 TEST_F(EvalTest, OperandAndLabelChecksEndBeforeAnything) {
