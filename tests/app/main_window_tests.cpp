@@ -160,6 +160,38 @@ TEST_F(MainWindowTest, MaximisingGivesTheLargestWholeWindowThatFitsCentred) {
     EXPECT_EQ(frame.left(), (kWorkArea.w - frame.width()) / 2);
 }
 
+// A second maximise gives back the size and the place from before the first, as every window's does; the
+// platform's late word about the first one is no second one.
+TEST_F(MainWindowTest, ASecondMaximiseGivesBackTheWindowFromBefore) {
+    open();
+    window()->move(900, 500);
+    QApplication::processEvents();
+    const QRect before = window()->frameGeometry();
+    const auto maximise = [this] {
+        window()->setWindowState(Qt::WindowMaximized);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->isMaximized(); }));
+        // Past the time in which the window takes what it was given.
+        QTest::qWait(700);
+    };
+    maximise();
+    const double fitted = GV::scrScale;
+    EXPECT_GT(fitted, 0.6);
+    maximise();
+    EXPECT_DOUBLE_EQ(GV::scrScale, 0.3);
+    EXPECT_EQ(window()->frameGeometry(), before);
+    // Once more: the fitting scale again, and back.
+    maximise();
+    EXPECT_DOUBLE_EQ(GV::scrScale, fitted);
+    maximise();
+    EXPECT_EQ(window()->frameGeometry(), before);
+    // A size chosen after a maximise is the window's own: the next maximise fits it anew.
+    maximise();
+    item("mViewLarge")->trigger();
+    QTest::qWait(100);
+    maximise();
+    EXPECT_DOUBLE_EQ(GV::scrScale, fitted);
+}
+
 TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
     open();
     KeyInputField* field = window()->efKeyInput();
