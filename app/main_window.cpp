@@ -234,7 +234,8 @@ void MainWindow::fitMaximised() {
         beforeMaximise_.reset();
         keepOnScreen();
     } else {
-        beforeMaximise_ = settled_;
+        // A window that has never been at rest (it opened maximised) goes back to its scale where it is.
+        beforeMaximise_ = settled_.scale > 0 ? settled_ : placementNow();
         GV::scrScale = fittingScale();
         UpdateLayout();
         centre();

@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -150,6 +151,29 @@ TEST_F(QtHostBoxes, TheKeyEditorsBoxStandsOverTheSettingsWindow) {
     EXPECT_EQ(boxParent, settings);
     Ports::setHost(&host);
     settings->close();
+}
+
+// A quit by a signal closes every modal window, the settings window under the box included, while the box
+// is still in its own event loop: the box goes with its window and nothing is left behind.
+TEST_F(QtHostBoxes, ASignalWhileTheBoxIsUpClosesItAndItsWindow) {
+    open();
+    QPointer<SettingsWindow> settings = SettingsWindow::instance();
+    settings->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [this, poll] {
+        if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+        poll->stop();
+        poll->deleteLater();
+        app->requestQuit(App::QuitFrom::Signal);
+    });
+    poll->start();
+    boxes.messageBox("Key not allowed ");
+    EXPECT_TRUE(app->quitting());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
