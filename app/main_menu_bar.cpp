@@ -71,6 +71,13 @@ QAction* MainMenuBar::addItem(QMenu* menu, const QString& name, const QString& c
     return a;
 }
 
+void MainMenuBar::addShortcut(QAction* item, const QString& shortcut) {
+    // The item's own shortcut stays the first, the one its menu shows.
+    QList<QKeySequence> all = item->shortcuts();
+    all.push_back(QKeySequence(shortcut));
+    item->setShortcuts(all);
+}
+
 void MainMenuBar::addSeparatorNamed(QMenu* menu, const QString& name) {
     menu->addSeparator()->setObjectName(name);
 }
@@ -84,7 +91,10 @@ void MainMenuBar::Untitled0() {
     addSeparatorNamed(m, "UntitledSeparator");
     addItem(m, "mFileSettings", "Settings...")->setMenuRole(QAction::PreferencesRole);
     addSeparatorNamed(m, "mFileSep4");
-    addItem(m, "mFileQuit", "E&xit", "Ctrl+E")->setMenuRole(QAction::QuitRole);
+    QAction* quit = addItem(m, "mFileQuit", "E&xit", "Ctrl+E");
+    quit->setMenuRole(QAction::QuitRole);
+    // The quit every desktop application has.
+    addShortcut(quit, "Ctrl+Q");
 }
 
 void MainMenuBar::Untitled1() {
@@ -108,12 +118,14 @@ void MainMenuBar::Untitled2() {
     addItem(m, "mViewLarge", "Large Size", "Ctrl+3", true);
     addItem(m, "mViewFull", "Maximum Size");
     addSeparatorNamed(m, "mViewSep3");
-    addItem(m, "mViewPlus5", "Increase Size", "Ctrl++");
+    // "+" needs Shift on most keyboards: the key it shares with "=" enlarges as well.
+    addShortcut(addItem(m, "mViewPlus5", "Increase Size", "Ctrl++"), "Ctrl+=");
     addItem(m, "mViewMinus5", "Decrease Size", "Ctrl+-");
 }
 
 void MainMenuBar::Untitled3() {
-    QMenu* m = addMenuNamed("MenuFormat", "&Format");
+    // "F" is File's letter: Format takes its second one, so that Alt and a letter opens one menu only.
+    QMenu* m = addMenuNamed("MenuFormat", "F&ormat");
     addItem(m, "mFormatFix", "FIX", {}, true);
     addItem(m, "mFormatSCI", "SCI", {}, true);
     addItem(m, "mFormatENG", "ENG", {}, true);

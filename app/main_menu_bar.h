@@ -50,6 +50,8 @@ class MainMenuBar : public QMenuBar {
     QMenu* addMenuNamed(const QString& name, const QString& caption);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption, const QString& shortcut = {},
                      bool checkable = false);
+    /// A further shortcut of an item, after the one it was created with.
+    static void addShortcut(QAction* item, const QString& shortcut);
     void addSeparatorNamed(QMenu* menu, const QString& name);
     void Untitled0();
     void Untitled1();

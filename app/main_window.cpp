@@ -200,13 +200,47 @@ void MainWindow::keepOnScreen() {
     if (at.x != frame.x || at.y != frame.y) move(at.x, at.y);
 }
 
+MainWindow::Placement MainWindow::placementNow() const {
+    namespace GV = Global_Variables;
+    return {GV::scrScale, pos(), GV::bWinTape, GV::bWinMem};
+}
+
+void MainWindow::noteSettled() {
+    // Only a window at rest at the size its layout asked for: not on its way into or out of the
+    // maximised state, nor in the middle of a drag.
+    if (isMaximized() || maximising_ || settling_ || size() != requested_) return;
+    settled_ = placementNow();
+}
+
 void MainWindow::fitMaximised() {
     // The window manager's maximise would stretch the window over the screen while the face keeps its
-    // aspect: it becomes Maximum Size instead, the largest whole window that fits, centred.
+    // aspect: it becomes Maximum Size instead, the largest whole window that fits, centred. A second
+    // maximise, while the window still has what the first one gave it, gives back the size and the place
+    // it had before, as the window manager's own maximise does.
+    namespace GV = Global_Variables;
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    Global_Variables::scrScale = fittingScale();
-    UpdateLayout();
-    centre();
+    const bool second = beforeMaximise_ && GV::scrScale == given_.scale && GV::bWinTape == given_.tape &&
+                        GV::bWinMem == given_.viewer;
+    if (settling_) {
+        // Word of the maximised state while the window is still taking what the last maximise gave it is
+        // the window manager's late echo of that one, not a new request: the window keeps what it was given.
+        GV::scrScale = given_.scale;
+        UpdateLayout();
+        move(given_.at);
+    } else if (second) {
+        GV::scrScale = beforeMaximise_->scale;
+        UpdateLayout();
+        move(beforeMaximise_->at);
+        beforeMaximise_.reset();
+        keepOnScreen();
+    } else {
+        // A window that has never been at rest (it opened maximised) goes back to its scale where it is.
+        beforeMaximise_ = settled_.scale > 0 ? settled_ : placementNow();
+        GV::scrScale = fittingScale();
+        UpdateLayout();
+        centre();
+    }
+    given_ = placementNow();
     maximising_ = false;
     // The sizes the window manager reports on its way out of the maximised state (the maximised one, the
     // one from before) are not drags: they are passed over until the size asked for here arrives.
@@ -298,6 +332,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
             requested_.rheight() += dh;
             resize(requested_);
         }
+        noteSettled();
         return;
     }
     Event_Resizing();
@@ -320,6 +355,7 @@ void MainWindow::Event_Resizing() {
 void MainWindow::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     frameMayHaveArrived();
+    noteSettled();
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class KeyInputField;
 class MainMenuBar;
@@ -83,6 +84,15 @@ class MainWindow : public QMainWindow {
     bool noteFrame() const;
     void frameMayHaveArrived();
     WindowLayout::Chrome chrome() const;
+    /// The scale, the place of the whole window and the two panel switches.
+    struct Placement {
+        double scale = 0;
+        QPoint at;
+        bool tape = false;
+        bool viewer = false;
+    };
+    Placement placementNow() const;
+    void noteSettled();
     void fitMaximised();
     void keyboardBackSoon();
     void keyboardBack();
@@ -104,4 +114,9 @@ class MainWindow : public QMainWindow {
     // The largest frame the window manager has given the window: a maximised window's frame loses its
     // borders, and the frame the window gets back when it leaves that state arrives later.
     mutable QMargins frameSeen_;
+    // The window as it last stood at rest, what the window manager's maximise last gave it, and where a
+    // second maximise takes it back to.
+    Placement settled_;
+    Placement given_;
+    std::optional<Placement> beforeMaximise_;
 };

@@ -5,10 +5,11 @@
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
 #include "app/signal_quit.h"
-#include "ground/globals.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
+#include "ground/globals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
@@ -65,7 +66,10 @@ void QtHost::errorBox(std::string_view title, std::string_view message) {
 
 void QtHost::messageBox(std::string_view text) {
     if (boxesHeld()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Ok);
+    // Over the window the user is in (a modal one first: the settings window refuses its keys with a box).
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Ok, over);
     box.exec();
 }
 

@@ -60,7 +60,12 @@ std::optional<int> charCode(const QKeyEvent& event) {
     if (auto code = codeWithoutText(event.key())) return code;
     const QString text = event.text();
     if (text.isEmpty()) return std::nullopt;
-    return int(text.at(0).unicode());
+    const QChar c = text.at(0);
+    // Caps Lock is no calculator switch ("s" is STO, "S" is SIN): the platform's text has it applied, so a
+    // letter takes its case from Shift alone, as though Caps Lock were off.
+    if (c.isLetter() && c.toLower() != c.toUpper())
+        return int(((event.modifiers() & Qt::ShiftModifier) ? c.toUpper() : c.toLower()).unicode());
+    return int(c.unicode());
 }
 
 int normalise(int code) {

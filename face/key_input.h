@@ -14,8 +14,9 @@ inline constexpr int kSpace = 32;
 
 /// The character code of a key event: the code of its text's first character, or for keys without text a
 /// control code of their own (Escape 27, Delete 127, Left/Right/Up/Down 28..31, Home 1, End 4, Page Up 11,
-/// Page Down 12, Insert 5, keypad Enter 3). Nothing for modifier-only keys, for chords with Ctrl, Alt or Meta
-/// held (those belong to menu shortcuts) and for keys with neither text nor a code of their own.
+/// Page Down 12, Insert 5, keypad Enter 3). A letter is read as though Caps Lock were off: capital with
+/// Shift, small without. Nothing for modifier-only keys, for chords with Ctrl, Alt or Meta held (those belong
+/// to menu shortcuts) and for keys with neither text nor a code of their own.
 std::optional<int> charCode(const QKeyEvent& event);
 
 /// The code that is looked up: "," ":" ";" become "."; every code below 8, and 10, 11, 12 and "=" become

@@ -30,6 +30,7 @@ constexpr int kXRow = 3;
 const QColor kDesignGrey(150, 150, 150);
 const QColor kSelectedRow(0, 0, 200);
 const QColor kResultCaption(255, 0, 0);
+const QColor kPressedEdge(150, 150, 150);
 const QColor kLabelWhite(255, 255, 255);
 const QColor kIdxText(1, 1, 1);
 const QColor kIdxDesignBackground(169, 177, 112);
@@ -251,6 +252,7 @@ void MemoryContainer::showDisplayColour() {
     setBaseColour(tfIdx_, QPalette::Base, dsp);
     for (CellList* l : {lbPrg_, lbReg_, lbStk_})
         setBaseColour(l, QPalette::Base, dsp);
+    showPressedView();
 }
 
 // A viewer hidden while keys were pressed would show a stale state until the next key.
@@ -358,9 +360,14 @@ void MemoryContainer::fillRegisters() {
             break;
         }
     }
-    // The list is shown anew from its first row with nothing selected; rows of the same count are only
-    // rewritten, so the view repaints just the cells that changed.
-    regSel_ = -1;
+    // The list stays where the user put it, so that a register can be watched while keys are pressed: a
+    // refresh of the same view keeps its scroll position and the row selected with a dismissed menu.
+    // Another view, or a matrix of another size, whose rows stand for other cells, is shown from its first
+    // row with none selected.
+    const int view = shownView();
+    const bool sameRows = view == regView_ && static_cast<int>(rows.size()) == regModel_->rowCount();
+    regView_ = view;
+    if (!sameRows) regSel_ = -1;
     if (static_cast<int>(rows.size()) == regModel_->rowCount()) {
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
             regModel_->setText(i, 0, rows[static_cast<size_t>(i)].c0);
@@ -371,13 +378,38 @@ void MemoryContainer::fillRegisters() {
     } else {
         regModel_->setRows(std::move(rows));
     }
-    lbReg_->scrollToTop();
+    if (!sameRows) lbReg_->scrollToTop();
+}
+
+// Once a row's item has acted the row is no longer selected, so that the next click on it opens its menu
+// again instead of only taking the selection away.
+void MemoryContainer::clearRegisterSelection() {
+    regSel_ = -1;
+    lbReg_->viewport()->update();
+}
+
+int MemoryContainer::shownView() const {
+    for (size_t i = 0; i < selector_.size(); ++i)
+        if (selector_[i]->isChecked()) return static_cast<int>(i);
+    return -1;
 }
 
 void MemoryContainer::colourMatrixButtons() {
     for (char letter = 'A'; letter <= 'E'; ++letter)
         setBaseColour(beMatrix(letter), QPalette::ButtonText,
                       C::resultMtx == std::string(1, letter) ? kResultCaption : QColor(Qt::black));
+}
+
+// The style's own pressed look differs from the others by a shade: the button of the view shown is pressed
+// in, with the colour of the list it shows, so that it reads as the tab of that list. Its caption keeps its
+// colour (red for the RESULT matrix).
+void MemoryContainer::showPressedView() {
+    const QColor dsp = toQColor(GV::colorDsp);
+    const QString sheet = QStringLiteral("QPushButton:checked { background-color: %1; border: 3px inset %2; "
+                                         "padding-top: 2px; }")
+                              .arg(dsp.name(), kPressedEdge.name());
+    for (QPushButton* b : selector_)
+        if (b->styleSheet() != sheet) b->setStyleSheet(sheet);
 }
 
 void MemoryContainer::UpdLayout() {

@@ -90,10 +90,14 @@ class MemoryContainer : public QWidget {
     void fillStack();
     void fillProgram();
     void fillRegisters();
+    /// The view the selector buttons choose: 0 the registers, 1 to 5 a matrix, -1 none.
+    int shownView() const;
     void keepCurrentLineInView();
     void showDisplayColour();
     void colourMatrixButtons();
+    void showPressedView();
     void endItem();
+    void clearRegisterSelection();
     CellLook selectableLook(int row, int selected) const;
 
     TextTableModel* stkModel_;
@@ -113,6 +117,7 @@ class MemoryContainer : public QWidget {
     CellList* lbStk_ = nullptr;
     int stkSel_ = -1;
     int regSel_ = -1;
+    int regView_ = -2; // the view the register list was last filled for; none before the first fill
     bool opened_ = false;
     // The step code each program row was last written from: a row is rewritten only when its line changed.
     std::vector<std::optional<std::string>> prgShown_;

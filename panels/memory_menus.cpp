@@ -146,6 +146,7 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
 bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row)) return true;
     if (!selector_[0]->isChecked()) {
+        clearRegisterSelection();
         endItem();
         return true;
     }
@@ -189,6 +190,7 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     } else if (key == u"Re") {
         regs.fill(kBlank);
     }
+    clearRegisterSelection();
     endItem();
     return true;
 }

@@ -1,12 +1,12 @@
 #include "settings/key_equiv_container.h"
 
 #include "engine/face_services.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
-#include "ground/settings.h"
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
 #include "face/key_input.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "settings/key_field.h"
 #include "settings/key_grid.h"
 #include "settings/key_labels.h"
@@ -168,6 +168,9 @@ void KeyEquivContainer::ClrClear_Action() {
     keyAscii_[keyIdx_] = kNoCode;
     if (c >= 0) Settings_Vars::keyAsciiEquiv.erase(int(c));
     callHook(settingsHooks().setKeyTooltip, int(keyIdx_), QString());
+    // The press gave the button the keyboard: the field takes it back, so that the next key typed is
+    // assigned to the key just cleared.
+    fields_[keyIdx_]->setFocus(Qt::OtherFocusReason);
 }
 
 void KeyEquivContainer::UpdKeyEquiv() {

@@ -1,6 +1,5 @@
 #include "persist/files/file_actions.h"
 
-#include "engine/face_services.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "persist/files/file_chooser.h"
@@ -195,11 +194,8 @@ std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type) {
 
 SaveOutcome FileSave(const Ftypes::FileType& type, const QString& suggested, const JsonForm::Json& doc) {
     const std::optional<QString> path = fileChooser().savePath(type, suggested);
-    if (!path) {
-        Global_Variables::SetError("File Error", "Can't save the '" + suggested.toStdString() + "' file");
-        Global_Methods::ShowErrorMessage();
-        return SaveOutcome::Cancelled;
-    }
+    // The user chose not to save: nothing failed, so nothing is reported.
+    if (!path) return SaveOutcome::Cancelled;
     const StoredFile::WriteResult written =
         StoredFile::write(*path, QByteArray::fromStdString(JsonForm::dump(doc)));
     if (written.ok) return SaveOutcome::Written;

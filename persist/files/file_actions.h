@@ -61,8 +61,7 @@ std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type);
 enum class SaveOutcome { Written, Cancelled, Failed };
 
 /// Asks where to save, proposing `suggested`, and writes doc's compact text there atomically. A cancelled
-/// dialog shows the pending error "File Error" / "Can't save the '<suggested>' file"; a failed write shows
-/// its reason, and the old file stays whole.
+/// dialog writes nothing and says nothing; a failed write shows its reason, and the old file stays whole.
 SaveOutcome FileSave(const Ftypes::FileType& type, const QString& suggested, const JsonForm::Json& doc);
 
 /// Opens a memory file and applies it (nothing when cancelled; a damaged file changes nothing and says why).

@@ -1,22 +1,30 @@
 #include "persist/files/file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace File_Actions {
 
 namespace {
 
+// The folder of the file last chosen in either dialog during this run; empty before the first choice.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
 class DialogChooser : public FileChooser {
   public:
     std::optional<QString> openPath(const Ftypes::FileType& type) override {
-        QFileDialog dialog;
+        QFileDialog dialog(nullptr, QString(), startFolder());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(type.filter);
         return chosen(dialog);
     }
     std::optional<QString> savePath(const Ftypes::FileType& type, const QString& suggested) override {
-        QFileDialog dialog;
+        QFileDialog dialog(nullptr, QString(), startFolder());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(type.filter);
@@ -28,7 +36,9 @@ class DialogChooser : public FileChooser {
   private:
     static std::optional<QString> chosen(QFileDialog& dialog) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        const QString path = dialog.selectedFiles().constFirst();
+        lastFolder() = QFileInfo(path).absolutePath();
+        return path;
     }
 };
 
@@ -43,6 +53,12 @@ FileChooser*& installed() {
 }
 
 } // namespace
+
+QString startFolder() {
+    // Never the folder the program was started from: that is wherever the desktop or the shell stood.
+    const QString& last = lastFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
 
 FileChooser& fileChooser() {
     return installed() ? *installed() : dialogs();

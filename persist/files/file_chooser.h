@@ -19,6 +19,10 @@ class FileChooser {
     virtual std::optional<QString> savePath(const Ftypes::FileType& type, const QString& suggested) = 0;
 };
 
+/// The folder both file dialogs open in: the folder of the file last chosen in either of them during this
+/// run, or the home folder before the first choice (or when that folder has gone).
+QString startFolder();
+
 /// The chooser in force: the platform's file dialogs until another is installed.
 FileChooser& fileChooser();
 /// Installs a chooser; nullptr restores the file dialogs. The chooser must outlive its use.

@@ -1,5 +1,6 @@
 #include "app/key_input_field.h"
 
+#include "face/key_input.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "tests/app/shell_fixture.h"
@@ -35,9 +36,9 @@ class KeyInputFieldTest : public ShellTest::Shell {
         const QKeyEvent e(QEvent::KeyRelease, key, mods, scan, 0, 0, text);
         field.efKeyInput_KeyUp(e);
     }
-    void type(int key, const QString& text) {
-        press(key, text);
-        release(key, text);
+    void type(int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        press(key, text, mods);
+        release(key, text, mods);
     }
 };
 
@@ -69,10 +70,22 @@ TEST_F(KeyInputFieldTest, FactoryTableMapsNormalisedCharactersToKeys) {
 
 TEST_F(KeyInputFieldTest, KeyWithoutEquivalentPlaysTheErrorSoundOnPressAndRelease) {
     // "A" and "a" are separate entries; the factory table has only "a".
-    type(Qt::Key_A, "A");
+    type(Qt::Key_A, "A", Qt::ShiftModifier);
     EXPECT_TRUE(downs.empty());
     EXPECT_TRUE(ups.empty());
     EXPECT_EQ(host.soundNumbers(), (std::vector<int64_t>{kError, kReleaseClick, kError}));
+}
+
+// With Caps Lock on the platform gives "S" for the s key alone and "s" with Shift: the calculator still
+// stores with s and takes the sine with Shift and s.
+TEST_F(KeyInputFieldTest, CapsLockLeavesTheLettersAsWithoutIt) {
+    const int sto = *KeyInput::keyIndexFor('s');
+    const int sin = *KeyInput::keyIndexFor('S');
+    ASSERT_NE(sto, sin);
+    type(Qt::Key_S, "S");
+    type(Qt::Key_S, "s", Qt::ShiftModifier);
+    EXPECT_EQ(downs, (std::vector<int>{sto, sin}));
+    EXPECT_EQ(ups, (std::vector<int>{sto, sin}));
 }
 
 TEST_F(KeyInputFieldTest, EntryOutsideTheKeysIsAMiss) {

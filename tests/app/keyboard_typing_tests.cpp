@@ -2,9 +2,9 @@
 // the face and the key dispatcher, to the stack and the display.
 
 #include "app/key_input_field.h"
+#include "face/calc_container.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "face/calc_container.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QClipboard>
@@ -40,10 +40,7 @@ class KeyboardTyping : public ShellTest::Shell {
         QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(QApplication::focusWidget(), &e);
     }
-    void typeText(const QString& text) {
-        for (QChar ch : text)
-            QTest::keyClick(window()->efKeyInput(), ch.toLatin1());
-    }
+    void typeText(const QString& text) { ShellTest::typeKeys(window()->efKeyInput(), text); }
 };
 
 TEST_F(KeyboardTyping, NumberAndEnterReachTheStackAndTheDisplay) {

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QMenu>
 
+#include <map>
+
 namespace {
 
 namespace GV = Global_Variables;
@@ -76,7 +78,7 @@ TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
         {"mViewFull", "Maximum Size", ""},
         {"mViewPlus5", "Increase Size", "Ctrl++"},
         {"mViewMinus5", "Decrease Size", "Ctrl+-"},
-        {"MenuFormat", "&Format", ""},
+        {"MenuFormat", "F&ormat", ""},
         {"mFormatFix", "FIX", ""},
         {"mFormatSCI", "SCI", ""},
         {"mFormatENG", "ENG", ""},
@@ -91,9 +93,37 @@ TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
         EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.shortcut)));
     }
+    // Two items answer a second chord as well; the one above stays the first, shown in the menu.
+    EXPECT_EQ(bar.item("mFileQuit")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+E"), QKeySequence("Ctrl+Q")}));
+    EXPECT_EQ(bar.item("mViewPlus5")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
     EXPECT_EQ(bar.item("mFileQuit")->menuRole(), QAction::QuitRole);
     EXPECT_EQ(bar.item("mFileAbout")->menuRole(), QAction::AboutRole);
     EXPECT_EQ(bar.item("mFileSettings")->menuRole(), QAction::PreferencesRole);
+}
+
+// Alt and a letter must lead to one entry: every menu of the bar has its own letter, and within each menu
+// (the sub-menus included) no two items share one.
+TEST(MainMenuBar, AccessKeysAreUniqueInTheBarAndInEveryMenu) {
+    MainMenuBar bar;
+    auto letters = [](const QList<QAction*>& entries) {
+        std::map<QKeySequence, std::vector<std::string>> seen;
+        for (const QAction* a : entries) {
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            if (!key.isEmpty()) seen[key].push_back(a->text().toStdString());
+        }
+        return seen;
+    };
+    const auto barLetters = letters(bar.actions());
+    EXPECT_EQ(barLetters.size(), 4u) << "every menu has a letter";
+    for (const auto& [key, captions] : barLetters)
+        EXPECT_EQ(captions.size(), 1u) << key.toString().toStdString() << " is shared in the bar";
+    for (const QMenu* m : bar.findChildren<QMenu*>()) {
+        SCOPED_TRACE(m->objectName().toStdString());
+        for (const auto& [key, captions] : letters(m->actions()))
+            EXPECT_EQ(captions.size(), 1u) << key.toString().toStdString() << " is shared";
+    }
 }
 
 class MenuEnabling : public ShellTest::Shell {

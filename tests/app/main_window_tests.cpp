@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/key_input_field.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
+#include "ground/state.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QClipboard>
@@ -160,6 +160,38 @@ TEST_F(MainWindowTest, MaximisingGivesTheLargestWholeWindowThatFitsCentred) {
     EXPECT_EQ(frame.left(), (kWorkArea.w - frame.width()) / 2);
 }
 
+// A second maximise gives back the size and the place from before the first, as every window's does; the
+// platform's late word about the first one is no second one.
+TEST_F(MainWindowTest, ASecondMaximiseGivesBackTheWindowFromBefore) {
+    open();
+    window()->move(900, 500);
+    QApplication::processEvents();
+    const QRect before = window()->frameGeometry();
+    const auto maximise = [this] {
+        window()->setWindowState(Qt::WindowMaximized);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->isMaximized(); }));
+        // Past the time in which the window takes what it was given.
+        QTest::qWait(700);
+    };
+    maximise();
+    const double fitted = GV::scrScale;
+    EXPECT_GT(fitted, 0.6);
+    maximise();
+    EXPECT_DOUBLE_EQ(GV::scrScale, 0.3);
+    EXPECT_EQ(window()->frameGeometry(), before);
+    // Once more: the fitting scale again, and back.
+    maximise();
+    EXPECT_DOUBLE_EQ(GV::scrScale, fitted);
+    maximise();
+    EXPECT_EQ(window()->frameGeometry(), before);
+    // A size chosen after a maximise is the window's own: the next maximise fits it anew.
+    maximise();
+    item("mViewLarge")->trigger();
+    QTest::qWait(100);
+    maximise();
+    EXPECT_DOUBLE_EQ(GV::scrScale, fitted);
+}
+
 TEST_F(MainWindowTest, KeyFieldTakesTheFocusWhenTheWindowIsActivated) {
     open();
     KeyInputField* field = window()->efKeyInput();
@@ -299,6 +331,53 @@ TEST_F(KeyboardFocus, MenusStillOpenWithAltAndTheirLetterAndShortcutsStillAct) {
     typeKey(Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(GV::bWinTape);
     EXPECT_TRUE(sixIsKeyed());
+}
+
+// Each menu opens with its own letter, every time: File's F never opens Format, and the keys the user
+// then types walk File's items.
+TEST_F(KeyboardFocus, EveryMenuOpensWithItsOwnLetter) {
+    const struct {
+        Qt::Key letter;
+        const char* menu;
+    } menus[] = {{Qt::Key_F, "MenuFile"},   {Qt::Key_E, "MenuEdit"}, {Qt::Key_V, "MenuView"},
+                 {Qt::Key_O, "MenuFormat"}, {Qt::Key_F, "MenuFile"}, {Qt::Key_F, "MenuFile"}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.menu);
+        typeKey(m.letter, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), item(m.menu)->menu());
+        typeKey(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    typeKey(Qt::Key_F, Qt::AltModifier);
+    QMenu* file = item("MenuFile")->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(file, Qt::Key_Down);
+    EXPECT_EQ(file->activeAction(), item("mFileSettings"));
+    typeKey(Qt::Key_Escape);
+    EXPECT_EQ(GV::bWinTape, false);
+    EXPECT_TRUE(sixIsKeyed());
+}
+
+// The desktop's chords beside the menus' own: Ctrl+= enlarges as Ctrl++ does, and Ctrl+Q quits as Ctrl+E.
+TEST_F(KeyboardFocus, CtrlEqualsEnlargesAndCtrlQQuits) {
+    GV::scrScale = 0.3;
+    window()->UpdateLayout();
+    typeKey(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(GV::scrScale, 0.35);
+    typeKey(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(GV::scrScale, 0.4);
+    typeKey(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(GV::scrScale, 0.35);
+    int saves = 0;
+    LayerLinks::links().saveAtQuit = [&] {
+        ++saves;
+        return QStringList();
+    };
+    EXPECT_FALSE(app->quitting());
+    typeKey(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(app->quitting());
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(KeyboardFocus, AClosedDialogAndAClickOnTheFaceOrAPanelGiveTheKeyboardBack) {

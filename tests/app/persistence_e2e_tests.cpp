@@ -22,10 +22,7 @@ constexpr int kProcessTimeoutMs = 10000;
 class PersistenceEndToEnd : public ShellTest::DataFolderShell {
   protected:
     QByteArray memory() const { return contents("Memory.txt"); }
-    void type(const QString& keys) {
-        for (QChar ch : keys)
-            QTest::keyClick(window()->efKeyInput(), ch.toLatin1());
-    }
+    void type(const QString& keys) { ShellTest::typeKeys(window()->efKeyInput(), keys); }
     void expectProgramAndMatrix() {
         EXPECT_EQ(C::PrgLst[1], "42|21|11");
         EXPECT_EQ(C::PrgLst[2], "2");

@@ -2,11 +2,16 @@
 
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
+#include "settings/key_equiv_container.h"
+#include "settings/key_field.h"
+#include "settings/settings_window.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/app/url_catcher.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -116,6 +121,81 @@ TEST_F(QtHostTest, HelpPageOpensTheApplicationsWebPage) {
     UrlCatcher urls;
     qt.openHelpPage();
     EXPECT_EQ(urls.opened, std::vector<QString>{QString::fromStdString(GV::appWebPage)});
+}
+
+} // namespace
+
+namespace {
+
+// The host's own boxes, shown for real and closed from inside their event loop.
+class BoxHost : public ShellTest::RecordingHost {
+  public:
+    void messageBox(std::string_view text) override { QtHost::messageBox(text); }
+};
+
+class QtHostBoxes : public ShellTest::Shell {
+  protected:
+    BoxHost boxes;
+    /// Closes the next message box once it is up, noting the window it stands over and its text.
+    void closeNextBox() {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [this, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll->stop();
+            poll->deleteLater();
+            boxParent = box->parentWidget();
+            boxText = box->text();
+            box->accept();
+        });
+        poll->start();
+    }
+    QWidget* boxParent = nullptr;
+    QString boxText;
+};
+
+// A key the settings window's key editor refuses is refused in a box over that window, where the user
+// typed it, not over the main window behind it.
+TEST_F(QtHostBoxes, TheKeyEditorsBoxStandsOverTheSettingsWindow) {
+    open();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    SettingsWindow* settings = SettingsWindow::instance();
+    settings->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    Ports::setHost(&boxes);
+    KeyField* field = settings->kbdEquiv()->efT(3);
+    QTest::mouseClick(field, Qt::LeftButton);
+    closeNextBox();
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Eacute, QString(QChar(0xE9)), Qt::NoModifier);
+    EXPECT_EQ(boxText, "Key not allowed ");
+    EXPECT_EQ(boxParent, settings);
+    Ports::setHost(&host);
+    settings->close();
+}
+
+// A quit by a signal closes every modal window, the settings window under the box included, while the box
+// is still in its own event loop: the box goes with its window and nothing is left behind.
+TEST_F(QtHostBoxes, ASignalWhileTheBoxIsUpClosesItAndItsWindow) {
+    open();
+    QPointer<SettingsWindow> settings = SettingsWindow::instance();
+    settings->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [this, poll] {
+        if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+        poll->stop();
+        poll->deleteLater();
+        app->requestQuit(App::QuitFrom::Signal);
+    });
+    poll->start();
+    boxes.messageBox("Key not allowed ");
+    EXPECT_TRUE(app->quitting());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

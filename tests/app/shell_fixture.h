@@ -13,6 +13,7 @@
 #include "tests/support/recorder_host.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,12 @@ class RecordingHost : public QtHost {
         return out;
     }
 };
+
+/// Types text into a widget key by key as a keyboard does: a capital letter with Shift held.
+inline void typeKeys(QWidget* w, const QString& text) {
+    for (QChar ch : text)
+        QTest::keyClick(w, ch.toLatin1(), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+}
 
 inline constexpr WindowLayout::Rect kWorkArea{0, 0, 1920, 1040};
 

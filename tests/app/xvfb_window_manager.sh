@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real application under a window manager (openbox), driven with xdotool as a user would: a held key,
-# menus closed with Escape and Alt pressed alone leave the keyboard with the calculator, and the window
-# manager's maximise and View > Maximum Size keep the whole window on the screen. Run inside xvfb-run; the
+# menus closed with Escape and Alt pressed alone leave the keyboard with the calculator, the window
+# manager's maximise and View > Maximum Size keep the whole window on the screen, and a second maximise
+# gives back the window from before. Run inside xvfb-run; the
 # argument is the build folder. Pictures of the screen go to that folder.
 set -uo pipefail
 BUILD="$1"
@@ -77,15 +78,44 @@ xdotool key ctrl+s; sleep 1   # the save-selection window
 picture save-selection
 xdotool key Escape; sleep 0.5
 xdotool type 3; sleep 0.3
+# Caps Lock on: the s key alone still stores (into register 2), as it does with Caps Lock off.
+xdotool key Caps_Lock; sleep 0.2
+xdotool key s; sleep 0.1; xdotool key 2; sleep 0.2
+xdotool key Caps_Lock; sleep 0.2
 
-# The window manager's maximise: a double click on the title bar.
-read -r X Y W H < <(frame)
-xdotool mousemove $((X + 150)) $((Y + 8)); sleep 0.2; xdotool click --repeat 2 --delay 100 1; sleep 1.5
-expect_on_screen "maximise"
-picture maximise
+# The window manager's maximise, by a double click on the title bar and by its maximise button (openbox's
+# layout puts it second from the right, 27 pixels in from the frame's right edge); each time a second one
+# gives back the size and the place from before.
+title_bar() { read -r X Y W H < <(frame); xdotool mousemove $((X + 150)) $((Y + 8)); sleep 0.2; xdotool click --repeat 2 --delay 100 1; }
+maximise_button() { read -r X Y W H < <(frame); xdotool mousemove $((X + W - 27)) $((Y + 10)); sleep 0.2; xdotool click 1; }
 maximised() { xprop -id "$WIN" _NET_WM_STATE | grep -q MAXIMIZED; }
-for _ in $(seq 50); do maximised || break; sleep 0.1; done
-maximised && fail "the window stays maximised, stretched over the screen"
+# Waits up to five seconds for the whole window to stand at $2 (or, with "not", anywhere else).
+expect_frame() {
+    local at tries=0
+    until at=$(frame); if [ "$1" = not ]; then [ "$at" != "$2" ]; else [ "$at" = "$2" ]; fi; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 50 ]; then
+            fail "$3: the window is at $at (expected $1 $2)"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "$3: window at $at"
+}
+xdotool mousemove 5 5; sleep 0.3
+BEFORE=$(frame)
+for way in title_bar maximise_button; do
+    "$way"
+    expect_frame not "$BEFORE" "maximise by $way"
+    expect_on_screen "maximise by $way"
+    picture "maximise-$way"
+    for _ in $(seq 50); do maximised || break; sleep 0.1; done
+    maximised && fail "the window stays maximised, stretched over the screen"
+    sleep 0.6
+    "$way"
+    expect_frame is "$BEFORE" "a second maximise by $way"
+    sleep 0.6
+done
 # Both panels, then View > Maximum Size (the sixth item of the View menu).
 xdotool key ctrl+t; sleep 0.3; xdotool key ctrl+m; sleep 0.5
 expect_on_screen "both panels"
@@ -96,7 +126,7 @@ picture maximum-size
 kill -TERM "$APP"; wait "$APP"
 MEMORY=$(cat "$XDG_DATA_HOME"/*/*/Memory.txt)
 for want in '"Stk-1":"r|+3.0E+00' '"Stk-2":"r|+4.0E+00' '"Stk-3":"r|+5.0E+00' '"Stk-4":"r|+6.0E+00' \
-    '"REG-00":"r|+7.0E+00'; do
+    '"REG-00":"r|+7.0E+00' '"REG-02":"r|+3.0E+00'; do
     grep -qF "$want" <<<"$MEMORY" || fail "the keys did not all reach the calculator: no $want in $(head -c 200 <<<"$MEMORY")"
 done
 exit $FAILED

@@ -26,6 +26,30 @@ TEST(KeyInput, CharCodeOfTextAndOfKeysWithoutText) {
     EXPECT_EQ(codeOf(Qt::Key_Space, " "), KeyInput::kSpace);
 }
 
+// Caps Lock reaches the platform's text ("S" without Shift, "s" with it): a letter is read by Shift alone,
+// so Caps Lock never turns STO into SIN. Keys other than letters keep their text.
+TEST(KeyInput, CapsLockDoesNotChangeALetter) {
+    const struct {
+        int key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        int code;
+    } rows[] = {
+        {Qt::Key_S, "S", Qt::NoModifier, 's'},
+        {Qt::Key_S, "s", Qt::ShiftModifier, 'S'},
+        {Qt::Key_S, "s", Qt::NoModifier, 's'},
+        {Qt::Key_S, "S", Qt::ShiftModifier, 'S'},
+        {Qt::Key_Eacute, "\u00C9", Qt::NoModifier, 0xE9},
+        {Qt::Key_7, "7", Qt::NoModifier, '7'},
+        {Qt::Key_Ampersand, "&", Qt::ShiftModifier, '&'},
+        {Qt::Key_S, "S", Qt::ShiftModifier | Qt::KeypadModifier, 'S'},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(codeOf(r.key, QString::fromUtf8(r.text), r.mods), r.code);
+    }
+}
+
 TEST(KeyInput, ModifiersAndChordsGiveNoCode) {
     EXPECT_EQ(codeOf(Qt::Key_Shift, QString(), Qt::ShiftModifier), std::nullopt);
     EXPECT_EQ(codeOf(Qt::Key_Control, QString(), Qt::ControlModifier), std::nullopt);

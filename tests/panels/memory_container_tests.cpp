@@ -7,6 +7,7 @@
 
 #include "dispatch/dispatcher.h"
 
+#include "engine/display.h"
 #include "engine/entry.h"
 #include "engine/run_controller.h"
 #include "engine/stack.h"
@@ -22,6 +23,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -648,6 +652,47 @@ TEST_F(ShownViewer, TheCurrentLineStaysInView) {
     EXPECT_EQ(markedRowsShown(), std::vector<int>{700});
 }
 
+// The register list used to be shown from register 0 after every refresh, so a register further down could
+// not be watched while keys were pressed. Within one view it keeps its scroll and its selected row; another
+// view starts at its top with nothing selected.
+TEST_F(ShownViewer, TheRegisterListStaysWhereTheUserPutIt) {
+    Panels::CellList* regs = viewer.lbReg();
+    regs->setTopRow(25);
+    choose(std::nullopt);
+    viewer.lbReg_CellClick(27, 1); // selected, its menu dismissed
+    ASSERT_EQ(viewer.registerSelection(), 27);
+    for (KeyIndex k : {7, kCHS, 30, 2})
+        press(k);
+    C::Regs[27] = C::Real(5);
+    host.refreshFace();
+    EXPECT_EQ(regs->topRow(), 25);
+    EXPECT_EQ(viewer.registerSelection(), 27);
+    EXPECT_EQ(reg(27, 1), QString::fromStdString(Global_Methods::DspReg(C::Regs[27])));
+    const QImage shown = shownPixels(&viewer);
+    EXPECT_EQ(shownRowColour(shown, &viewer, regs, 27), kBlue);
+    EXPECT_NE(shownRowColour(shown, &viewer, regs, 26), kBlue);
+
+    // The "[ I ]" row at the bottom stays in view too.
+    regs->setTopRow(100);
+    press(5);
+    EXPECT_TRUE(wholeInView(regs, 100));
+
+    // A matrix view is a list of its own: from its first cell, nothing selected.
+    C::Matrix['A'] = C::Mtx(8, 4, 1.0);
+    viewer.selectView(1);
+    EXPECT_EQ(regs->topRow(), 0);
+    EXPECT_EQ(viewer.registerSelection(), -1);
+    regs->setTopRow(12);
+    press(5);
+    EXPECT_EQ(regs->topRow(), 12);
+    // Dimensioned anew, its rows stand for other cells.
+    C::Matrix['A'] = C::Mtx(3, 3, 1.0);
+    host.refreshFace();
+    EXPECT_EQ(regs->topRow(), 0);
+    viewer.selectView(0);
+    EXPECT_EQ(regs->topRow(), 0);
+}
+
 // A viewer shown while hidden keys moved the line shows the line at once.
 TEST_F(Viewer, ShowingTheViewerBringsTheCurrentLineIntoView) {
     viewer.resize(850, 300);
@@ -677,6 +722,57 @@ TEST_F(ShownViewer, AShortMatrixListShowsTheDisplayColourBelowItsRows) {
     viewer.Event_Paint();
     shown = shownPixels(&viewer);
     EXPECT_EQ(shown.pixelColor(belowRows(0)), QColor(100, 110, 90));
+}
+
+/// The colour most of a button's inside shows, as the window shows it: its face, not its caption.
+QColor buttonFace(const QImage& shown, QWidget* window, QPushButton* b) {
+    std::map<QRgb, int> count;
+    const QRect inside = b->rect().adjusted(4, 4, -4, -4);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++count[shown.pixel(b->mapTo(window, QPoint(x, y)))];
+    return QColor(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+/// The mean lightness of a row of a button's pixels.
+double rowLightness(const QImage& shown, QWidget* window, QPushButton* b, int y) {
+    double sum = 0;
+    for (int x = 4; x < b->width() - 4; ++x)
+        sum += QColor(shown.pixel(b->mapTo(window, QPoint(x, y)))).lightnessF();
+    return sum / (b->width() - 8);
+}
+
+// The style's pressed look set the selected view's button off from the others by a shade. It is pressed in
+// (its top edge in shadow, darker than its bottom edge) and shows the colour of the list it chose, while
+// the others keep the style's own face; its caption keeps its colour.
+TEST_F(ShownViewer, TheSelectedViewButtonShowsClearlyPressed) {
+    C::resultMtx = "B";
+    const QColor dsp = Panels::toQColor(GV::colorDsp);
+    for (int view : {0, 2, 5}) {
+        SCOPED_TRACE(view);
+        viewer.selectView(view);
+        const QImage shown = shownPixels(&viewer);
+        QPushButton* pressed = view == 0 ? viewer.beReg() : viewer.beMatrix(char('A' + view - 1));
+        EXPECT_EQ(buttonFace(shown, &viewer, pressed), dsp);
+        EXPECT_LT(rowLightness(shown, &viewer, pressed, 1) + 0.15,
+                  rowLightness(shown, &viewer, pressed, pressed->height() - 2));
+        for (QPushButton* other :
+             {viewer.beReg(), viewer.beMatrix('A'), viewer.beMatrix('B'), viewer.beMatrix('E')}) {
+            if (other == pressed) continue;
+            const QColor face = buttonFace(shown, &viewer, other);
+            EXPECT_GT(std::abs(face.red() - dsp.red()) + std::abs(face.green() - dsp.green()) +
+                          std::abs(face.blue() - dsp.blue()),
+                      40)
+                << other->text().toStdString();
+        }
+        EXPECT_EQ(viewer.beMatrix('B')->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    }
+    // A brightness change gives the pressed button the list's new colour as well.
+    GV::colorDsp = {100, 110, 90};
+    viewer.Event_Paint();
+    EXPECT_EQ(buttonFace(shownPixels(&viewer), &viewer, viewer.beMatrix('E')), QColor(100, 110, 90));
 }
 
 // At the narrowest window the stretching "Memory" button used to show only "emor".

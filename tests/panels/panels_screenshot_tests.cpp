@@ -100,6 +100,16 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     QCoreApplication::processEvents();
     const QString narrow = QCoreApplication::applicationDirPath() + QStringLiteral("/panels-viewer-600.png");
     EXPECT_TRUE(viewer->grab().save(narrow)) << narrow.toStdString();
+    // The view selector four times larger, with the matrix B shown (B is also the RESULT matrix).
+    viewer->selectView(2);
+    QCoreApplication::processEvents();
+    const QRect selectors = viewer->beReg()->geometry().united(viewer->beMatrix('E')->geometry());
+    const QString buttons =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/panels-view-selector.png");
+    EXPECT_TRUE(viewer->grab(selectors.adjusted(-4, -4, 4, 4))
+                    .scaled(selectors.size().grownBy({4, 4, 4, 4}) * 4)
+                    .save(buttons))
+        << buttons.toStdString();
 
     face->hide();
     face->setParent(formerParent);

@@ -134,6 +134,7 @@ TEST_F(KeyEditorTest, TypedCodesAreFoldedAsTheMainWindowFoldsThem) {
         QString text;
         int stored;
         QString shown;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
     } rows[] = {
         {Qt::Key_Comma, ",", '.', "."},
         {Qt::Key_Semicolon, ";", '.', "."},
@@ -143,13 +144,15 @@ TEST_F(KeyEditorTest, TypedCodesAreFoldedAsTheMainWindowFoldsThem) {
         {Qt::Key_Escape, "\x1b", 27, "ESC"},
         {Qt::Key_Return, "\r", 13, kReturnMark},
         {Qt::Key_Tab, "\t", 9, "TAB"},
-        {Qt::Key_A, "A", 'A', "A"},
+        {Qt::Key_A, "A", 'A', "A", Qt::ShiftModifier},
+        // Caps Lock on: the platform's text is capital, yet without Shift the key is "a".
+        {Qt::Key_A, "A", 'a', "a", Qt::NoModifier},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text.toStdString());
         S::InitSettings();
         open();
-        type(3, r.key, r.text);
+        type(3, r.key, r.text, r.mods);
         EXPECT_EQ(editor->keyAscii()[3], r.stored);
         EXPECT_EQ(field(3), r.shown);
         EXPECT_EQ(S::keyAsciiEquiv.find(r.stored), 3);
@@ -229,6 +232,23 @@ TEST_F(KeyEditorTest, PressSelectsAndFramesAFieldAndClearKeyEmptiesIt) {
     // Again on the now empty key: nothing more to remove.
     editor->ClrClear()->click();
     EXPECT_EQ(S::keyAsciiEquiv.pairs().size(), 38u);
+}
+
+// A click on Clear Key would leave the keyboard with the button: the key typed next must reach the key just
+// cleared, as the keyboard's platform delivers it to whatever holds the focus.
+TEST_F(KeyEditorTest, TheKeyTypedAfterClearKeyIsAssignedToTheClearedKey) {
+    holder->show();
+    holder->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(holder.get()));
+    open();
+    QTest::mouseClick(editor->efT(7), Qt::LeftButton);
+    QTest::mouseClick(editor->ClrClear(), Qt::LeftButton);
+    EXPECT_EQ(field(7), "");
+    EXPECT_TRUE(editor->efT(7)->hasFocus());
+    QTest::keyClick(holder->windowHandle(), Qt::Key_Q);
+    EXPECT_EQ(field(7), "q");
+    EXPECT_EQ(editor->keyAscii()[7], 'q');
+    EXPECT_EQ(S::keyAsciiEquiv.find('q'), 7);
 }
 
 TEST_F(KeyEditorTest, ClearKeyBeforeAnyPressDoesNothing) {

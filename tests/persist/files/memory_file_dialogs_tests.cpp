@@ -2,11 +2,19 @@
 
 #include "dispatch/calculator_reset.h"
 #include "ground/globals.h"
+#include "ground/settings.h"
 #include "ground/state.h"
 #include "persist/files/file_actions.h"
 #include "persist/format/file_limits.h"
 #include "persist/format/memory_file.h"
 #include "tests/persist/files/data_folder_fixture.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -14,16 +22,18 @@ using namespace Calculator;
 using File_Actions::SaveOutcome;
 using MemoryFileDialogs = PersistTest::DataFolderTest;
 
-TEST_F(MemoryFileDialogs, CancelledSaveReportsFileErrorAndWritesNothing) {
+// The user chose not to save: no box, no tape row, no word spoken, nothing pending and no file.
+TEST_F(MemoryFileDialogs, CancelledSaveSaysNothingAndWritesNothing) {
     Global_Variables::bPrint = true;
+    Settings_Vars::bSpeak = true;
     const auto outcome =
         File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", MemoryFile::Build(MemoryFile::Parts{}));
     EXPECT_EQ(outcome, SaveOutcome::Cancelled);
     EXPECT_EQ(chooser.suggested, "Memory.T3K");
-    ASSERT_EQ(host.errorBoxes.size(), 1u);
-    EXPECT_EQ(host.errorBoxes[0],
-              std::make_pair(std::string("File Error"), std::string("Can't save the 'Memory.T3K' file")));
-    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_TRUE(host.errorBoxes.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.rows.empty());
+    EXPECT_TRUE(host.spoken.empty());
     EXPECT_FALSE(Global_Variables::bError);
     EXPECT_TRUE(files().isEmpty());
 }
@@ -117,6 +127,80 @@ TEST_F(MemoryFileDialogs, AFileWithALineEndAfterItLoads) {
     File_Actions::MemoryLoad();
     EXPECT_EQ(Stk[kX], Real(5));
     EXPECT_TRUE(host.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The platform's own dialogs, answered from inside their event loop: the folder each one opened in is
+// noted, then a path is chosen (or the dialog cancelled).
+class RealDialogs : public ::testing::Test {
+  protected:
+    QTemporaryDir home, started, chosenA, chosenB;
+    QByteArray oldHome = qgetenv("HOME");
+    QString oldCurrent = QDir::currentPath();
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid() && started.isValid() && chosenA.isValid() && chosenB.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        QDir::setCurrent(started.path()); // the folder the program was started from
+        File_Actions::setFileChooser(nullptr);
+    }
+    void TearDown() override {
+        qputenv("HOME", oldHome);
+        QDir::setCurrent(oldCurrent);
+    }
+    /// Answers the next dialog with `choice` (nothing: cancel); seen() then tells the folder it opened in.
+    void answerNext(std::optional<QString> choice) {
+        auto seen = std::make_shared<QString>();
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, seen, choice] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            poll->stop();
+            poll->deleteLater();
+            *seen = QDir(d->directory()).canonicalPath();
+            if (!choice) return d->reject();
+            d->selectFile(*choice);
+            static_cast<QDialog*>(d)->accept(); // the dialog's own accept, as its Open or Save button
+        });
+        poll->start();
+        lastSeen_ = seen;
+    }
+    QString seen() const { return lastSeen_ ? *lastSeen_ : QString(); }
+    static QString canonical(const QTemporaryDir& d) { return QDir(d.path()).canonicalPath(); }
+
+  private:
+    std::shared_ptr<QString> lastSeen_;
+};
+
+TEST_F(RealDialogs, OpenInTheFolderLastUsedOrElseTheHomeFolder) {
+    File_Actions::FileChooser& dialogs = File_Actions::fileChooser();
+    const QString a = QDir(chosenA.path()).filePath("a.t3k");
+    QFile(a).open(QIODevice::WriteOnly);
+
+    answerNext(std::nullopt);
+    EXPECT_EQ(dialogs.openPath(Ftypes::MemType()), std::nullopt);
+    EXPECT_EQ(seen(), canonical(home)) << "not the folder the program was started from";
+    answerNext(std::nullopt);
+    EXPECT_EQ(dialogs.savePath(Ftypes::MemType(), "Memory.T3K"), std::nullopt);
+    EXPECT_EQ(seen(), canonical(home)) << "a cancel chooses no folder";
+
+    answerNext(a);
+    EXPECT_EQ(QFileInfo(dialogs.openPath(Ftypes::MemType()).value_or("")).canonicalFilePath(),
+              QFileInfo(a).canonicalFilePath());
+    EXPECT_EQ(seen(), canonical(home));
+
+    const QString b = QDir(chosenB.path()).filePath("b.t3k");
+    answerNext(b);
+    EXPECT_TRUE(dialogs.savePath(Ftypes::MemType(), "Memory.T3K").has_value());
+    EXPECT_EQ(seen(), canonical(chosenA)) << "the save dialog opens where the last file was opened";
+
+    answerNext(std::nullopt);
+    dialogs.openPath(Ftypes::MemType());
+    EXPECT_EQ(seen(), canonical(chosenB)) << "the open dialog opens where the last file was saved";
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(SaveSelectionWindow, ReturnSavesTheTickedPartsAndCloses) {
 TEST_F(SaveSelectionWindow, CancelledSaveDialogClosesAndAFailedWriteKeepsTheWindow) {
     QPointer<WFileData> w = openWindow();
     w->buOk->click();
-    EXPECT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_TRUE(host.errorBoxes.empty()) << "a cancel is no error";
     EXPECT_TRUE(closedAndGone(w));
 
     chooser.saveAnswer = path("no-such-folder/x.t3k");
