@@ -3,11 +3,11 @@
 #include "engine/display.h"
 #include "engine/executor.h"
 #include "engine/face_services.h"
+#include "engine/program.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/program.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 
 #include <algorithm>
@@ -123,6 +123,25 @@ int64_t RunUntilStopped(int64_t maxTicks) {
         if (r == TickResult::PauseStarted || r == TickResult::Paused) PauseEnd();
     }
     return ticks;
+}
+
+int64_t RunSteps(int64_t maxSteps) {
+    int64_t steps = 0;
+    for (;;) {
+        if (C::bPause) PauseEnd();
+        if (!C::bPrgRun || GV::bError || lineOutsideMemory()) {
+            Tick(); // the stop test, and the stop sequence
+            return steps;
+        }
+        if (steps >= maxSteps) return steps;
+        const C::ProgramFreeze frozen;
+        const C::DisplayDeferral deferred;
+        while (!C::bPause && C::bPrgRun && steps < maxSteps) {
+            C::ExecuteCommand();
+            ++steps;
+            if (GV::bError || lineOutsideMemory()) C::Key31();
+        }
+    }
 }
 
 } // namespace RunController
