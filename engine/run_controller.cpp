@@ -3,11 +3,11 @@
 #include "engine/display.h"
 #include "engine/executor.h"
 #include "engine/face_services.h"
-#include "engine/program.h"
-#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
+#include "engine/program.h"
 #include "ground/settings.h"
+#include "engine/stack.h"
 #include "ground/state.h"
 
 #include <algorithm>
