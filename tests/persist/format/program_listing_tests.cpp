@@ -276,6 +276,60 @@ TEST_F(ProgramListingTest, MoreThan999StepsAreRefused) {
     EXPECT_EQ(r.error, "line 1002: '+': more than 999 steps");
 }
 
+// Mutated listings: the reader never fails other than by its message, and what it takes writes and reads
+// back unchanged.
+TEST_F(ProgramListingTest, MutatedListingsAreReadWholeOrRefusedWithAReason) {
+    std::mt19937 rng(2929);
+    const std::vector<std::string>& steps = keyable();
+    static const char* const kPieces[] = {"\n",
+                                          " ",
+                                          ",",
+                                          "|",
+                                          "#",
+                                          "-",
+                                          "[",
+                                          "]",
+                                          ".",
+                                          "0",
+                                          "99",
+                                          "U",
+                                          "STO",
+                                          "f",
+                                          "g",
+                                          "LBL",
+                                          "CLEAR",
+                                          "( i )",
+                                          "\xE2\x86",
+                                          "\r\n",
+                                          "1000-",
+                                          "000-",
+                                          "# logic ALG\n",
+                                          "\xEF\xBB\xBF"};
+    for (int round = 0; round < 20000; ++round) {
+        Program p{};
+        for (size_t i = 1, n = rng() % 12; i <= n; ++i)
+            p[i] = steps[rng() % steps.size()];
+        std::string text = ProgramListing::Write(p);
+        for (int edits = 1 + static_cast<int>(rng() % 4); edits > 0; --edits) {
+            const size_t at = text.empty() ? 0 : rng() % text.size();
+            switch (rng() % 3) {
+            case 0: text.insert(at, kPieces[rng() % std::size(kPieces)]); break;
+            case 1: text.erase(at, rng() % 4); break;
+            default:
+                if (!text.empty()) text[at] = static_cast<char>(rng() % 256);
+            }
+        }
+        const ProgramListing::ReadResult r = ProgramListing::Read(text);
+        if (!r.ok) {
+            ASSERT_TRUE(r.error.starts_with("line ")) << r.error;
+            continue;
+        }
+        const ProgramListing::ReadResult again = ProgramListing::Read(ProgramListing::Write(r.program));
+        ASSERT_TRUE(again.ok) << again.error << "\nfrom\n" << text;
+        ASSERT_EQ(again.program, r.program) << text;
+    }
+}
+
 TEST_F(ProgramListingTest, ReplaceSetsEveryLineAndTheCurrentLine) {
     for (auto& line : PrgLst)
         line = "36";
