@@ -16,9 +16,19 @@ namespace {
 
 constexpr size_t kLongestSequence = 5;
 
-// Presses the keys in program mode from a fresh calculator; true when they stored a step.
+// Presses the keys in program mode from an empty pending sequence at line 0; true when they stored a step.
+// Only what keys change in program mode is put back between tries: a whole reset each time is slow.
 bool press(const std::vector<int>& keys, bool user) {
-    CalculatorReset::reset(CalculatorReset::Scope::Factory);
+    namespace C = Calculator;
+    C::PrgLst[1].clear();
+    C::prgLine = 0;
+    C::LastFn.clear();
+    C::parVal.clear();
+    C::lblSeq.clear();
+    C::bEdit = false;
+    Global_Variables::bOFF = false;
+    Global_Variables::bError = false;
+    KeyDispatcher::resetKeys();
     Calculator::bPrgMode = true;
     Calculator::bUser = user;
     for (int k : keys) {
@@ -32,6 +42,7 @@ bool press(const std::vector<int>& keys, bool user) {
 
 std::set<std::string> KeyableSteps() {
     std::set<std::string> steps;
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
     for (bool user : {false, true}) {
         std::set<std::pair<std::string, std::string>> seen{{"", ""}};
         std::deque<std::vector<int>> queue{{}};

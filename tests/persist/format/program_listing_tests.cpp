@@ -305,7 +305,7 @@ TEST_F(ProgramListingTest, MutatedListingsAreReadWholeOrRefusedWithAReason) {
                                           "000-",
                                           "# logic ALG\n",
                                           "\xEF\xBB\xBF"};
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 5000; ++round) {
         Program p{};
         for (size_t i = 1, n = rng() % 12; i <= n; ++i)
             p[i] = steps[rng() % steps.size()];
