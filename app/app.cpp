@@ -3,6 +3,7 @@
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
+#include "app/menu_commands.h"
 #include "app/signal_quit.h"
 #include "engine/display.h"
 #include "face/calc_container.h"
@@ -131,6 +132,11 @@ void App::_ApplicationAddMenuHandlers() {
     for (const auto& [name, handler] : bindings)
         if (QAction* a = menuBar_->item(name))
             connect(a, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    // The program listing items.
+    if (QAction* a = menuBar_->item("mFileExport"))
+        connect(a, &QAction::triggered, this, [] { MenuCommands::fileExportProgram(); });
+    if (QAction* a = menuBar_->item("mFileImport"))
+        connect(a, &QAction::triggered, this, [] { MenuCommands::fileImportProgram(); });
     // The exit item's own action is the application's quit.
     if (QAction* quit = menuBar_->item("mFileQuit"))
         connect(quit, &QAction::triggered, this, [this] { requestQuit(); });

@@ -88,6 +88,8 @@ void MainMenuBar::Untitled0() {
     addSeparatorNamed(m, "mFileSep3");
     addItem(m, "mFileLoad", "Open...", "Ctrl+o");
     addItem(m, "mFileSave", "Save...", "Ctrl+s");
+    addItem(m, "mFileExport", "Export Program...");
+    addItem(m, "mFileImport", "Import Program...");
     addSeparatorNamed(m, "UntitledSeparator");
     addItem(m, "mFileSettings", "Settings...")->setMenuRole(QAction::PreferencesRole);
     addSeparatorNamed(m, "mFileSep4");
@@ -180,6 +182,8 @@ void MainMenuBar::Event_EnableMenuItems() {
     set("mFileSettings", on);
     set("mFileSave", on);
     set("mFileLoad", on);
+    set("mFileExport", on);
+    set("mFileImport", on);
     set("mFileQuit", true);
     set("mEditUndo", false);
     set("mEditCopy", on);

@@ -18,6 +18,7 @@
 #include "face/clip_number.h"
 #include "face/display_menu.h"
 #include "functions/f/eval.h"
+#include "persist/files/program_files.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -182,6 +183,18 @@ void fileSave() {
 void fileLoad() {
     if (C::bBusy) return;
     LayerLinks::call(LayerLinks::links().memoryLoad);
+    C::EndOfEditing();
+    updateDisplay();
+}
+
+void fileExportProgram() {
+    if (C::bBusy) return;
+    File_Actions::ProgramExport();
+}
+
+void fileImportProgram() {
+    if (C::bBusy) return;
+    File_Actions::ProgramImport();
     C::EndOfEditing();
     updateDisplay();
 }

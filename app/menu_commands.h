@@ -38,6 +38,10 @@ void fileAbout();
 void fileSave();
 /// Loads a memory file, then ends entry and redraws the face (also when the user cancels).
 void fileLoad();
+/// Export Program...: writes the program listing to a file the user chooses.
+void fileExportProgram();
+/// Import Program...: replaces program memory with a listing file, then ends entry and redraws the face.
+void fileImportProgram();
 
 /// FIX, SCI, ENG, ALL: sets the display format and redraws the display in it.
 void format(const char* mode);

@@ -144,6 +144,10 @@ void DisplayX() {
     if (!DeferDisplayX()) buildDisplayX();
 }
 
+std::string StepDisplay(std::string_view step) {
+    return stepCells(step);
+}
+
 void DisplayPrg() {
     if (prgLine < 0 || prgLine >= kPrgLines) prgLine = 0;
     dspLine = " " + Util::fmt000(prgLine);

@@ -4,6 +4,7 @@
 #include "ground/state.h"
 
 #include <string>
+#include <string_view>
 
 namespace Calculator {
 
@@ -13,6 +14,9 @@ void DisplayX();
 /// Builds dspLine from the current program line: a blank, the line as three digits, and the step's key
 /// codes right-aligned in seven cells. A line outside program memory is first set to 0.
 void DisplayPrg();
+/// The seven cells DisplayPrg shows after the line number for a step ("-42,21,11", "U 44 11"); a step of
+/// an unexpected shape gives a dash and six blanks.
+std::string StepDisplay(std::string_view step);
 
 /// While an instance lives (a fast-mode tick, a long evaluation), the display string of X is not rebuilt at
 /// every end of entry but once, when the outermost instance ends, and only when no entry was begun since

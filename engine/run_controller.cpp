@@ -125,4 +125,23 @@ int64_t RunUntilStopped(int64_t maxTicks) {
     return ticks;
 }
 
+int64_t RunSteps(int64_t maxSteps) {
+    int64_t steps = 0;
+    for (;;) {
+        if (C::bPause) PauseEnd();
+        if (!C::bPrgRun || GV::bError || lineOutsideMemory()) {
+            Tick(); // the stop test, and the stop sequence
+            return steps;
+        }
+        if (steps >= maxSteps) return steps;
+        const C::ProgramFreeze frozen;
+        const C::DisplayDeferral deferred;
+        while (!C::bPause && C::bPrgRun && steps < maxSteps) {
+            C::ExecuteCommand();
+            ++steps;
+            if (GV::bError || lineOutsideMemory()) C::Key31();
+        }
+    }
+}
+
 } // namespace RunController

@@ -38,5 +38,9 @@ void PauseEnd();
 /// For tests and tools: runs ticks (ending each pause at once) until the stop sequence has run or maxTicks
 /// ticks have passed; returns the number of ticks.
 int64_t RunUntilStopped(int64_t maxTicks);
+/// For tools without a clock or timers: runs a started program to its end as fast mode would, a pause
+/// ending at once, for at most maxSteps steps, and then runs the stop sequence. Returns the steps executed;
+/// a program still running after maxSteps steps is left running.
+int64_t RunSteps(int64_t maxSteps);
 
 } // namespace RunController

@@ -5,6 +5,7 @@
 #include "panels/viewer_ui.h"
 
 #include "face/clip_number.h"
+#include "persist/files/program_files.h"
 
 #include "engine/display.h"
 #include "engine/face_services.h"
@@ -214,6 +215,11 @@ bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
                                    {QStringLiteral("Clear Line")},
                                    {QStringLiteral("-")}});
     items.push_back({QStringLiteral("Reset Program")});
+    // The program as a listing, in and out through the clipboard.
+    const QString clipText = QGuiApplication::clipboard()->text();
+    items.insert(items.end(), {{QStringLiteral("-")},
+                               {QStringLiteral("Copy Program")},
+                               {QStringLiteral("Paste Program"), !clipText.trimmed().isEmpty()}});
     const QString key = choose(items);
     if (key.isEmpty()) return true;
     // The current line is read now: a program running while the menu was open may have moved it, and the
@@ -241,6 +247,10 @@ bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
         for (auto& l : lines)
             l.clear();
         C::prgLine = 0;
+    } else if (key == u"Co") {
+        QGuiApplication::clipboard()->setText(File_Actions::ProgramText());
+    } else if (key == u"Pa") {
+        File_Actions::ReplaceProgramFromText(QGuiApplication::clipboard()->text().toStdString());
     }
     endItem();
     return true;

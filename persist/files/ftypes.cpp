@@ -14,4 +14,10 @@ const FileType& MemType() {
     return type;
 }
 
+const FileType& ProgramType() {
+    static const FileType type{QStringLiteral("Program"), QStringLiteral(".txt"),
+                               QStringLiteral("Program (*.txt *.TXT)")};
+    return type;
+}
+
 } // namespace Ftypes

@@ -15,5 +15,7 @@ struct FileType {
 const FileType& Text();
 /// Memory files, ".t3k"; the suggested file name is "Memory.T3K", so the filter lists both cases.
 const FileType& MemType();
+/// Program listings, ".txt"; the suggested file name is "Program.txt".
+const FileType& ProgramType();
 
 } // namespace Ftypes

@@ -29,8 +29,9 @@ TEST(MainMenuBar, MenusAndItemsStandInTheirOrder) {
         menus.push_back(a->objectName().toStdString());
     EXPECT_EQ(menus, (std::vector<std::string>{"MenuFile", "MenuEdit", "MenuView", "MenuFormat"}));
     EXPECT_EQ(entryNames(bar.menu("MenuFile")),
-              (std::vector<std::string>{"mFileAbout", "mFileSep3", "mFileLoad", "mFileSave",
-                                        "UntitledSeparator", "mFileSettings", "mFileSep4", "mFileQuit"}));
+              (std::vector<std::string>{"mFileAbout", "mFileSep3", "mFileLoad", "mFileSave", "mFileExport",
+                                        "mFileImport", "UntitledSeparator", "mFileSettings", "mFileSep4",
+                                        "mFileQuit"}));
     EXPECT_EQ(entryNames(bar.menu("MenuEdit")),
               (std::vector<std::string>{"mEditUndo", "mEditSep1", "mEditCopy", "mEditPaste", "mEditSep2",
                                         "mEditReset"}));
@@ -62,6 +63,8 @@ TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
         {"mFileAbout", "About...", ""},
         {"mFileLoad", "Open...", "Ctrl+O"},
         {"mFileSave", "Save...", "Ctrl+S"},
+        {"mFileExport", "Export Program...", ""},
+        {"mFileImport", "Import Program...", ""},
         {"mFileSettings", "Settings...", ""},
         {"mFileQuit", "E&xit", "Ctrl+E"},
         {"MenuEdit", "&Edit", ""},
@@ -138,7 +141,8 @@ TEST_F(MenuEnabling, ItemsFollowTheCalculatorsStateAndTheClipboard) {
                             "mViewMem",   "mViewSmall", "mViewMedium", "mViewLarge",
                             "mViewFull",  "mViewPlus5", "mViewMinus5", "mFormatAll",
                             "mFormatENG", "mFormatFix", "mFormatSCI",  "mFormatDigits"};
-    const char* whenOn[] = {"mFileSettings", "mFileSave", "mFileLoad", "mEditCopy"};
+    const char* whenOn[] = {"mFileSettings", "mFileSave",   "mFileLoad",
+                            "mFileExport",   "mFileImport", "mEditCopy"};
     const struct {
         bool off, prgMode, running;
         const char* clip;

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 namespace GV = Global_Variables;
@@ -303,8 +305,10 @@ TEST_F(KeyboardFocus, AMenuClosedByAChoiceOrAClickElsewhereGivesTheKeyboardBack)
     QApplication::processEvents();
     EXPECT_TRUE(GV::bWinTape);
     EXPECT_TRUE(window()->efKeyInput()->hasFocus());
-    openByMouse("MenuFile");
-    clickAt(CalcContainer::getInstance(), {5, 5});
+    QMenu* file = openByMouse("MenuFile");
+    // A point of the face outside the open menu: where the screen is short the menu covers the face's corner.
+    QWidget* face = CalcContainer::getInstance();
+    clickAt(face, {5, std::max(5, face->mapFromGlobal(file->geometry().bottomLeft()).y() + 10)});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(sixIsKeyed());
 }

@@ -434,3 +434,30 @@ TEST_F(RunTest, AFastRunSeesTheOverflowFlagAtTheNextStep) {
 }
 
 } // namespace
+
+namespace {
+
+// The runner's loop: every step counted, a pause ended at once, the stop sequence at the end, and a
+// program that does not end left running once the budget is spent.
+TEST_F(RunTest, RunStepsCountsStepsAndStopsAtTheBudget) {
+    program({"42|21|11", "1", "42|31", "2", "40", "43|32"});
+    prgLine = 0;
+    RC::StartFromKey();
+    EXPECT_EQ(RC::RunSteps(1000), 6);
+    EXPECT_FALSE(bPrgRun);
+    EXPECT_FALSE(host.runTimerOn);
+    EXPECT_EQ(Stk[kX].re, 3) << "the pause ended the entry of 1, and the run went on";
+    EXPECT_EQ(stopSounds(), 1);
+
+    program({"42|21|11", "1", "40", "22|11"});
+    prgLine = 0;
+    RC::StartFromKey();
+    EXPECT_EQ(RC::RunSteps(999), 999);
+    EXPECT_TRUE(bPrgRun);
+    EXPECT_EQ(RC::RunSteps(1), 1) << "a later call goes on where the budget stopped it";
+    bPrgRun = false;
+    EXPECT_EQ(RC::RunSteps(10), 0);
+    EXPECT_FALSE(host.runTimerOn);
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "tests/panels/viewer_fixture.h"
 
+#include "engine/listing.h"
 #include "face/clip_number.h"
+#include "persist/files/program_files.h"
 
 #include "engine/entry.h"
 #include "ground/settings.h"
@@ -316,11 +318,13 @@ TEST_F(Viewer, ProgramClickMovesTheCurrentLineAndOffersTheLineItems) {
     EXPECT_EQ(C::prgLine, 5);
     ASSERT_FALSE(ui.drawn.empty());
     EXPECT_EQ(ui.drawn.back(), C::dspLine) << "the new line is drawn at once";
-    EXPECT_EQ(ui.menus.back(), (QStringList{"Load File...", "Save File...", "-", "Insert Line", "Delete Line",
-                                            "Clear Line", "-", "Reset Program"}));
+    EXPECT_EQ(ui.menus.back(),
+              (QStringList{"Load File...", "Save File...", "-", "Insert Line", "Delete Line", "Clear Line",
+                           "-", "Reset Program", "-", "Copy Program", "Paste Program"}));
     viewer.lbPrg_CellClick(0, 0);
     EXPECT_EQ(C::prgLine, 0);
-    EXPECT_EQ(ui.menus.back(), (QStringList{"Load File...", "Save File...", "-", "Reset Program"}));
+    EXPECT_EQ(ui.menus.back(), (QStringList{"Load File...", "Save File...", "-", "Reset Program", "-",
+                                            "Copy Program", "Paste Program"}));
     const size_t menus = ui.menus.size();
     viewer.lbPrg_CellClick(0, 0); // the current line: nothing at all
     EXPECT_EQ(ui.menus.size(), menus);
@@ -361,6 +365,53 @@ TEST_F(Viewer, ProgramLineItems) {
         EXPECT_TRUE(l.empty());
     EXPECT_EQ(C::prgLine, 0);
     EXPECT_EQ(prg(0, 1), QStringLiteral("RPN"));
+}
+
+// The program as a listing through the clipboard: Copy writes it, Paste reads it back all or nothing.
+TEST_F(Viewer, ProgramCopyAndPasteCarryTheListing) {
+    const std::vector<std::string> steps = {"42|21|11", "44|.1", "42|7|4", "U|44|11", "43|32"};
+    for (size_t i = 0; i < steps.size(); ++i)
+        C::PrgLst[i + 1] = steps[i];
+    C::PrgLst[0] = "42|26";
+    choose(QStringLiteral("Copy Program"));
+    viewer.lbPrg_CellClick(2, 0);
+    const QString copied = clipboard();
+    EXPECT_TRUE(
+        copied.startsWith(QStringLiteral("# Orvane-T3K program, 5 lines\n# logic ALG\n001- 42,21,11  [ f ]")))
+        << copied.toStdString();
+
+    for (auto& l : C::PrgLst)
+        l = "36";
+    choose(QStringLiteral("Paste Program"));
+    viewer.lbPrg_CellClick(7, 0);
+    EXPECT_EQ(C::PrgLst[0], "42|26");
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(C::PrgLst[i + 1], steps[i]);
+    EXPECT_EQ(C::PrgLst[6], "");
+    EXPECT_EQ(C::PrgLst[999], "");
+    EXPECT_EQ(C::prgLine, 0);
+    EXPECT_EQ(prg(1, 0), QString::fromStdString(C::PrgToKeySeq("42|21|11")))
+        << "the list shows the new program";
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+TEST_F(Viewer, PasteProgramRefusesAnUnreadableTextWithABoxAndChangesNothing) {
+    C::PrgLst[1] = "36";
+    setClipboard(QStringLiteral("LBL A\nGTO Q\nRTN\n"));
+    choose(QStringLiteral("Paste Program"));
+    viewer.lbPrg_CellClick(4, 0);
+    EXPECT_EQ(C::PrgLst[1], "36");
+    EXPECT_EQ(C::PrgLst[2], "");
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_EQ(host.errorBoxes[0].second, "line 2: 'GTO Q': no label Q");
+
+    // An empty clipboard offers no paste, and a blank one is refused rather than clearing the program.
+    setClipboard(QString());
+    choose(std::nullopt);
+    viewer.lbPrg_CellClick(5, 0);
+    EXPECT_TRUE(ui.disabled.contains(QStringLiteral("Paste Program")));
+    EXPECT_TRUE(File_Actions::ReplaceProgramFromText(" \n") == false);
+    EXPECT_EQ(C::PrgLst[1], "36");
 }
 
 TEST_F(Viewer, LastLineInsertAndDeleteOnlyEmptyIt) {
