@@ -355,7 +355,8 @@ TEST_F(KeyboardFocus, EveryMenuOpensWithItsOwnLetter) {
     typeKey(Qt::Key_F, Qt::AltModifier);
     QMenu* file = item("MenuFile")->menu();
     ASSERT_EQ(QApplication::activePopupWidget(), file);
-    for (int i = 0; i < 3; ++i)
+    // About, Open, Save, Export Program, Import Program, then Settings.
+    for (int i = 0; i < 5; ++i)
         QTest::keyClick(file, Qt::Key_Down);
     EXPECT_EQ(file->activeAction(), item("mFileSettings"));
     typeKey(Qt::Key_Escape);

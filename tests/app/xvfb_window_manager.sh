@@ -90,9 +90,20 @@ title_bar() { read -r X Y W H < <(frame); xdotool mousemove $((X + 150)) $((Y + 
 maximise_button() { read -r X Y W H < <(frame); xdotool mousemove $((X + W - 27)) $((Y + 10)); sleep 0.2; xdotool click 1; }
 maximised() { xprop -id "$WIN" _NET_WM_STATE | grep -q MAXIMIZED; }
 # Waits up to five seconds for the whole window to stand at $2 (or, with "not", anywhere else).
+# Two frames are the same when each edge is within one device pixel less than the pixel ratio: a position
+# kept in device-independent pixels comes back rounded to a whole one at a ratio above 1.
+same_frame() {
+    local slack=$(( ${QT_SCALE_FACTOR:-1} - 1 )) a b i
+    read -ra a <<<"$1"
+    read -ra b <<<"$2"
+    for i in 0 1 2 3; do
+        local d=$(( a[i] - b[i] ))
+        [ "${d#-}" -le "$slack" ] || return 1
+    done
+}
 expect_frame() {
     local at tries=0
-    until at=$(frame); if [ "$1" = not ]; then [ "$at" != "$2" ]; else [ "$at" = "$2" ]; fi; do
+    until at=$(frame); if [ "$1" = not ]; then ! same_frame "$at" "$2"; else same_frame "$at" "$2"; fi; do
         tries=$((tries + 1))
         if [ "$tries" -ge 50 ]; then
             fail "$3: the window is at $at (expected $1 $2)"

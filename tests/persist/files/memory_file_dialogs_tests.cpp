@@ -155,10 +155,13 @@ class RealDialogs : public ::testing::Test {
     void answerNext(std::optional<QString> choice) {
         auto seen = std::make_shared<QString>();
         auto* poll = new QTimer;
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [poll, seen, choice] {
+        poll->setInterval(20);
+        // The answer waits one tick after the dialog is first seen: a dialog shown processes events before
+        // its own loop runs, and an answer given then would close it with no loop left to end.
+        auto sightings = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, [poll, seen, choice, sightings] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d) return;
+            if (!d || ++*sightings < 2) return;
             poll->stop();
             poll->deleteLater();
             *seen = QDir(d->directory()).canonicalPath();
