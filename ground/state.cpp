@@ -24,6 +24,10 @@ double RandomSource::next() {
     return static_cast<double>(eng_() >> 11) * kTwoPowMinus53;
 }
 
+bool RandomSource::operator==(const RandomSource& other) const {
+    return std::bit_cast<uint64_t>(seed_) == std::bit_cast<uint64_t>(other.seed_) && eng_ == other.eng_;
+}
+
 void InitMemory() {
     bEdit = false;
     bLift = true;

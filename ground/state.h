@@ -95,6 +95,8 @@ class RandomSource {
     double seed() const { return seed_; }
     /// The next number, in [0, 1) with 53 random bits.
     double next();
+    /// The same seed (bit for bit) and the same place in the sequence.
+    bool operator==(const RandomSource& other) const;
 
   private:
     double seed_ = 0.0;
