@@ -241,6 +241,11 @@ void commit() {
     closeAction(s);
 }
 
+void rename(std::string_view name) {
+    History& s = h();
+    if (s.recording && s.open && !s.byKeys && s.depth == 1) s.label = {Label::Kind::Text, std::string(name)};
+}
+
 void attach(std::unique_ptr<Extra> extra) {
     History& s = h();
     if (s.recording && s.open && extra) s.extras.push_back(std::move(extra));

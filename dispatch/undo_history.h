@@ -41,6 +41,8 @@ class Extra {
 void begin(std::string_view name);
 /// Ends the action of the matching begin(): one undo step when it changed anything.
 void commit();
+/// Names the open action of the shell anew, once it knows what it does (a pop-up menu's choice).
+void rename(std::string_view name);
 /// Gives the open action something more to undo; without an open action it is dropped.
 void attach(std::unique_ptr<Extra> extra);
 
@@ -49,6 +51,7 @@ class Action {
   public:
     explicit Action(std::string_view name) { begin(name); }
     ~Action() { commit(); }
+    void rename(std::string_view name) { UndoHistory::rename(name); }
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
 };
