@@ -37,16 +37,16 @@ enum class Act : uint8_t {
 /// The rows whose behaviour is more than record, store or call.
 enum class Special : uint8_t {
     None,
-    NumberEntry,  ///< a digit keys a number (stored as the digit in program mode)
-    LineDigit,    ///< a digit of GTO CHS nnn
-    User,         ///< f RCL: USER mode on or off
-    ProgramMode,  ///< g R/S: P/R
-    RunStop,      ///< R/S: stores "31" or starts a run
-    ClearPrefix,  ///< f ←
-    StepForward,  ///< SST
-    Help,         ///< f ON
-    SettingsOpen, ///< g ON
-    OnOff,        ///< ON: off, on or quit
+    NumberEntry,    ///< a digit keys a number (stored as the digit in program mode)
+    LineDigit,      ///< a digit of GTO CHS nnn
+    User,           ///< f RCL: USER mode on or off
+    ProgramMode,    ///< g R/S: P/R
+    RunStop,        ///< R/S: stores "31" or starts a run
+    ClearPrefix,    ///< f ←
+    StepForward,    ///< SST
+    Help,           ///< f ON
+    SettingsOpen,   ///< g ON
+    OnOff,          ///< ON: off, on or quit
     CancelSequence, ///< ←: drops the pending sequence and its argument, nothing else
 };
 

@@ -183,6 +183,7 @@ void closeAction(History& s) {
     s.open = false;
     s.depth = 0;
     Step st;
+    st.changes.reserve(8); // a key changes a handful of parts
     for (auto& p : s.parts)
         if (auto c = p->take()) st.changes.push_back(std::move(c));
     st.extras = std::move(s.extras);

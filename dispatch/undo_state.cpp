@@ -24,7 +24,9 @@ namespace C = Calculator;
 // Numbers compare bit for bit: a NaN kept is the same NaN, and −0 is not +0.
 
 template <class T> bool same(const T& a, const T& b) {
-    if constexpr (std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool>)
+    if constexpr (std::is_same_v<T, C::RandomSource>)
+        return a == b; // the seed and the count of draws, not the generator's 2.5 kB
+    else if constexpr (std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool>)
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     else
         return a == b;
@@ -121,6 +123,8 @@ struct ProgramWrites {
 template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final : public Part {
     using Access = ElementAccess<T>;
     using Stored = typename Access::Stored;
+    // Elements kept as they are, bit for bit: the whole array compares at once.
+    static constexpr bool kFlat = std::is_same_v<T, Stored> && std::is_trivially_copyable_v<T>;
 
   public:
     explicit ArrayPart(std::array<T, N>& live) : live_(live) {
@@ -130,6 +134,7 @@ template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final 
     }
     bool changed() const override {
         if (Writes::kCounts && seen_ == Writes::now()) return false;
+        if constexpr (kFlat) return std::memcmp(live_.data(), copy_.data(), sizeof(copy_)) != 0;
         for (size_t i = 0; i < N; ++i)
             if (!same(Access::read(live_[i]), copy_[i])) return true;
         seen_ = Writes::now(); // nothing changed: the count need not be compared line by line again
@@ -137,6 +142,8 @@ template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final 
     }
     std::unique_ptr<Change> take() override {
         if (Writes::kCounts && seen_ == Writes::now()) return nullptr;
+        if constexpr (kFlat)
+            if (!changed()) return nullptr;
         std::vector<std::pair<uint32_t, Stored>> old;
         for (size_t i = 0; i < N; ++i) {
             const Stored& now = Access::read(live_[i]);

@@ -90,7 +90,8 @@ class UndoInTheWindow : public LayerWiringTest {
         CalcContainer::getInstance()->kbdUp(index);
     }
     QString programRow(int line) const {
-        auto* model = static_cast<Panels::TextTableModel*>(Panels::MemoryContainer::getInstance()->lbPrg()->model());
+        auto* model =
+            static_cast<Panels::TextTableModel*>(Panels::MemoryContainer::getInstance()->lbPrg()->model());
         return model->text(line, 0);
     }
     void shortcut(Qt::Key k, Qt::KeyboardModifiers mods) {

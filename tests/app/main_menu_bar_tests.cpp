@@ -32,8 +32,8 @@ TEST(MainMenuBar, MenusAndItemsStandInTheirOrder) {
               (std::vector<std::string>{"mFileAbout", "mFileSep3", "mFileLoad", "mFileSave",
                                         "UntitledSeparator", "mFileSettings", "mFileSep4", "mFileQuit"}));
     EXPECT_EQ(entryNames(bar.menu("MenuEdit")),
-              (std::vector<std::string>{"mEditUndo", "mEditRedo", "mEditSep1", "mEditCopy", "mEditPaste", "mEditSep2",
-                                        "mEditReset"}));
+              (std::vector<std::string>{"mEditUndo", "mEditRedo", "mEditSep1", "mEditCopy", "mEditPaste",
+                                        "mEditSep2", "mEditReset"}));
     EXPECT_EQ(entryNames(bar.menu("MenuView")),
               (std::vector<std::string>{"mViewTape", "mViewSep1", "mViewMem", "mViewSep2", "mViewSmall",
                                         "mViewMedium", "mViewLarge", "mViewFull", "mViewSep3", "mViewPlus5",
