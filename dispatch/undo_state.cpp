@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -315,6 +316,53 @@ class MatricesPart final : public Part {
     Map copy_;
 };
 
+// ---- Small values watched together: one comparison pass and, when any changed, one copy of them all ------
+
+template <class... T> class GroupPart final : public Part {
+    using Indexes = std::index_sequence_for<T...>;
+
+  public:
+    explicit GroupPart(T&... live) : live_(live...), copy_(live...) {}
+    bool changed() const override { return !sameAll(Indexes{}); }
+    std::unique_ptr<Change> take() override {
+        if (sameAll(Indexes{})) return nullptr;
+        auto change = std::make_unique<Held>(*this, std::move(copy_));
+        copy_ = live_;
+        return change;
+    }
+    size_t bytes() const override { return sizeof(*this) + heapOf(copy_, Indexes{}); }
+
+  private:
+    template <size_t... I> bool sameAll(std::index_sequence<I...>) const {
+        return (same(std::get<I>(live_), std::get<I>(copy_)) && ...);
+    }
+    template <size_t... I> static size_t heapOf(const std::tuple<T...>& values, std::index_sequence<I...>) {
+        return (heapBytes(std::get<I>(values)) + ... + 0);
+    }
+    class Held final : public Change {
+      public:
+        Held(GroupPart& part, std::tuple<T...> values) : part_(part), values_(std::move(values)) {}
+        void swap() override {
+            swapAll(Indexes{});
+            part_.copy_ = part_.live_;
+        }
+        size_t bytes() const override { return sizeof(*this) + heapOf(values_, Indexes{}); }
+
+      private:
+        template <size_t... I> void swapAll(std::index_sequence<I...>) {
+            (std::swap(std::get<I>(part_.live_), std::get<I>(values_)), ...);
+        }
+        GroupPart& part_;
+        std::tuple<T...> values_;
+    };
+    std::tuple<T&...> live_;
+    std::tuple<T...> copy_;
+};
+
+template <class... T> std::unique_ptr<Part> group(T&... live) {
+    return std::make_unique<GroupPart<T...>>(live...);
+}
+
 template <class T> std::unique_ptr<Part> value(T& live) {
     return std::make_unique<ValuePart<T>>(live);
 }
@@ -325,31 +373,20 @@ std::vector<std::unique_ptr<Part>> calculatorParts() {
     namespace GV = Global_Variables;
     namespace S = Settings_Vars;
     std::vector<std::unique_ptr<Part>> parts;
-    // The memory.
-    parts.push_back(value(C::Stk));
+    // The small values, watched as one: most keys change several of them.
+    parts.push_back(group(
+        // The stack, I, the flags, the current line and the RESULT matrix.
+        C::Stk, C::IdxReg, C::bFlag, C::prgLine, C::resultMtx,
+        // The modes the keys set and the memory files carry.
+        C::bUser, C::bPrgMode, GV::angMode, S::fixMode, S::nDecs,
+        // Number entry, the pending sequence with its prompt, and the display.
+        C::bEdit, C::bLift, C::editNum, C::parVal, C::LastFn, C::lblSeq, C::dspLine));
+    // The larger parts, each keeping only what changed.
     parts.push_back(std::make_unique<ArrayPart<C::RegStruct, C::kRegCount>>(C::Regs));
-    parts.push_back(value(C::IdxReg));
-    parts.push_back(value(C::bFlag));
     parts.push_back(std::make_unique<ArrayPart<C::ProgramLine, C::kPrgLines, ProgramWrites>>(C::PrgLst));
-    parts.push_back(value(C::prgLine));
-    parts.push_back(value(C::GsbRtn));
     parts.push_back(std::make_unique<MatricesPart>(C::Matrix));
-    parts.push_back(value(C::resultMtx));
+    parts.push_back(value(C::GsbRtn));
     parts.push_back(value(C::randNum));
-    // The modes the keys set and the memory files carry.
-    parts.push_back(value(C::bUser));
-    parts.push_back(value(C::bPrgMode));
-    parts.push_back(value(GV::angMode));
-    parts.push_back(value(S::fixMode));
-    parts.push_back(value(S::nDecs));
-    // Number entry, the pending sequence with its prompt, and the display.
-    parts.push_back(value(C::bEdit));
-    parts.push_back(value(C::bLift));
-    parts.push_back(value(C::editNum));
-    parts.push_back(value(C::parVal));
-    parts.push_back(value(C::LastFn));
-    parts.push_back(value(C::lblSeq));
-    parts.push_back(value(C::dspLine));
     return parts;
 }
 
