@@ -224,8 +224,9 @@ void begin(std::string_view name) {
         ++s.depth;
         return;
     }
-    // A program started from the keys is still running: what happens meanwhile belongs to the run.
-    if (s.open && s.byKeys && C::bPrgRun) {
+    // A program started from the keys still runs, or SOLVE or ∫ still evaluates: what happens meanwhile
+    // belongs to it.
+    if (s.open && s.byKeys && blocked()) {
         s.depth = 1;
         return;
     }

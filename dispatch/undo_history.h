@@ -37,7 +37,7 @@ class Extra {
 
 /// Begins an action of the shell named `name` ("Open File", "Paste"). What the keys left open (a number
 /// being keyed, a pending prefix) ends first, as its own action. A begin inside an action joins it, and so
-/// does one while a program runs: the run stays one action.
+/// does one while a program runs or SOLVE or ∫ evaluates: the run stays one action.
 void begin(std::string_view name);
 /// Ends the action of the matching begin(): one undo step when it changed anything.
 void commit();

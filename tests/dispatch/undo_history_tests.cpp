@@ -204,6 +204,20 @@ TEST_F(UndoTest, ShellActionsAreNamedNestedAndEndAnOpenNumber) {
     EXPECT_EQ(UndoHistory::redoText(), "Redo");
 }
 
+TEST_F(UndoTest, AnEditWhileAProgramRunsBelongsToTheRun) {
+    keys("R/S");
+    ASSERT_TRUE(bPrgRun);
+    {
+        UndoHistory::Action edit("Clear");
+        Regs[2] = Real(5);
+    }
+    bPrgRun = false; // the run ends
+    EXPECT_EQ(UndoHistory::undoText(), "Undo R/S");
+    ASSERT_TRUE(UndoHistory::undo());
+    EXPECT_EQ(Regs[2].re, 0);
+    EXPECT_EQ(UndoHistory::undoSteps(), 0u);
+}
+
 TEST_F(UndoTest, AttachedExtrasAreUndoneAndRedoneWithTheirStep) {
     struct Tape : UndoHistory::Extra {
         std::vector<std::string>* log;
