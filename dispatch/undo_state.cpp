@@ -320,40 +320,48 @@ class MatricesPart final : public Part {
 
 template <class... T> class GroupPart final : public Part {
     using Indexes = std::index_sequence_for<T...>;
+    using Mask = uint32_t; // one bit a member: the members the action changed
+    static_assert(sizeof...(T) <= 32);
 
   public:
     explicit GroupPart(T&... live) : live_(live...), copy_(live...) {}
-    bool changed() const override { return !sameAll(Indexes{}); }
+    bool changed() const override { return changedMask(Indexes{}) != 0; }
     std::unique_ptr<Change> take() override {
-        if (sameAll(Indexes{})) return nullptr;
-        auto change = std::make_unique<Held>(*this, std::move(copy_));
+        const Mask mask = changedMask(Indexes{});
+        if (mask == 0) return nullptr;
+        auto change = std::make_unique<Held>(*this, std::move(copy_), mask);
         copy_ = live_;
         return change;
     }
     size_t bytes() const override { return sizeof(*this) + heapOf(copy_, Indexes{}); }
 
   private:
-    template <size_t... I> bool sameAll(std::index_sequence<I...>) const {
-        return (same(std::get<I>(live_), std::get<I>(copy_)) && ...);
+    template <size_t... I> Mask changedMask(std::index_sequence<I...>) const {
+        return ((same(std::get<I>(live_), std::get<I>(copy_)) ? Mask{0} : Mask{1} << I) | ...);
     }
     template <size_t... I> static size_t heapOf(const std::tuple<T...>& values, std::index_sequence<I...>) {
         return (heapBytes(std::get<I>(values)) + ... + 0);
     }
+    // Only the members the action changed are put back: a member changed outside any action since (a format
+    // chosen in the menu) stays as it is.
     class Held final : public Change {
       public:
-        Held(GroupPart& part, std::tuple<T...> values) : part_(part), values_(std::move(values)) {}
-        void swap() override {
-            swapAll(Indexes{});
-            part_.copy_ = part_.live_;
-        }
+        Held(GroupPart& part, std::tuple<T...> values, Mask mask)
+            : part_(part), values_(std::move(values)), mask_(mask) {}
+        void swap() override { swapChanged(Indexes{}); }
         size_t bytes() const override { return sizeof(*this) + heapOf(values_, Indexes{}); }
 
       private:
-        template <size_t... I> void swapAll(std::index_sequence<I...>) {
-            (std::swap(std::get<I>(part_.live_), std::get<I>(values_)), ...);
+        template <size_t... I> void swapChanged(std::index_sequence<I...>) {
+            ((mask_ & (Mask{1} << I) ? swapOne<I>() : void()), ...);
+        }
+        template <size_t I> void swapOne() {
+            std::swap(std::get<I>(part_.live_), std::get<I>(values_));
+            std::get<I>(part_.copy_) = std::get<I>(part_.live_);
         }
         GroupPart& part_;
         std::tuple<T...> values_;
+        Mask mask_;
     };
     std::tuple<T&...> live_;
     std::tuple<T...> copy_;
