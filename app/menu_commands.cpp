@@ -25,9 +25,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
-#include <cmath>
 
 namespace GV = Global_Variables;
 namespace S = Settings_Vars;

@@ -218,6 +218,20 @@ TEST_F(UndoTest, AnEditWhileAProgramRunsBelongsToTheRun) {
     EXPECT_EQ(UndoHistory::undoSteps(), 0u);
 }
 
+TEST_F(UndoTest, AChangeOutsideAnyActionIsNeitherUndoneNorTakenIntoTheNextStep) {
+    keys("f 7 2 5 ENTER");
+    // A format and a register changed by something that is no action (a settings window, a menu).
+    Settings_Vars::fixMode = "SCI";
+    Regs[7] = Real(3);
+    keys("6 +");
+    while (UndoHistory::undoText() != "Undo FIX 2")
+        ASSERT_TRUE(UndoHistory::undo());
+    EXPECT_EQ(Regs[7].re, 3) << "the keys undone did not change it";
+    EXPECT_EQ(Settings_Vars::fixMode, "SCI");
+    ASSERT_TRUE(UndoHistory::undo());
+    EXPECT_EQ(Settings_Vars::nDecs, 4) << "FIX 2 itself is undone";
+}
+
 TEST_F(UndoTest, AttachedExtrasAreUndoneAndRedoneWithTheirStep) {
     struct Tape : UndoHistory::Extra {
         std::vector<std::string>* log;
