@@ -127,7 +127,8 @@ void App::_ApplicationAddMenuHandlers() {
         {"mFileAbout", &App::_mFileAbout_Action},       {"mFileSave", &App::_mFileSave_Action},
         {"mFileLoad", &App::_mFileLoad_Action},         {"mFormatAll", &App::_mFormatAll_Action},
         {"mFormatENG", &App::_mFormatENG_Action},       {"mFormatFix", &App::_mFormatFix_Action},
-        {"mFormatSCI", &App::_mFormatSCI_Action},
+        {"mFormatSCI", &App::_mFormatSCI_Action},       {"mEditUndo", &App::_mEditUndo_Action},
+        {"mEditRedo", &App::_mEditRedo_Action},
     };
     for (const auto& [name, handler] : bindings)
         if (QAction* a = menuBar_->item(name))

@@ -79,7 +79,7 @@ class App : public QObject {
     /// Runs fn, reporting anything it throws through Event_UnhandledException.
     static void guarded(const std::function<void()>& fn);
 
-    // The nineteen menu commands, bound to their items by name; each returns true (handled).
+    // The menu commands, bound to their items by name; each returns true (handled).
     /// View > Minimum Size.
     bool _mViewSmall_Action();
     /// View > Medium Size.
@@ -92,6 +92,9 @@ class App : public QObject {
     bool _mViewMinus5_Action();
     /// View > Increase Size.
     bool _mViewPlus5_Action();
+    /// Edit > Undo and Edit > Redo.
+    bool _mEditUndo_Action();
+    bool _mEditRedo_Action();
     /// Edit > Paste.
     bool _mEditPaste_Action();
     /// View > Paper Tape.

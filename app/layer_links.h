@@ -10,8 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace LayerLinks {
+
+/// The tape's rows, oldest first: keys and display.
+using TapeRows = std::vector<std::pair<QString, QString>>;
 
 struct Links {
     // The paper tape (250 wide beside the face) and the memory viewer (300 high below it).
@@ -29,6 +34,9 @@ struct Links {
     std::function<void(std::string_view keys, std::string_view display)> printKey;
     /// Deletes every tape row.
     std::function<void()> clearTape;
+    /// The tape's rows, and the tape made of the rows given (the undo of a reset puts its rows back).
+    std::function<TapeRows()> tapeRows;
+    std::function<void(const TapeRows&)> setTapeRows;
     /// The tape's closing with the main window: it writes its file and switches printing off; returns the
     /// message of a failed write (none when it succeeded), for the quit to report.
     std::function<QStringList()> closeTape;

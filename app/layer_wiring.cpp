@@ -76,6 +76,18 @@ void wirePanels(LayerLinks::Links& links) {
         TapeContainer::getInstance()->printKey(keys, display);
     };
     links.clearTape = [] { TapeContainer::getInstance()->removeAllRows(); };
+    links.tapeRows = [] {
+        LayerLinks::TapeRows rows;
+        for (const Panels::TextRow& r : TapeContainer::getInstance()->rows())
+            rows.emplace_back(r.c0, r.c1);
+        return rows;
+    };
+    links.setTapeRows = [](const LayerLinks::TapeRows& rows) {
+        TapeContainer* tape = TapeContainer::getInstance();
+        tape->removeAllRows();
+        for (const auto& [keys, display] : rows)
+            tape->addRow(keys, display);
+    };
     links.closeTape = [] {
         QStringList failures;
         if (!TapeContainer::getInstance()->Event_Close())

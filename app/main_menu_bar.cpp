@@ -1,6 +1,7 @@
 #include "app/main_menu_bar.h"
 
 #include "app/menu_commands.h"
+#include "dispatch/undo_history.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 
@@ -16,6 +17,11 @@ constexpr int kDecimalItems = 16;
 constexpr double kSmallScale = 0.25;
 constexpr double kMediumScale = 0.4;
 constexpr double kLargeScale = 0.5;
+
+// An item text with its access key on the first letter; an "&" of the text itself stays a character.
+QString accessText(const std::string& text) {
+    return "&" + QString::fromStdString(text).replace('&', "&&");
+}
 
 bool clipboardHoldsText() {
     const QClipboard* clip = QGuiApplication::clipboard();
@@ -102,6 +108,7 @@ void MainMenuBar::Untitled0() {
 void MainMenuBar::Untitled1() {
     QMenu* m = addMenuNamed("MenuEdit", "&Edit");
     addItem(m, "mEditUndo", "&Undo", "Ctrl+Z");
+    addItem(m, "mEditRedo", "&Redo")->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     addSeparatorNamed(m, "mEditSep1");
     addItem(m, "mEditCopy", "&Copy", "Ctrl+C");
     addItem(m, "mEditPaste", "&Paste", "Ctrl+V");
@@ -185,7 +192,11 @@ void MainMenuBar::Event_EnableMenuItems() {
     set("mFileExport", on);
     set("mFileImport", on);
     set("mFileQuit", true);
-    set("mEditUndo", false);
+    // Undo and Redo name the action they take back; neither acts while a program runs or SOLVE is busy.
+    set("mEditUndo", on && UndoHistory::canUndo());
+    set("mEditRedo", on && UndoHistory::canRedo());
+    if (QAction* a = item("mEditUndo")) a->setText(accessText(UndoHistory::undoText()));
+    if (QAction* a = item("mEditRedo")) a->setText(accessText(UndoHistory::redoText()));
     set("mEditCopy", on);
     // The clipboard is asked only while the calculator is on.
     set("mEditPaste", on && clipboardHoldsText());

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/window_layout.h"
 #include "dispatch/calculator_reset.h"
+#include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "ground/globals.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace GV = Global_Variables;
 namespace S = Settings_Vars;
@@ -73,6 +76,29 @@ void rebuildDisplay() {
     else
         C::DisplayX();
 }
+
+// The undo of a reset puts the tape's rows it removed back before the rows printed since; its redo removes
+// them all again, as the reset did.
+class TapeRowsBack final : public UndoHistory::Extra {
+  public:
+    explicit TapeRowsBack(LayerLinks::TapeRows rows) : rows_(std::move(rows)) {}
+    void undo() override {
+        LayerLinks::TapeRows rows = rows_;
+        const LayerLinks::TapeRows since = LayerLinks::call(LayerLinks::links().tapeRows);
+        rows.insert(rows.end(), since.begin(), since.end());
+        LayerLinks::call(LayerLinks::links().setTapeRows, rows);
+    }
+    void redo() override { LayerLinks::call(LayerLinks::links().clearTape); }
+    size_t bytes() const override {
+        size_t n = sizeof(*this) + rows_.capacity() * sizeof(rows_.front());
+        for (const auto& [keys, display] : rows_)
+            n += static_cast<size_t>(keys.capacity() + display.capacity()) * sizeof(QChar);
+        return n;
+    }
+
+  private:
+    LayerLinks::TapeRows rows_;
+};
 
 // The number an item's caption stands for, cut toward zero.
 int64_t captionNumber(const QString& caption) {
@@ -135,6 +161,16 @@ void viewMem() {
     setViewCheck("mViewMem", GV::bWinMem);
 }
 
+void editUndo() {
+    if (C::bBusy) return;
+    UndoHistory::undo();
+}
+
+void editRedo() {
+    if (C::bBusy) return;
+    UndoHistory::redo();
+}
+
 void editCopy() {
     if (C::bBusy) return;
     if (C::Stk[C::kX].isMatrix()) {
@@ -152,11 +188,14 @@ void editPaste() {
         Global_Methods::PlaySound(kErrorSound);
         return;
     }
+    UndoHistory::Action action("Paste");
     DisplayMenu::pasteToX(text);
 }
 
 void editReset() {
     if (C::bBusy) return;
+    UndoHistory::Action action("Reset Calculator");
+    UndoHistory::attach(std::make_unique<TapeRowsBack>(LayerLinks::call(LayerLinks::links().tapeRows)));
     CalculatorReset::reset(CalculatorReset::Scope::Memory);
     LayerLinks::call(LayerLinks::links().clearTape);
     updateDisplay();
@@ -182,6 +221,7 @@ void fileSave() {
 
 void fileLoad() {
     if (C::bBusy) return;
+    UndoHistory::Action action("Open File");
     LayerLinks::call(LayerLinks::links().memoryLoad);
     C::EndOfEditing();
     updateDisplay();
@@ -194,6 +234,7 @@ void fileExportProgram() {
 
 void fileImportProgram() {
     if (C::bBusy) return;
+    UndoHistory::Action action("Import Program");
     File_Actions::ProgramImport();
     C::EndOfEditing();
     updateDisplay();
@@ -252,6 +293,14 @@ bool App::_mViewMinus5_Action() {
 }
 bool App::_mViewPlus5_Action() {
     MenuCommands::viewPlus5();
+    return true;
+}
+bool App::_mEditUndo_Action() {
+    MenuCommands::editUndo();
+    return true;
+}
+bool App::_mEditRedo_Action() {
+    MenuCommands::editRedo();
     return true;
 }
 bool App::_mEditPaste_Action() {

@@ -22,6 +22,9 @@ void viewPlus5();
 void viewTape();
 void viewMem();
 
+/// Takes the last user action back, or does again the last one taken back.
+void editUndo();
+void editRedo();
 /// X's real part onto the clipboard as locale-free text; a matrix descriptor gives "Can't copy a matrix".
 void editCopy();
 /// The clipboard's number into X's real part (lifting when stack lift is on); a text that is not one finite

@@ -1,6 +1,7 @@
 #include "dispatch/calculator_reset.h"
 
 #include "dispatch/dispatcher.h"
+#include "dispatch/undo_history.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "engine/stack.h"
@@ -55,6 +56,7 @@ void reset(Scope scope) {
     Settings_Vars::InitSettings();
     C::InitMemory();
     loadValues();
+    UndoHistory::clear();
 }
 
 } // namespace CalculatorReset

@@ -12,7 +12,7 @@ enum class Scope {
     /// The state of a fresh start: the factory settings and a cleared memory, and every other part of the
     /// core as it is before anything runs (run mode, no pending error, tape printing off, the display
     /// string "0.00", no SOLVE or integration busy, the step budgets in force, no key drawn pressed).
-    /// The data folder found at start-up is kept.
+    /// The undo history is forgotten. The data folder found at start-up is kept.
     Factory,
 };
 

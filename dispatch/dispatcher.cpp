@@ -1,6 +1,7 @@
 #include "dispatch/dispatcher.h"
 
 #include "dispatch/key_table.h"
+#include "dispatch/undo_history.h"
 #include "engine/branching.h"
 #include "engine/display.h"
 #include "engine/entry.h"
@@ -260,11 +261,17 @@ void carryOutSpecial(const KeyBranch& b, const Row& r, int index) {
         openWindow(index, false);
         break;
     case Special::OnOff: onOffOrQuit(); break;
+    case Special::CancelSequence:
+        speak(r.spoken);
+        C::LastFn.clear();
+        C::parVal.clear();
+        break;
     }
 }
 
 // Carries out a key's row; true when the press opened a window that may swallow the key's release.
 bool carryOut(const KeyBranch& b, const Row& r, int index) {
+    if (r.act != Act::Complete) UndoHistory::keyRow(b, r, {});
     switch (r.act) {
     case Act::Record:
         speak(r.spoken);
@@ -282,8 +289,11 @@ bool carryOut(const KeyBranch& b, const Row& r, int index) {
         setArgument(r, b.codeText);
         if (C::bPrgMode) {
             speak(r.spoken);
-            C::PrgCodeEntry(stepCode(r));
+            const std::string code = stepCode(r);
+            UndoHistory::keyRow(b, r, code);
+            C::PrgCodeEntry(code);
         } else {
+            if (UndoHistory::recording()) UndoHistory::keyRow(b, r, stepCode(r));
             completeInRunMode(b, r);
             return r.flags & kOpensWindow;
         }
@@ -329,6 +339,7 @@ void release(int index) {
     host.refreshFace();
     host.repaintKeyboard();
     if (GV::bError) Global_Methods::ShowErrorMessage();
+    UndoHistory::keyReleased();
 }
 
 // Releases that waited for SOLVE or integration to end.
@@ -359,6 +370,7 @@ void kbdDown(int index) {
         return;
     }
     const int code = keyCodeOf(index);
+    UndoHistory::keyPressed(code);
     Global_Methods::PlaySound(kPressClick);
     C::lblSeq.clear();
     if (GV::bOFF && code != kOnKey) return;

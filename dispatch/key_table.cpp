@@ -378,6 +378,9 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
                    {
                        special("42", "PREFIX", Special::ClearPrefix),
                        step("43", "Clear Display", "43|35"),
+                       // A slip on a prefix costs nothing: ← takes the prefix back. Inside a number it
+                       // still deletes the last digit, and the prefix stays.
+                       special(kPendingArg, "PREFIX", Special::CancelSequence),
                        direct(kOther, "Delete", DelDigit),
                    });
     t[36] = single(36, {},
@@ -503,6 +506,7 @@ const Row& selectRow(const KeyBranch& branch) {
     const Row* other = nullptr;
     const Row* blocked = nullptr;
     const Row* labelRun = nullptr;
+    const Row* pendingArg = nullptr;
     for (const Row& r : branch.rows) {
         if (r.pending == kOther)
             other = &r;
@@ -510,6 +514,8 @@ const Row& selectRow(const KeyBranch& branch) {
             blocked = &r;
         else if (r.pending == kLabelRun)
             labelRun = &r;
+        else if (r.pending == kPendingArg)
+            pendingArg = &r;
         else if (r.pending == lastFn)
             return r;
     }
@@ -519,6 +525,7 @@ const Row& selectRow(const KeyBranch& branch) {
         const bool fPending = lastFn == "42";
         if (fPending != Calculator::bUser) return *labelRun;
     }
+    if (pendingArg && !lastFn.empty() && !isMarker(lastFn) && !Calculator::bEdit) return *pendingArg;
     return *other;
 }
 

@@ -14,10 +14,12 @@ inline constexpr int kKeyCount = 39;
 /// One past the largest key code (Σ+, 49).
 inline constexpr int kKeyCodeLimit = 50;
 
-/// Catch-all values of Row::pending (never a real pending sequence: they start with '*').
+/// Catch-all values of Row::pending (never a real pending sequence: they start with '*'). A row of its own
+/// comes first, then kBlocked, kLabelRun and kPendingArg where they apply, then kOther.
 inline constexpr std::string_view kOther = "*";          ///< every sequence no other row serves
 inline constexpr std::string_view kBlocked = "*blocked"; ///< f and g: a sequence they leave alone
 inline constexpr std::string_view kLabelRun = "*label";  ///< A to E: the label rule says "run"
+inline constexpr std::string_view kPendingArg = "*arg";  ///< a sequence waiting, and no number being keyed
 inline constexpr std::string_view kArgumentMark = "#";   ///< in a step template: the argument
 
 using Handler = void (*)();
@@ -35,16 +37,17 @@ enum class Act : uint8_t {
 /// The rows whose behaviour is more than record, store or call.
 enum class Special : uint8_t {
     None,
-    NumberEntry,  ///< a digit keys a number (stored as the digit in program mode)
-    LineDigit,    ///< a digit of GTO CHS nnn
-    User,         ///< f RCL: USER mode on or off
-    ProgramMode,  ///< g R/S: P/R
-    RunStop,      ///< R/S: stores "31" or starts a run
-    ClearPrefix,  ///< f ←
-    StepForward,  ///< SST
-    Help,         ///< f ON
-    SettingsOpen, ///< g ON
-    OnOff,        ///< ON: off, on or quit
+    NumberEntry,    ///< a digit keys a number (stored as the digit in program mode)
+    LineDigit,      ///< a digit of GTO CHS nnn
+    User,           ///< f RCL: USER mode on or off
+    ProgramMode,    ///< g R/S: P/R
+    RunStop,        ///< R/S: stores "31" or starts a run
+    ClearPrefix,    ///< f ←
+    StepForward,    ///< SST
+    Help,           ///< f ON
+    SettingsOpen,   ///< g ON
+    OnOff,          ///< ON: off, on or quit
+    CancelSequence, ///< ←: drops the pending sequence and its argument, nothing else
 };
 
 /// Row flags.

@@ -1,5 +1,6 @@
 #include "face/display_menu.h"
 
+#include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "ground/globals.h"
@@ -61,6 +62,8 @@ bool Display_MouseDown(QPoint globalPos, const Chooser& choose) {
 }
 
 void act(const QString& choice) {
+    // One undo step, named after the item ("Undo Paste").
+    UndoHistory::Action action(choice.toStdString());
     if (choice == kCopy) {
         copyX();
         endAndRefresh();

@@ -88,6 +88,10 @@ class ProgramLine {
     /// Forgets the decoded step (the step table changed).
     void forget() const { decodedValid_ = false; }
 
+    /// The writes to every program line so far: a watcher that finds the same count again knows that no
+    /// line has changed since.
+    static uint64_t writes() { return writes_; }
+
     friend bool operator==(const ProgramLine& a, const ProgramLine& b) { return a.text_ == b.text_; }
     friend bool operator==(const ProgramLine& a, std::string_view b) { return a.text_ == b; }
     friend bool operator==(const ProgramLine& a, const char* b) { return a.text_ == b; }
@@ -100,7 +104,9 @@ class ProgramLine {
     void store(std::string text) {
         text_ = std::move(text);
         decodedValid_ = false;
+        ++writes_;
     }
+    inline static uint64_t writes_ = 0;
     std::string text_;
     mutable DecodedStep decoded_;
     mutable bool decodedValid_ = false;

@@ -6,6 +6,7 @@
 #include "panels/viewer_text.h"
 #include "panels/viewer_ui.h"
 
+#include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/listing.h"
@@ -267,6 +268,7 @@ void MemoryContainer::cbFlag_Action(int index) {
     const bool ticked = cbFlag_[static_cast<size_t>(index)]->isChecked();
     auto& flag = C::bFlag[static_cast<size_t>(index)];
     if (flag == ticked) return;
+    UndoHistory::Action action((ticked ? "SF " : "CF ") + std::to_string(index));
     flag = ticked;
     if (index == kFlagComplex || index == kFlagOverflow) viewerUi().updateDisplay();
 }

@@ -7,6 +7,8 @@
 #include "face/clip_number.h"
 #include "persist/files/program_files.h"
 
+#include "dispatch/undo_history.h"
+
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/stack.h"
@@ -36,7 +38,7 @@ struct Item {
 /// Pops up a menu of the items and returns the first two characters of the chosen caption, or an empty
 /// text when the menu was dismissed. The captions are our own, so automatic accelerators cannot change
 /// what is matched.
-QString choose(const std::vector<Item>& items) {
+QString choose(const std::vector<Item>& items, QString* caption = nullptr) {
     QMenu menu;
     std::vector<std::pair<QAction*, QString>> actions;
     for (const Item& it : items) {
@@ -49,9 +51,18 @@ QString choose(const std::vector<Item>& items) {
         actions.emplace_back(a, it.caption.left(2));
     }
     QAction* chosen = viewerUi().popUp(menu);
-    for (const auto& [a, key] : actions)
-        if (a == chosen && a->isEnabled()) return key;
+    for (const auto& [a, key] : actions) {
+        if (a != chosen || !a->isEnabled()) continue;
+        if (caption) *caption = a->text();
+        return key;
+    }
     return {};
+}
+
+/// The undo step of a menu item: named after the item ("Undo Delete Line"), without the "..." of a dialog.
+void nameAction(UndoHistory::Action& action, QString caption) {
+    caption.remove(QStringLiteral("..."));
+    action.rename(caption.toStdString());
 }
 
 const C::RegStruct kBlank{};
@@ -100,6 +111,8 @@ void MemoryContainer::endItem() {
 
 bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
     if (row < 0 || row >= kStackRows || !selectRow(stkSel_, lbStk_, row)) return true;
+    UndoHistory::Action action("Stack");
+    QString caption;
     const QString key = choose({{QStringLiteral("Copy")},
                                 {QStringLiteral("Paste")},
                                 {QStringLiteral("Clear")},
@@ -110,8 +123,10 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
                                 {QStringLiteral("Load File...")},
                                 {QStringLiteral("Save File...")},
                                 {QStringLiteral("-")},
-                                {QStringLiteral("Reset Stack")}});
+                                {QStringLiteral("Reset Stack")}},
+                               &caption);
     if (key.isEmpty()) return true;
+    nameAction(action, caption);
     C::RegStruct& entry = C::Stk[static_cast<size_t>(C::kT - row)];
     auto& s = C::Stk;
     if (key == u"Co") {
@@ -146,6 +161,7 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
 
 bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row)) return true;
+    UndoHistory::Action action("Registers");
     if (!selector_[0]->isChecked()) {
         clearRegisterSelection();
         endItem();
@@ -154,6 +170,7 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     // The "[ I ]" row has no storage register: Copy, Paste and Clear act on I, and nothing is inserted or
     // deleted there.
     const bool onIndex = row == kIndexRow;
+    QString caption;
     const QString key = choose({{QStringLiteral("Insert"), !onIndex},
                                 {QStringLiteral("Delete"), !onIndex},
                                 {QStringLiteral("-")},
@@ -164,8 +181,10 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
                                 {QStringLiteral("Load File...")},
                                 {QStringLiteral("Save File...")},
                                 {QStringLiteral("-")},
-                                {QStringLiteral("Reset Registers")}});
+                                {QStringLiteral("Reset Registers")}},
+                               &caption);
     if (key.isEmpty()) return true;
+    nameAction(action, caption);
     auto& regs = C::Regs;
     C::RegStruct& target = onIndex ? C::IdxReg : regs[static_cast<size_t>(row)];
     if (key == u"In" && !onIndex) {
@@ -198,6 +217,8 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
 
 bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
     if (row < 0 || row > kLastLine || row == C::prgLine) return true;
+    // The line chosen and the item chosen are one action: a dismissed menu leaves the line chosen.
+    UndoHistory::Action action("Program Line");
     C::prgLine = row;
     if (C::bPrgMode) {
         C::DisplayPrg();
@@ -220,8 +241,10 @@ bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
     items.insert(items.end(), {{QStringLiteral("-")},
                                {QStringLiteral("Copy Program")},
                                {QStringLiteral("Paste Program"), !clipText.trimmed().isEmpty()}});
-    const QString key = choose(items);
+    QString caption;
+    const QString key = choose(items, &caption);
     if (key.isEmpty()) return true;
+    nameAction(action, caption);
     // The current line is read now: a program running while the menu was open may have moved it, and the
     // line items then act only inside program memory.
     const int64_t p = C::prgLine;

@@ -2,6 +2,7 @@
 // display change and after a key, and for contrast the first paint after a change of scale.
 
 #include "dispatch/calculator_reset.h"
+#include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
@@ -94,6 +95,29 @@ void BM_RepaintAfterKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepaintAfterKey)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A key from its press to the repaint of the display and the key, with the undo history recording or not.
+void BM_KeyPressToRepaint(benchmark::State& state) {
+    CalcContainer* face = faceAt(0.3);
+    UndoHistory::setRecording(state.range(0) != 0);
+    QImage target(face->size(), QImage::Format_ARGB32_Premultiplied);
+    face->render(&target);
+    const int keys[] = {1, 30, 2, 31, 27}; // 1 ENTER 2 + R↓: the stack stays bounded
+    size_t k = 0;
+    for (auto _ : state) {
+        const int index = keys[k];
+        k = (k + 1) % std::size(keys);
+        face->kbdDown(index);
+        face->kbdUp(index);
+        const QRect key = face->Key(index)->geometry();
+        face->render(&target, key.topLeft(), QRegion(key));
+        face->Display()->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel(state.range(0) ? "undo on" : "undo off");
+    UndoHistory::setRecording(true);
+}
+BENCHMARK(BM_KeyPressToRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstPaintAfterScaleChange(benchmark::State& state) {
     bool big = false;

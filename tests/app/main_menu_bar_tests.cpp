@@ -1,5 +1,7 @@
 #include "app/main_menu_bar.h"
 
+#include "dispatch/undo_history.h"
+#include "functions/f/eval.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "tests/app/shell_fixture.h"
@@ -33,8 +35,8 @@ TEST(MainMenuBar, MenusAndItemsStandInTheirOrder) {
                                         "mFileImport", "UntitledSeparator", "mFileSettings", "mFileSep4",
                                         "mFileQuit"}));
     EXPECT_EQ(entryNames(bar.menu("MenuEdit")),
-              (std::vector<std::string>{"mEditUndo", "mEditSep1", "mEditCopy", "mEditPaste", "mEditSep2",
-                                        "mEditReset"}));
+              (std::vector<std::string>{"mEditUndo", "mEditRedo", "mEditSep1", "mEditCopy", "mEditPaste",
+                                        "mEditSep2", "mEditReset"}));
     EXPECT_EQ(entryNames(bar.menu("MenuView")),
               (std::vector<std::string>{"mViewTape", "mViewSep1", "mViewMem", "mViewSep2", "mViewSmall",
                                         "mViewMedium", "mViewLarge", "mViewFull", "mViewSep3", "mViewPlus5",
@@ -69,6 +71,7 @@ TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
         {"mFileQuit", "E&xit", "Ctrl+E"},
         {"MenuEdit", "&Edit", ""},
         {"mEditUndo", "&Undo", "Ctrl+Z"},
+        {"mEditRedo", "&Redo", "Ctrl+Shift+Z"},
         {"mEditCopy", "&Copy", "Ctrl+C"},
         {"mEditPaste", "&Paste", "Ctrl+V"},
         {"mEditReset", "Reset Calculator", ""},
@@ -173,6 +176,45 @@ TEST_F(MenuEnabling, ItemsFollowTheCalculatorsStateAndTheClipboard) {
         for (const auto* a : bar.digitItems())
             EXPECT_TRUE(a->isEnabled());
     }
+}
+
+TEST_F(MenuEnabling, UndoAndRedoNameTheirActionAndFollowTheState) {
+    EXPECT_EQ(bar.item("mEditRedo")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    {
+        UndoHistory::Action action("Rock & Roll");
+        Calculator::Regs[3] = Calculator::Real(4);
+    }
+    const struct {
+        bool off, running, busy, undone;
+        const char* undoText;
+        const char* redoText;
+        bool undo, redo;
+    } rows[] = {
+        {false, false, false, false, "&Undo Rock && Roll", "&Redo", true, false},
+        {true, false, false, false, "&Undo Rock && Roll", "&Redo", false, false},
+        {false, true, false, false, "&Undo", "&Redo", false, false},
+        {false, false, true, false, "&Undo", "&Redo", false, false},
+        {false, false, false, true, "&Undo", "&Redo Rock && Roll", false, true},
+        {false, true, false, true, "&Undo", "&Redo", false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "off " << r.off << " run " << r.running << " busy " << r.busy
+                                        << " undone " << r.undone);
+        GV::bOFF = false;
+        Calculator::bPrgRun = false;
+        Calculator::bBusy = false;
+        if (r.undone && UndoHistory::undoSteps() == 1) UndoHistory::undo();
+        GV::bOFF = r.off;
+        Calculator::bPrgRun = r.running;
+        Calculator::bBusy = r.busy;
+        bar.Event_EnableMenuItems();
+        EXPECT_EQ(bar.item("mEditUndo")->text().toStdString(), r.undoText);
+        EXPECT_EQ(bar.item("mEditRedo")->text().toStdString(), r.redoText);
+        EXPECT_EQ(enabled("mEditUndo"), r.undo);
+        EXPECT_EQ(enabled("mEditRedo"), r.redo);
+    }
+    Calculator::bBusy = false;
 }
 
 TEST_F(MenuEnabling, SizeCheckMarksNeedTheExactScale) {

@@ -1,0 +1,401 @@
+#include "dispatch/undo_state.h"
+
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace UndoState {
+
+namespace {
+
+namespace C = Calculator;
+
+// ---- Equality and size of the values kept ----------------------------------------------------------------
+// Numbers compare bit for bit: a NaN kept is the same NaN, and −0 is not +0.
+
+template <class T> bool same(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, C::RandomSource>)
+        return a == b; // the seed and the count of draws, not the generator's 2.5 kB
+    else if constexpr (std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool>)
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    else
+        return a == b;
+}
+
+bool sameElements(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool sameMatrix(const C::Mtx& a, const C::Mtx& b) {
+    return a.rows == b.rows && a.cols == b.cols && sameElements(a.v, b.v);
+}
+
+constexpr size_t kShortString = 15; // held inside the string object itself
+
+size_t heapBytes(const std::string& s) {
+    return s.capacity() > kShortString ? s.capacity() + 1 : 0;
+}
+template <class T> size_t heapBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+size_t heapBytes(const C::Mtx& m) {
+    return heapBytes(m.v);
+}
+template <class T> size_t heapBytes(const T&) {
+    return 0;
+}
+
+// ---- One value, kept whole -------------------------------------------------------------------------------
+
+template <class T> class ValuePart final : public Part {
+  public:
+    explicit ValuePart(T& live) : live_(live), copy_(live) {}
+    bool changed() const override { return !same(live_, copy_); }
+    std::unique_ptr<Change> take() override {
+        if (same(live_, copy_)) return nullptr;
+        auto change = std::make_unique<Held>(*this, std::move(copy_));
+        copy_ = live_;
+        return change;
+    }
+    size_t bytes() const override { return sizeof(*this) + heapBytes(copy_); }
+
+  private:
+    class Held final : public Change {
+      public:
+        Held(ValuePart& part, T value) : part_(part), value_(std::move(value)) {}
+        void swap() override {
+            std::swap(part_.live_, value_);
+            part_.copy_ = part_.live_;
+        }
+        size_t bytes() const override { return sizeof(*this) + heapBytes(value_); }
+
+      private:
+        ValuePart& part_;
+        T value_;
+    };
+    T& live_;
+    T copy_;
+};
+
+// ---- An array whose elements change one at a time: only the elements changed are kept --------------------
+
+/// How an array part reads and writes its elements: Stored is the type kept in the copy and the changes.
+template <class T> struct ElementAccess {
+    using Stored = T;
+    static const Stored& read(const T& v) { return v; }
+    static void write(T& live, const Stored& v) { live = v; }
+    static void exchange(T& live, Stored& held) { std::swap(live, held); }
+};
+// A program line is kept as its text: the copy never writes a program line, so the program's write count
+// counts the calculator's writes alone.
+template <> struct ElementAccess<C::ProgramLine> {
+    using Stored = std::string;
+    static const Stored& read(const C::ProgramLine& v) { return v.str(); }
+    static void write(C::ProgramLine& live, const Stored& v) { live = v; }
+    static void exchange(C::ProgramLine& live, Stored& held) {
+        std::string old = live.str();
+        live = std::move(held);
+        held = std::move(old);
+    }
+};
+
+/// Tells an array part cheaply that nothing can have changed: a count that every write moves on.
+struct NoWriteCount {
+    static uint64_t now() { return 0; }
+    static constexpr bool kCounts = false;
+};
+struct ProgramWrites {
+    static uint64_t now() { return C::ProgramLine::writes(); }
+    static constexpr bool kCounts = true;
+};
+
+template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final : public Part {
+    using Access = ElementAccess<T>;
+    using Stored = typename Access::Stored;
+    // Elements kept as they are, bit for bit: the whole array compares at once.
+    static constexpr bool kFlat = std::is_same_v<T, Stored> && std::is_trivially_copyable_v<T>;
+
+  public:
+    explicit ArrayPart(std::array<T, N>& live) : live_(live) {
+        for (size_t i = 0; i < N; ++i)
+            copy_[i] = Access::read(live_[i]);
+        seen_ = Writes::now();
+    }
+    bool changed() const override {
+        if (Writes::kCounts && seen_ == Writes::now()) return false;
+        if constexpr (kFlat) return std::memcmp(live_.data(), copy_.data(), sizeof(copy_)) != 0;
+        for (size_t i = 0; i < N; ++i)
+            if (!same(Access::read(live_[i]), copy_[i])) return true;
+        seen_ = Writes::now(); // nothing changed: the count need not be compared line by line again
+        return false;
+    }
+    std::unique_ptr<Change> take() override {
+        if (Writes::kCounts && seen_ == Writes::now()) return nullptr;
+        if constexpr (kFlat)
+            if (!changed()) return nullptr;
+        std::vector<std::pair<uint32_t, Stored>> old;
+        for (size_t i = 0; i < N; ++i) {
+            const Stored& now = Access::read(live_[i]);
+            if (same(now, copy_[i])) continue;
+            old.emplace_back(static_cast<uint32_t>(i), std::move(copy_[i]));
+            copy_[i] = now;
+        }
+        seen_ = Writes::now();
+        if (old.empty()) return nullptr;
+        return std::make_unique<Held>(*this, std::move(old));
+    }
+    size_t bytes() const override {
+        size_t n = sizeof(*this);
+        for (const Stored& s : copy_)
+            n += heapBytes(s);
+        return n;
+    }
+
+  private:
+    class Held final : public Change {
+      public:
+        Held(ArrayPart& part, std::vector<std::pair<uint32_t, Stored>> elements)
+            : part_(part), elements_(std::move(elements)) {}
+        void swap() override {
+            for (auto& [i, value] : elements_) {
+                Access::exchange(part_.live_[i], value);
+                part_.copy_[i] = Access::read(part_.live_[i]);
+            }
+        }
+        size_t bytes() const override {
+            size_t n = sizeof(*this) + heapBytes(elements_);
+            for (const auto& e : elements_)
+                n += heapBytes(e.second);
+            return n;
+        }
+
+      private:
+        ArrayPart& part_;
+        std::vector<std::pair<uint32_t, Stored>> elements_;
+    };
+    std::array<T, N>& live_;
+    std::array<Stored, N> copy_{};
+    mutable uint64_t seen_ = 0;
+};
+
+// ---- The matrices: a matrix that keeps its shape keeps only its changed elements
+// ---------------------------
+
+class MatricesPart final : public Part {
+    using Map = std::map<char, C::Mtx>;
+
+  public:
+    explicit MatricesPart(Map& live) : live_(live), copy_(live) {}
+    bool changed() const override {
+        if (live_.size() != copy_.size()) return true;
+        for (auto a = live_.cbegin(), b = copy_.cbegin(); a != live_.cend(); ++a, ++b)
+            if (a->first != b->first || !sameMatrix(a->second, b->second)) return true;
+        return false;
+    }
+    std::unique_ptr<Change> take() override {
+        if (!changed()) return nullptr;
+        std::vector<Entry> entries;
+        std::vector<char> letters;
+        for (const auto& [letter, m] : live_)
+            letters.push_back(letter);
+        for (const auto& [letter, m] : copy_)
+            if (!live_.contains(letter)) letters.push_back(letter);
+        for (const char letter : letters) {
+            const auto now = live_.find(letter);
+            const auto was = copy_.find(letter);
+            const bool inNow = now != live_.end(), inWas = was != copy_.end();
+            if (inNow && inWas && sameMatrix(now->second, was->second)) continue;
+            Entry e{letter, {}, {}};
+            if (inNow && inWas && now->second.rows == was->second.rows &&
+                now->second.cols == was->second.cols && now->second.v.size() == was->second.v.size() &&
+                fewChanged(now->second, was->second, e.elements)) {
+                for (const auto& [i, v] : e.elements)
+                    was->second.v[i] = now->second.v[i];
+            } else {
+                e.elements.clear();
+                if (inWas) e.whole = std::move(was->second);
+                if (inNow)
+                    copy_[letter] = now->second;
+                else
+                    copy_.erase(letter);
+            }
+            entries.push_back(std::move(e));
+        }
+        return std::make_unique<Held>(*this, std::move(entries));
+    }
+    size_t bytes() const override {
+        size_t n = sizeof(*this);
+        for (const auto& [letter, m] : copy_)
+            n += sizeof(m) + heapBytes(m);
+        return n;
+    }
+
+  private:
+    struct Entry {
+        char letter;
+        std::optional<C::Mtx> whole;                       // the matrix as it was (none: it did not exist)
+        std::vector<std::pair<uint32_t, double>> elements; // or only the elements that changed, as they were
+    };
+
+    // The changed elements of two matrices of one shape, as they were, when they take less room than the
+    // whole matrix.
+    static bool fewChanged(const C::Mtx& now, const C::Mtx& was,
+                           std::vector<std::pair<uint32_t, double>>& out) {
+        const size_t limit = now.v.size() * sizeof(double) / sizeof(out.front()) / 2;
+        for (size_t i = 0; i < now.v.size(); ++i) {
+            if (same(now.v[i], was.v[i])) continue;
+            if (out.size() >= limit) return false;
+            out.emplace_back(static_cast<uint32_t>(i), was.v[i]);
+        }
+        return true;
+    }
+
+    class Held final : public Change {
+      public:
+        Held(MatricesPart& part, std::vector<Entry> entries) : part_(part), entries_(std::move(entries)) {}
+        void swap() override {
+            for (Entry& e : entries_) {
+                if (e.whole || e.elements.empty()) {
+                    swapWhole(e);
+                    continue;
+                }
+                const auto li = part_.live_.find(e.letter);
+                const auto ci = part_.copy_.find(e.letter);
+                // A matrix removed or reshaped by something outside any action since is left as it is.
+                if (li == part_.live_.end() || ci == part_.copy_.end() ||
+                    li->second.v.size() != ci->second.v.size())
+                    continue;
+                C::Mtx& live = li->second;
+                C::Mtx& copy = ci->second;
+                for (auto& [i, v] : e.elements) {
+                    if (i >= live.v.size()) continue;
+                    std::swap(live.v[i], v);
+                    copy.v[i] = live.v[i];
+                }
+            }
+        }
+        size_t bytes() const override {
+            size_t n = sizeof(*this) + heapBytes(entries_);
+            for (const Entry& e : entries_)
+                n += heapBytes(e.elements) + (e.whole ? heapBytes(*e.whole) : 0);
+            return n;
+        }
+
+      private:
+        void swapWhole(Entry& e) {
+            std::optional<C::Mtx> now;
+            if (const auto it = part_.live_.find(e.letter); it != part_.live_.end()) {
+                now = std::move(it->second);
+                part_.live_.erase(it);
+            }
+            if (e.whole) {
+                part_.live_[e.letter] = std::move(*e.whole);
+                part_.copy_[e.letter] = part_.live_[e.letter];
+            } else {
+                part_.copy_.erase(e.letter);
+            }
+            e.whole = std::move(now);
+        }
+        MatricesPart& part_;
+        std::vector<Entry> entries_;
+    };
+
+    Map& live_;
+    Map copy_;
+};
+
+// ---- Small values watched together: one comparison pass and, when any changed, one copy of them all ------
+
+template <class... T> class GroupPart final : public Part {
+    using Indexes = std::index_sequence_for<T...>;
+    using Mask = uint32_t; // one bit a member: the members the action changed
+    static_assert(sizeof...(T) <= 32);
+
+  public:
+    explicit GroupPart(T&... live) : live_(live...), copy_(live...) {}
+    bool changed() const override { return changedMask(Indexes{}) != 0; }
+    std::unique_ptr<Change> take() override {
+        const Mask mask = changedMask(Indexes{});
+        if (mask == 0) return nullptr;
+        auto change = std::make_unique<Held>(*this, std::move(copy_), mask);
+        copy_ = live_;
+        return change;
+    }
+    size_t bytes() const override { return sizeof(*this) + heapOf(copy_, Indexes{}); }
+
+  private:
+    template <size_t... I> Mask changedMask(std::index_sequence<I...>) const {
+        return ((same(std::get<I>(live_), std::get<I>(copy_)) ? Mask{0} : Mask{1} << I) | ...);
+    }
+    template <size_t... I> static size_t heapOf(const std::tuple<T...>& values, std::index_sequence<I...>) {
+        return (heapBytes(std::get<I>(values)) + ... + 0);
+    }
+    // Only the members the action changed are put back: a member changed outside any action since (a format
+    // chosen in the menu) stays as it is.
+    class Held final : public Change {
+      public:
+        Held(GroupPart& part, std::tuple<T...> values, Mask mask)
+            : part_(part), values_(std::move(values)), mask_(mask) {}
+        void swap() override { swapChanged(Indexes{}); }
+        size_t bytes() const override { return sizeof(*this) + heapOf(values_, Indexes{}); }
+
+      private:
+        template <size_t... I> void swapChanged(std::index_sequence<I...>) {
+            ((mask_ & (Mask{1} << I) ? swapOne<I>() : void()), ...);
+        }
+        template <size_t I> void swapOne() {
+            std::swap(std::get<I>(part_.live_), std::get<I>(values_));
+            std::get<I>(part_.copy_) = std::get<I>(part_.live_);
+        }
+        GroupPart& part_;
+        std::tuple<T...> values_;
+        Mask mask_;
+    };
+    std::tuple<T&...> live_;
+    std::tuple<T...> copy_;
+};
+
+template <class... T> std::unique_ptr<Part> group(T&... live) {
+    return std::make_unique<GroupPart<T...>>(live...);
+}
+
+template <class T> std::unique_ptr<Part> value(T& live) {
+    return std::make_unique<ValuePart<T>>(live);
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<Part>> calculatorParts() {
+    namespace GV = Global_Variables;
+    namespace S = Settings_Vars;
+    std::vector<std::unique_ptr<Part>> parts;
+    // The small values, watched as one: most keys change several of them.
+    parts.push_back(group(
+        // The stack, I, the flags, the current line and the RESULT matrix.
+        C::Stk, C::IdxReg, C::bFlag, C::prgLine, C::resultMtx,
+        // The modes the keys set and the memory files carry.
+        C::bUser, C::bPrgMode, GV::angMode, S::fixMode, S::nDecs,
+        // Number entry, the pending sequence with its prompt, and the display.
+        C::bEdit, C::bLift, C::editNum, C::parVal, C::LastFn, C::lblSeq, C::dspLine));
+    // The larger parts, each keeping only what changed.
+    parts.push_back(std::make_unique<ArrayPart<C::RegStruct, C::kRegCount>>(C::Regs));
+    parts.push_back(std::make_unique<ArrayPart<C::ProgramLine, C::kPrgLines, ProgramWrites>>(C::PrgLst));
+    parts.push_back(std::make_unique<MatricesPart>(C::Matrix));
+    parts.push_back(value(C::GsbRtn));
+    parts.push_back(value(C::randNum));
+    return parts;
+}
+
+} // namespace UndoState
