@@ -30,6 +30,9 @@ AtQuit memoryAtQuit = AtQuit::LeaveAlone;
 // into it for the rest of the run.
 bool folderUsable = true;
 
+// False when another run may write into the data folder at the same time.
+bool ownsFolder = true;
+
 void message(const QString& text) {
     Ports::host().messageBox(text.toStdString());
 }
@@ -132,9 +135,14 @@ void FindDataFolder() {
                 .arg(QDir::toNativeSeparators(path), reason));
         return;
     }
+    if (!ownsFolder) return;
     StoredFile::removeLeftovers(path, {kSettingsName, kMemoryName, QString::fromLatin1(kTapeFileName),
                                        kSettingsName + ".bad", kMemoryName + ".bad",
                                        QString::fromLatin1(kTapeBackupName)});
+}
+
+void SetOwnsDataFolder(bool owns) {
+    ownsFolder = owns;
 }
 
 bool DataFolderUsable() {

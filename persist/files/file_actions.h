@@ -26,6 +26,10 @@ QString DataFolderPath();
 /// reported once; the run then reads nothing from it and writes nothing into it.
 void FindDataFolder();
 
+/// Whether this run owns the data folder (true unless said otherwise): only its owner removes leftovers
+/// there, since another run's write may be under way.
+void SetOwnsDataFolder(bool owns);
+
 /// False once FindDataFolder found the data folder unusable (true before it ran).
 bool DataFolderUsable();
 
