@@ -81,7 +81,9 @@ int run(int argc, char** argv) {
     } abandonPreload;
     // A signal, the session's end and an event loop ended from elsewhere all come when nobody may be there
     // to read a box.
+    static bool signalled = false;
     auto quit = [] {
+        signalled = true;
         if (App* app = App::instance())
             app->requestQuit(App::QuitFrom::Signal);
         else
@@ -101,7 +103,7 @@ int run(int argc, char** argv) {
         // A quit asked while the owner was being asked ends this start as any quit does.
         if (SignalQuit::pending()) return 0;
         sayAlreadyRunning(folder);
-        return 1;
+        return signalled ? 0 : 1;
     }
     std::unique_ptr<App> app = start();
     // A quit during the opening has run already, before any event loop could be ended.
