@@ -82,8 +82,8 @@ void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*app
             }
             // The quit writes only what was used: without a copy the ignored entries would be gone.
             const auto [kept, then] = keepAside(path);
-            message(QStringLiteral("Some entries of '%1' could not be used and were ignored.\n\n%2.")
-                        .arg(name, kept));
+            message(QStringLiteral("Some entries of '%1' could not be used and were ignored: %2.\n\n%3.")
+                        .arg(name, QString::fromStdString(report.ignoredList()), kept));
             atQuit = then;
             return;
         }
@@ -170,18 +170,29 @@ QStringList SaveAtQuit() {
     return failures;
 }
 
-std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type) {
+std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type, const JsonForm::Shape* shape,
+                                       JsonForm::ReadReport* reading) {
     const std::optional<QString> path = fileChooser().openPath(type);
     if (!path) return std::nullopt;
     const StoredFile::ReadResult file = StoredFile::read(*path, StoredFile::kMemoryCap);
     QString reason = file.reason;
     if (file.status == StoredFile::ReadResult::Missing) reason = QStringLiteral("it does not exist");
     if (file.status == StoredFile::ReadResult::Read) {
-        JsonForm::ParseError error;
-        auto doc =
-            JsonForm::parseObject(std::string_view(file.bytes.constData(), file.bytes.size()), false, &error);
-        if (doc) return doc;
-        reason = QString::fromStdString(error.reason);
+        const std::string_view text(file.bytes.constData(), static_cast<size_t>(file.bytes.size()));
+        JsonForm::ReadReport report;
+        std::optional<JsonForm::Json> doc;
+        if (shape) {
+            doc = JsonForm::parseShaped(text, *shape, false, report);
+        } else {
+            JsonForm::ParseError error;
+            doc = JsonForm::parseObject(text, false, &error);
+            report.reason = error.reason;
+        }
+        if (doc) {
+            if (reading) *reading = std::move(report);
+            return doc;
+        }
+        reason = QString::fromStdString(report.reason);
     }
     message(QStringLiteral("Can't open the file '%1': %2.").arg(fileName(*path), reason));
     return std::nullopt;
@@ -202,14 +213,16 @@ SaveOutcome FileSave(const Ftypes::FileType& type, const QString& suggested, con
 }
 
 void MemoryLoad() {
-    const std::optional<JsonForm::Json> doc = FileLoad(Ftypes::MemType());
+    // Only the members a memory file has are kept: a file of many others costs little and loses nothing.
+    JsonForm::ReadReport reading;
+    const std::optional<JsonForm::Json> doc = FileLoad(Ftypes::MemType(), &MemoryFile::shape(), &reading);
     if (!doc) return;
-    const MemoryFile::LoadResult result = MemoryFile::Load(*doc);
+    const MemoryFile::LoadResult result = MemoryFile::Load(*doc, &reading);
     if (result.status == MemoryFile::LoadStatus::Malformed)
         message(QStringLiteral("The memory file was not loaded: %1.\n\nNothing was changed.")
                     .arg(QString::fromStdString(result.reason)));
-    else if (result.ignored > 0)
-        message(QStringLiteral("Some entries of the memory file could not be used and were ignored."));
+    else if (result.status == MemoryFile::LoadStatus::Loaded && result.ignored > 0)
+        message(QString::fromStdString(MemoryFile::IgnoredWarning(result)));
 }
 
 } // namespace File_Actions

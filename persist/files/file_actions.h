@@ -50,8 +50,10 @@ void ReadMemory();
 QStringList SaveAtQuit();
 
 /// The JSON object of a file the user chooses in the open dialog; nothing when the dialog was cancelled (no
-/// message) or the file could not be read or parsed (an empty file included; its message was shown).
-std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type);
+/// message) or the file could not be read or parsed (an empty file included; its message was shown). With a
+/// shape, only the members it keeps are read, and reading tells which were passed over.
+std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type, const JsonForm::Shape* shape = nullptr,
+                                       JsonForm::ReadReport* reading = nullptr);
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 

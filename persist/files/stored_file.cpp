@@ -31,6 +31,12 @@ ReadResult read(const QString& path, qint64 cap) {
     ReadResult r;
     const QFileInfo info(path);
     if (!info.exists()) return r;
+    // A pipe, a device or a socket would hold the reading up for ever, or never end it.
+    if (!info.isDir() && !info.isFile()) {
+        r.status = ReadResult::Unreadable;
+        r.reason = QStringLiteral("it is not a regular file");
+        return r;
+    }
     QFile f(path);
     if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
         r.status = ReadResult::Unreadable;
@@ -86,6 +92,8 @@ WriteResult write(const QString& path, const QByteArray& bytes) {
 }
 
 bool keepCopy(const QString& path, const QString& copyPath) {
+    // Reading a pipe or a device to copy it would hold the start-up up, or never end.
+    if (!QFileInfo(path).isFile()) return false;
     if (QFileInfo::exists(copyPath) && !QFile::remove(copyPath)) return false;
     return QFile::copy(path, copyPath);
 }

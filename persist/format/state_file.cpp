@@ -14,6 +14,36 @@ namespace {
 
 constexpr int kOverflowFlag = 9;
 
+/// Every member is read: the names decide at a constant cost what each one sets. The format is one level
+/// deep; a value of the wrong kind may be an object or an array, read as an empty one, but nothing deeper.
+const JsonForm::Shape& stateShape() {
+    static const JsonForm::Shape shape{
+        2, false, [](std::string_view, std::string_view) { return JsonForm::Take::Keep; }};
+    return shape;
+}
+
+/// What reading the state file changes.
+struct Touched {
+    decltype(Stk) stack;
+    decltype(Regs) regs;
+    RegStruct idx;
+    decltype(bFlag) flags;
+    decltype(PrgLst) program;
+    std::string result;
+    decltype(Matrix) matrices;
+
+    static Touched now() { return {Stk, Regs, IdxReg, bFlag, PrgLst, resultMtx, Matrix}; }
+    void putBack() const {
+        Stk = stack;
+        Regs = regs;
+        IdxReg = idx;
+        bFlag = flags;
+        PrgLst = program;
+        resultMtx = result;
+        Matrix = matrices;
+    }
+};
+
 std::string twoDigits(int n) {
     return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
@@ -41,7 +71,8 @@ EntryName splitName(std::string_view name) {
     return e;
 }
 
-void applyEntry(const std::string& name, const Json& value, int& ignored) {
+void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport& report) {
+    auto ignore = [&] { report.ignore(name); };
     const EntryName e = splitName(name);
     const std::string* s = JsonForm::text(value);
     auto inRange = [&](int64_t count) { return e.index >= 0 && e.index < count; };
@@ -58,11 +89,11 @@ void applyEntry(const std::string& name, const Json& value, int& ignored) {
         if (s)
             *target = JsonForm::readValue(*s);
         else
-            ++ignored;
+            ignore();
     } else if (e.prefix == "FLG") {
         const auto b = JsonForm::boolean(value);
         if (!b)
-            ++ignored;
+            ignore();
         else if (inRange(kFlagCount))
             bFlag[static_cast<size_t>(e.index)] = *b;
         bFlag[kOverflowFlag] = false;
@@ -71,20 +102,20 @@ void applyEntry(const std::string& name, const Json& value, int& ignored) {
         if (s && s->size() <= JsonForm::kMaxStepCodeLength)
             PrgLst[static_cast<size_t>(e.index)] = *s;
         else
-            ++ignored;
+            ignore();
     } else if (e.prefix == "RESULT") {
         // Results land under this letter; one outside the store would hide every result from view.
         if (s && s->size() == 1 && Matrix_Fns::isStoreLetter((*s)[0]))
             resultMtx = *s;
         else
-            ++ignored;
+            ignore();
     } else if (e.prefix == "Mtx") {
         // A descriptor names its matrix by one letter, so no other key could ever be reached.
         if (s && e.indexText.size() == 1 && isAsciiLetter(e.indexText[0]) &&
             !Matrix_Fns::TooLargeForStore(*s))
             Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
         else
-            ++ignored;
+            ignore();
     }
 }
 
@@ -113,11 +144,18 @@ std::string StateText() {
 }
 
 JsonForm::ReadReport ApplyStateText(std::string_view text) {
+    // Applied member by member as the text is read, so that no copy of a large file is held; a text found
+    // unsound on the way puts back what it had changed.
+    const Touched before = Touched::now();
     JsonForm::ReadReport report;
-    const auto obj = JsonForm::parseStored(text, report);
-    if (!obj) return report;
-    for (const auto& [name, value] : obj->items())
-        applyEntry(name, value, report.ignored);
+    JsonForm::readMembers(
+        text, stateShape(), true, [&](std::string&& name, Json&& value) { applyEntry(name, value, report); },
+        report);
+    if (!report.parsed) {
+        before.putBack();
+        report.ignored = 0;
+        report.ignoredNames.clear();
+    }
     return report;
 }
 

@@ -101,7 +101,7 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
 }
 
 // The quit writes only what the readers used: the user's original bytes of a file with ignored entries are
-// kept aside first, as for a damaged file, and the warning names the copy.
+// kept aside first, as for a damaged file, and the warning names the entries and the copy.
 TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
     const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40"})";
     const QByteArray memory = R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4"})";
@@ -109,10 +109,10 @@ TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
     put("Memory.txt", memory);
     startUp();
     EXPECT_EQ(host.messages, (std::vector<std::string>{
-                                 "Some entries of 'Settings.txt' could not be used and were ignored.\n\n"
-                                 "It was kept as 'Settings.txt.bad'.",
-                                 "Some entries of 'Memory.txt' could not be used and were ignored.\n\n"
-                                 "It was kept as 'Memory.txt.bad'."}));
+                                 "Some entries of 'Settings.txt' could not be used and were ignored: 'VCLK', "
+                                 "'NDIG', 'KEQU'.\n\nIt was kept as 'Settings.txt.bad'.",
+                                 "Some entries of 'Memory.txt' could not be used and were ignored: 'REG-01', "
+                                 "'RESULT', 'Mtx-A'.\n\nIt was kept as 'Memory.txt.bad'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);
     EXPECT_EQ(Regs[2], Real(4));
