@@ -75,6 +75,8 @@ void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*app
     if (file.status == StoredFile::ReadResult::Read) {
         const JsonForm::ReadReport report =
             apply(std::string_view(file.bytes.constData(), file.bytes.size()));
+        // The quit waiting is served before the next step; the file stays as it is.
+        if (report.stopped) return;
         if (report.parsed) {
             if (report.ignored == 0) {
                 atQuit = AtQuit::Replace;
@@ -192,6 +194,8 @@ std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type, const JsonF
             if (reading) *reading = std::move(report);
             return doc;
         }
+        // A quit waits: nothing to say, it ends the run.
+        if (report.stopped) return std::nullopt;
         reason = QString::fromStdString(report.reason);
     }
     message(QStringLiteral("Can't open the file '%1': %2.").arg(fileName(*path), reason));

@@ -3,6 +3,7 @@
 #include "ground/text_util.h"
 
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace JsonForm {
@@ -26,6 +27,10 @@ void trimBlanks(std::string_view& text) {
 }
 
 using MemberFn = std::function<void(std::string&&, Json&&)>;
+
+bool (*stopCheck)() = nullptr;
+// About a millisecond of reading between two looks.
+constexpr unsigned kTokensBetweenChecks = 1u << 16;
 
 /// An object being built whose members are found by name at a constant cost: a name met again replaces the
 /// value in its first place, as the parser's own objects do.
@@ -54,6 +59,12 @@ class ShapedReader {
         : shape_(shape), onMember_(onMember), report_(report) {}
 
     bool null() { return value(Json(nullptr)); }
+    // Every event passes here first: a quit asked for during a long reading is served within a moment.
+    bool go() {
+        if (++tokens_ % kTokensBetweenChecks != 0 || !stopCheck || !stopCheck()) return true;
+        report_.stopped = true;
+        return fail("the reading was stopped by a quit");
+    }
     bool boolean(bool b) { return value(Json(b)); }
     bool number_integer(Json::number_integer_t n) { return value(Json(n)); }
     bool number_unsigned(Json::number_unsigned_t n) { return value(Json(n)); }
@@ -84,9 +95,9 @@ class ShapedReader {
     struct Frame {
         Mode mode;
         bool object;
-        std::string name; // the member this container is the value of
-        std::string key;  // the member being read, in an object
-        IndexedObject built;
+        std::string name;                     // the member this container is the value of
+        std::string key;                      // the member being read, in an object
+        std::unique_ptr<IndexedObject> built; // only while building: a frame walked through costs nothing
     };
 
     bool fail(std::string reason) {
@@ -109,20 +120,22 @@ class ShapedReader {
         if (f.mode == Mode::Top)
             onMember_(std::move(name), std::move(v));
         else
-            f.built.put(std::move(name), std::move(v));
+            f.built->put(std::move(name), std::move(v));
     }
 
     bool value(Json&& v) {
+        if (!go()) return false;
         if (frames_.empty() || ended_) return fail("the text is not a JSON object");
         if (decide() == Take::Keep) deliver(frames_.back(), std::move(frames_.back().key), std::move(v));
         return true;
     }
 
     bool open(bool object) {
+        if (!go()) return false;
         if (ended_) return fail("the text is not a JSON object");
         if (frames_.empty()) {
             if (!object) return fail("the text is not a JSON object");
-            frames_.push_back({Mode::Top, true, {}, {}, {}});
+            frames_.push_back({Mode::Top, true, {}, {}, nullptr});
             return true;
         }
         if (static_cast<int>(frames_.size()) + 1 > shape_.maxDepth)
@@ -134,7 +147,11 @@ class ShapedReader {
         if (t == Take::Keep)
             mode = object && shape_.innerObjects && f.mode == Mode::Top ? Mode::Build : Mode::Empty;
         std::string name = t == Take::Keep ? std::move(f.key) : std::string();
-        frames_.push_back({mode, object, std::move(name), {}, {}});
+        frames_.push_back({mode,
+                           object,
+                           std::move(name),
+                           {},
+                           mode == Mode::Build ? std::make_unique<IndexedObject>() : nullptr});
         return true;
     }
 
@@ -144,7 +161,7 @@ class ShapedReader {
         if (done.mode == Mode::Top) {
             ended_ = true;
         } else if (done.mode == Mode::Build) {
-            deliver(frames_.back(), std::move(done.name), done.built.take());
+            deliver(frames_.back(), std::move(done.name), done.built->take());
         } else if (done.mode == Mode::Empty) {
             deliver(frames_.back(), std::move(done.name), done.object ? Json::object() : Json::array());
         }
@@ -157,6 +174,7 @@ class ShapedReader {
     std::vector<Frame> frames_;
     bool ok_ = true;
     bool ended_ = false;
+    unsigned tokens_ = 0;
 };
 
 } // namespace
@@ -179,10 +197,15 @@ std::string nameList(const std::vector<std::string>& names, int count) {
     return out;
 }
 
+void setStopCheck(bool (*quitWaiting)()) {
+    stopCheck = quitWaiting;
+}
+
 void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject, const MemberFn& onMember,
                  ReadReport& report) {
     trimBlanks(text);
     report.parsed = false;
+    report.stopped = false;
     report.reason.clear();
     if (text.empty()) {
         report.parsed = emptyIsObject;

@@ -42,6 +42,7 @@ constexpr size_t kNamedIgnored = 5;
 /// the first few of them by name.
 struct ReadReport {
     bool parsed = false;
+    bool stopped = false; // a quit was asked for while the text was read: nothing is applied, nothing said
     std::string reason;
     int ignored = 0;
     std::vector<std::string> ignoredNames;
@@ -82,6 +83,10 @@ struct Shape {
 /// members handed over before a fault was found have been handed over all the same.
 void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject,
                  const std::function<void(std::string&& name, Json&& value)>& onMember, ReadReport& report);
+
+/// Sets what readMembers asks, every so many tokens, whether a quit waits; a reading it stops reports
+/// `stopped` and is not sound. Nothing stops a reading until this is set.
+void setStopCheck(bool (*quitWaiting)());
 
 /// The object of the members shape keeps, read as readMembers does; a name met twice keeps its first place
 /// and its last value. Nothing when the text is not sound (report says why).

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace Calculator;
@@ -200,6 +202,28 @@ TEST_F(StartUpFiles, EmptyOrBlankFilesAreNoError) {
     startUp();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt"}));
+}
+
+// A pipe in place of a file would hold the start-up for ever: it is refused with a message, never opened or
+// copied, and the quit leaves it in place.
+TEST_F(StartUpFiles, APipeInPlaceOfAFileIsRefusedAndLeftAlone) {
+    for (const char* name : {"Settings.txt", "Memory.txt"}) {
+        SCOPED_TRACE(name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        host.messages.clear();
+        ASSERT_EQ(::mkfifo(path(name).toLocal8Bit().constData(), 0600), 0);
+        startUp();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(
+            host.messages[0].find(std::string("'") + name + "' could not be read: it is not a regular file"),
+            std::string::npos)
+            << host.messages[0];
+        EXPECT_FALSE(QFileInfo::exists(path(QString(name) + ".bad")));
+        EXPECT_FALSE(File_Actions::SaveAtQuit().isEmpty()) << "the quit says it could not save over the pipe";
+        EXPECT_EQ(QFileInfo(path(name)).isFile(), false);
+        EXPECT_TRUE(QFileInfo::exists(path(name)));
+    }
 }
 
 using SavingAtQuit = DataFolderTest;

@@ -121,3 +121,26 @@ TEST_F(HostileFilesTest, TextDeeperThanTheFormatOrUnsoundOnTheWayChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+bool quitWaiting = false;
+
+// A quit asked for while a long text is read stops the reading at once; what it had applied is put back.
+TEST_F(HostileFilesTest, AQuitDuringAReadingStopsItAndChangesNothing) {
+    JsonForm::setStopCheck([] { return quitWaiting; });
+    quitWaiting = true;
+    Regs[5] = Real(3);
+    const auto state = StateFile::ApplyStateText(repeatedMember(kMany, "REG-05"));
+    EXPECT_TRUE(state.stopped);
+    EXPECT_FALSE(state.parsed);
+    EXPECT_EQ(Regs[5], Real(3));
+    EXPECT_TRUE(SettingsFile::ApplySettingsText(unknownMembers(kMany)).stopped);
+    // A short text ends before the first look.
+    EXPECT_TRUE(StateFile::ApplyStateText(R"({"REG-05":"r|4"})").parsed);
+    quitWaiting = false;
+    EXPECT_TRUE(StateFile::ApplyStateText(repeatedMember(kMany, "REG-05")).parsed);
+    JsonForm::setStopCheck(nullptr);
+}
+
+} // namespace
