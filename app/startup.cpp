@@ -3,11 +3,52 @@
 #include "app/app.h"
 #include "app/guarded_application.h"
 #include "app/layer_wiring.h"
+#include "app/main_window.h"
 #include "app/qt_host.h"
 #include "app/signal_quit.h"
+#include "app/single_instance.h"
 #include "face/face_pictures.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "persist/files/file_actions.h"
+#include "persist/format/json_form.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 
 namespace Startup {
+
+namespace {
+
+// A later start on the same data folder asked for the window.
+void raiseWindow() {
+    App* app = App::instance();
+    MainWindow* window = app ? app->mainWindow() : nullptr;
+    if (!window || app->quitting()) return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// A signal before the application object exists: only a box can be open, and it is closed.
+void closeModalBoxes() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal()) w->close();
+}
+
+void sayAlreadyRunning(const QString& folder) {
+    const QString text = QStringLiteral("The calculator is already running on the data folder '%1', and it "
+                                        "could not be brought to the front.\n\nThis start ends without "
+                                        "reading or writing anything.")
+                             .arg(QDir::toNativeSeparators(folder));
+    std::fprintf(stderr, "%s: %s\n", Global_Variables::appName.c_str(), qPrintable(text));
+    Ports::host().messageBox(text.toStdString());
+}
+
+} // namespace
 
 void wireLayers() {
     static bool wired = false;
@@ -30,15 +71,43 @@ std::unique_ptr<App> start() {
 }
 
 int run(int argc, char** argv) {
+    // Before any thread or window exists: a signal from the first moment on waits for the quit path instead
+    // of ending the process where it stands.
+    SignalQuit::catchEarly();
     GuardedApplication qtApp(argc, argv);
+    // However the run ends, the pictures still being read on threads of their own are given up before Qt's
+    // parts go: no read is waited for, and none outlives what it uses.
+    struct AbandonPreload {
+        ~AbandonPreload() { FacePictures::abandonPreload(); }
+    } abandonPreload;
     // A signal, the session's end and an event loop ended from elsewhere all come when nobody may be there
     // to read a box.
+    static bool signalled = false;
     auto quit = [] {
-        if (App* app = App::instance()) app->requestQuit(App::QuitFrom::Signal);
+        signalled = true;
+        if (App* app = App::instance())
+            app->requestQuit(App::QuitFrom::Signal);
+        else
+            closeModalBoxes();
     };
-    // Installed before the opening, so that a signal that comes during it stops it instead of ending the
-    // process where it stands.
     SignalQuit::install(quit);
+    // A long reading of a stored file gives way to a quit.
+    JsonForm::setStopCheck(SignalQuit::pending);
+    wireLayers();
+    // One run per data folder: a second one would overwrite the first one's files at its quit. The clean-up
+    // of the folder runs in the opening, so only once the folder is this run's.
+    const QString folder = File_Actions::DataFolderPath();
+    SingleInstance instance;
+    switch (instance.claim(folder, raiseWindow, SignalQuit::pending)) {
+    case SingleInstance::Claim::Owner: break;
+    case SingleInstance::Claim::Unguarded: File_Actions::SetOwnsDataFolder(false); break;
+    case SingleInstance::Claim::Raised: return 0;
+    case SingleInstance::Claim::Refused:
+        // A quit asked while the owner was being asked ends this start as any quit does.
+        if (SignalQuit::pending()) return 0;
+        sayAlreadyRunning(folder);
+        return signalled ? 0 : 1;
+    }
     std::unique_ptr<App> app = start();
     // A quit during the opening has run already, before any event loop could be ended.
     if (app->quitting()) return 0;

@@ -2,13 +2,17 @@
 
 #include "ground/ports.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
 
 #include <array>
+#include <atomic>
 #include <future>
 #include <map>
 #include <optional>
@@ -28,6 +32,7 @@ struct Store {
     std::optional<QString> folder;
     std::map<std::string_view, QImage> opened;               // only pictures whose file opened
     std::map<std::string_view, std::future<QImage>> pending; // being read on a thread of their own
+    std::atomic<bool> abandoned = false;                     // the reads on their threads give up
     int generation = 0;
     std::set<std::string_view> reported; // pictures the user has been told of, for this folder
     QStringList unreported;              // file names waiting for the box already asked for
@@ -48,11 +53,45 @@ std::string_view knownName(std::string_view name) {
     return *std::find(kNames.begin(), kNames.end(), name);
 }
 
-QImage read(const QString& path) {
-    QImage image(path);
-    // The form the painters draw fastest, converted once instead of at every draw.
-    if (!image.isNull()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return image;
+// A file's bytes that a read under way can be told to give up: the decoder then meets the end of its input.
+class AbandonableBuffer : public QBuffer {
+  public:
+    AbandonableBuffer(QByteArray* bytes, const std::atomic<bool>& abandoned)
+        : QBuffer(bytes), abandoned_(abandoned) {}
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        return abandoned_ ? -1 : QBuffer::readData(data, maxSize);
+    }
+
+  private:
+    const std::atomic<bool>& abandoned_;
+};
+
+// Reads a picture without Qt's thread pool, which a conversion would use and which may be gone, its lock
+// held, while the process ends: a read on a thread of its own then waits for ever. The common forms are
+// premultiplied here, row by row; any other keeps its form, and get() converts it on the main thread.
+QImage read(const QString& path, const std::atomic<bool>& abandoned) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    AbandonableBuffer buffer(&bytes, abandoned);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image = reader.read();
+    if (image.isNull() || abandoned) return {};
+    if (image.format() == QImage::Format_ARGB32) {
+        for (int y = 0; y < image.height() && !abandoned; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qPremultiply(line[x]);
+        }
+        image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    } else if (image.format() == QImage::Format_RGB32) {
+        // Opaque: the premultiplied form has the same bytes.
+        image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return abandoned ? QImage() : image;
 }
 
 QString fileOf(std::string_view name) {
@@ -84,7 +123,8 @@ void preload(std::initializer_list<std::string_view> names) {
     Store& s = store();
     for (std::string_view name : names) {
         if (!known(name) || s.opened.contains(name) || s.pending.contains(name)) continue;
-        s.pending.emplace(knownName(name), std::async(std::launch::async, read, folder() + fileOf(name)));
+        s.pending.emplace(knownName(name), std::async(std::launch::async, read, folder() + fileOf(name),
+                                                      std::cref(s.abandoned)));
     }
 }
 
@@ -97,15 +137,24 @@ const QImage* get(std::string_view name) {
         image = it->second.get();
         s.pending.erase(it);
     } else {
-        image = read(folder() + fileOf(name));
+        image = read(folder() + fileOf(name), s.abandoned);
     }
     if (image.isNull()) {
         report(name);
         return nullptr;
     }
+    // The form the painters draw fastest, converted once instead of at every draw.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     ++s.generation;
     auto [it, inserted] = s.opened.emplace(knownName(name), std::move(image));
     return &it->second;
+}
+
+void abandonPreload() {
+    Store& s = store();
+    s.abandoned = true;
+    s.pending.clear(); // each read gives up at its next step
+    s.abandoned = false;
 }
 
 QString folder() {

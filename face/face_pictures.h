@@ -19,6 +19,9 @@ const QImage* get(std::string_view name);
 /// Starts reading the named pictures on threads of their own, so that their first get() waits only for
 /// what is left of the read; unknown names and pictures already opened or being read are passed over.
 void preload(std::initializer_list<std::string_view> names);
+/// Ends the reads that preload() started, at once and wherever they are, and forgets them: a later get()
+/// reads its picture itself. The process calls it on its way out, before Qt's own parts go.
+void abandonPreload();
 /// The folder the pictures are read from: the program's resources, ":/assets/", unless set.
 QString folder();
 /// Reads the pictures from another folder from now on and forgets every picture opened so far (tests).

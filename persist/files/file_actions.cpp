@@ -30,6 +30,9 @@ AtQuit memoryAtQuit = AtQuit::LeaveAlone;
 // into it for the rest of the run.
 bool folderUsable = true;
 
+// False when another run may write into the data folder at the same time.
+bool ownsFolder = true;
+
 void message(const QString& text) {
     Ports::host().messageBox(text.toStdString());
 }
@@ -72,6 +75,8 @@ void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*app
     if (file.status == StoredFile::ReadResult::Read) {
         const JsonForm::ReadReport report =
             apply(std::string_view(file.bytes.constData(), file.bytes.size()));
+        // The quit waiting is served before the next step; the file stays as it is.
+        if (report.stopped) return;
         if (report.parsed) {
             if (report.ignored == 0) {
                 atQuit = AtQuit::Replace;
@@ -79,8 +84,8 @@ void readStartupFile(const QString& name, qint64 cap, JsonForm::ReadReport (*app
             }
             // The quit writes only what was used: without a copy the ignored entries would be gone.
             const auto [kept, then] = keepAside(path);
-            message(QStringLiteral("Some entries of '%1' could not be used and were ignored.\n\n%2.")
-                        .arg(name, kept));
+            message(QStringLiteral("Some entries of '%1' could not be used and were ignored: %2.\n\n%3.")
+                        .arg(name, QString::fromStdString(report.ignoredList()), kept));
             atQuit = then;
             return;
         }
@@ -141,12 +146,17 @@ void FindDataFolder() {
 }
 
 void RemoveLeftovers() {
-    if (!folderUsable) return;
+    // Another run's write may be under way in a folder this run does not own.
+    if (!folderUsable || !ownsFolder) return;
     StoredFile::removeLeftovers(folder());
 }
 
 QString QuitFailure(const char* text, const QString& reason) {
     return reason.isEmpty() ? QString::fromUtf8(text) : QStringLiteral("%1 (%2)").arg(text, reason);
+}
+
+void SetOwnsDataFolder(bool owns) {
+    ownsFolder = owns;
 }
 
 bool DataFolderUsable() {
@@ -175,18 +185,31 @@ QStringList SaveAtQuit() {
     return failures;
 }
 
-std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type) {
+std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type, const JsonForm::Shape* shape,
+                                       JsonForm::ReadReport* reading) {
     const std::optional<QString> path = fileChooser().openPath(type);
     if (!path) return std::nullopt;
     const StoredFile::ReadResult file = StoredFile::read(*path, FileLimits::kStateFileCap);
     QString reason = file.reason;
     if (file.status == StoredFile::ReadResult::Missing) reason = QStringLiteral("it does not exist");
     if (file.status == StoredFile::ReadResult::Read) {
-        JsonForm::ParseError error;
-        auto doc =
-            JsonForm::parseObject(std::string_view(file.bytes.constData(), file.bytes.size()), false, &error);
-        if (doc) return doc;
-        reason = QString::fromStdString(error.reason);
+        const std::string_view text(file.bytes.constData(), static_cast<size_t>(file.bytes.size()));
+        JsonForm::ReadReport report;
+        std::optional<JsonForm::Json> doc;
+        if (shape) {
+            doc = JsonForm::parseShaped(text, *shape, false, report);
+        } else {
+            JsonForm::ParseError error;
+            doc = JsonForm::parseObject(text, false, &error);
+            report.reason = error.reason;
+        }
+        if (doc) {
+            if (reading) *reading = std::move(report);
+            return doc;
+        }
+        // A quit waits: nothing to say, it ends the run.
+        if (report.stopped) return std::nullopt;
+        reason = QString::fromStdString(report.reason);
     }
     message(QStringLiteral("Can't open the file '%1': %2.").arg(fileName(*path), reason));
     return std::nullopt;
@@ -204,14 +227,16 @@ SaveOutcome FileSave(const Ftypes::FileType& type, const QString& suggested, con
 }
 
 void MemoryLoad() {
-    const std::optional<JsonForm::Json> doc = FileLoad(Ftypes::MemType());
+    // Only the members a memory file has are kept: a file of many others costs little and loses nothing.
+    JsonForm::ReadReport reading;
+    const std::optional<JsonForm::Json> doc = FileLoad(Ftypes::MemType(), &MemoryFile::shape(), &reading);
     if (!doc) return;
-    const MemoryFile::LoadResult result = MemoryFile::Load(*doc);
+    const MemoryFile::LoadResult result = MemoryFile::Load(*doc, &reading);
     if (result.status == MemoryFile::LoadStatus::Malformed)
         message(QStringLiteral("The memory file was not loaded: %1.\n\nNothing was changed.")
                     .arg(QString::fromStdString(result.reason)));
-    else if (result.ignored > 0)
-        message(QStringLiteral("Some entries of the memory file could not be used and were ignored."));
+    else if (result.status == MemoryFile::LoadStatus::Loaded && result.ignored > 0)
+        message(QString::fromStdString(MemoryFile::IgnoredWarning(result)));
 }
 
 } // namespace File_Actions

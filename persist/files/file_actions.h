@@ -26,12 +26,16 @@ QString DataFolderPath();
 void FindDataFolder();
 
 /// Removes from the data folder the temporary files that a write or a copy ended by a kill left there; they
-/// carry a mark of their own, and no other file is touched. The one place of the clean-up: it must run only
-/// while no other instance writes into the folder.
+/// carry a mark of their own, and no other file is touched. The one place of the clean-up: it runs only
+/// while this run owns the folder, since another run's write may be under way there.
 void RemoveLeftovers();
 
 /// The box text of a quit-time failure: the fixed text and, when there is one, the system's reason.
 QString QuitFailure(const char* text, const QString& reason);
+
+/// Whether this run owns the data folder (true unless said otherwise): only its owner removes leftovers
+/// there.
+void SetOwnsDataFolder(bool owns);
 
 /// False once FindDataFolder found the data folder unusable (true before it ran).
 bool DataFolderUsable();
@@ -55,8 +59,10 @@ void ReadMemory();
 QStringList SaveAtQuit();
 
 /// The JSON object of a file the user chooses in the open dialog; nothing when the dialog was cancelled (no
-/// message) or the file could not be read or parsed (an empty file included; its message was shown).
-std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type);
+/// message) or the file could not be read or parsed (an empty file included; its message was shown). With a
+/// shape, only the members it keeps are read, and reading tells which were passed over.
+std::optional<JsonForm::Json> FileLoad(const Ftypes::FileType& type, const JsonForm::Shape* shape = nullptr,
+                                       JsonForm::ReadReport* reading = nullptr);
 
 enum class SaveOutcome { Written, Cancelled, Failed };
 

@@ -150,6 +150,12 @@ ReadResult read(const QString& path, qint64 cap) {
     ReadResult r;
     const QFileInfo info(path);
     if (!info.exists()) return r;
+    // A pipe, a device or a socket would hold the reading up for ever, or never end it.
+    if (!info.isDir() && !info.isFile()) {
+        r.status = ReadResult::Unreadable;
+        r.reason = QStringLiteral("it is not a regular file");
+        return r;
+    }
     QFile f(path);
     if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
         r.status = ReadResult::Unreadable;

@@ -3,6 +3,8 @@
 #include "ground/text_util.h"
 
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace JsonForm {
 
@@ -17,7 +19,214 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+void trimBlanks(std::string_view& text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+}
+
+using MemberFn = std::function<void(std::string&&, Json&&)>;
+
+bool (*stopCheck)() = nullptr;
+// About a millisecond of reading between two looks.
+constexpr unsigned kTokensBetweenChecks = 1u << 16;
+
+/// An object being built whose members are found by name at a constant cost: a name met again replaces the
+/// value in its first place, as the parser's own objects do.
+class IndexedObject {
+  public:
+    void put(std::string&& name, Json&& value) {
+        auto& members = static_cast<Json::object_t::Container&>(*object_.get_ptr<Json::object_t*>());
+        const auto [at, fresh] = index_.try_emplace(name, members.size());
+        if (fresh)
+            members.emplace_back(std::move(name), std::move(value));
+        else
+            (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second = std::move(value);
+    }
+    Json take() { return std::move(object_); }
+
+  private:
+    Json object_ = Json::object();
+    std::unordered_map<std::string, size_t> index_;
+};
+
+/// The parser's events turned into the members a shape keeps. Objects and arrays that are skipped or read
+/// as empty ones are walked through without keeping anything, and the nesting is checked all the way.
+class ShapedReader {
+  public:
+    ShapedReader(const Shape& shape, const MemberFn& onMember, ReadReport& report)
+        : shape_(shape), onMember_(onMember), report_(report) {}
+
+    bool null() { return value(Json(nullptr)); }
+    // Every event passes here first: a quit asked for during a long reading is served within a moment.
+    bool go() {
+        if (++tokens_ % kTokensBetweenChecks != 0 || !stopCheck || !stopCheck()) return true;
+        report_.stopped = true;
+        return fail("the reading was stopped by a quit");
+    }
+    bool boolean(bool b) { return value(Json(b)); }
+    bool number_integer(Json::number_integer_t n) { return value(Json(n)); }
+    bool number_unsigned(Json::number_unsigned_t n) { return value(Json(n)); }
+    bool number_float(Json::number_float_t x, const std::string&) { return value(Json(x)); }
+    bool string(std::string& s) { return value(Json(std::move(s))); }
+    bool binary(Json::binary_t&) { return value(Json()); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool key(std::string& k) {
+        frames_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return fail("the text is not valid JSON");
+    }
+
+    bool sound() const { return ok_ && ended_; }
+
+  private:
+    enum class Mode {
+        Top,   // the top object: its members go to onMember
+        Build, // a top-level member's object, built with the members kept
+        Skip,  // walked through, nothing kept
+        Empty, // kept as an empty object or array of its kind: its content is walked through
+    };
+    struct Frame {
+        Mode mode;
+        bool object;
+        std::string name;                     // the member this container is the value of
+        std::string key;                      // the member being read, in an object
+        std::unique_ptr<IndexedObject> built; // only while building: a frame walked through costs nothing
+    };
+
+    bool fail(std::string reason) {
+        if (ok_) report_.reason = std::move(reason);
+        ok_ = false;
+        return false;
+    }
+
+    /// What the member being read in the innermost frame is to become.
+    Take decide() {
+        Frame& f = frames_.back();
+        if (f.mode == Mode::Skip || f.mode == Mode::Empty) return Take::Pass;
+        const std::string_view parent = f.mode == Mode::Top ? std::string_view() : std::string_view(f.name);
+        const Take t = shape_.take(parent, f.key);
+        if (t == Take::Ignore) report_.ignore(parent.empty() ? f.key : f.name + "/" + f.key);
+        return t;
+    }
+
+    void deliver(Frame& f, std::string&& name, Json&& v) {
+        if (f.mode == Mode::Top)
+            onMember_(std::move(name), std::move(v));
+        else
+            f.built->put(std::move(name), std::move(v));
+    }
+
+    bool value(Json&& v) {
+        if (!go()) return false;
+        if (frames_.empty() || ended_) return fail("the text is not a JSON object");
+        if (decide() == Take::Keep) deliver(frames_.back(), std::move(frames_.back().key), std::move(v));
+        return true;
+    }
+
+    bool open(bool object) {
+        if (!go()) return false;
+        if (ended_) return fail("the text is not a JSON object");
+        if (frames_.empty()) {
+            if (!object) return fail("the text is not a JSON object");
+            frames_.push_back({Mode::Top, true, {}, {}, nullptr});
+            return true;
+        }
+        if (static_cast<int>(frames_.size()) + 1 > shape_.maxDepth)
+            return fail("it nests deeper than the file's format has (" + std::to_string(shape_.maxDepth) +
+                        " levels)");
+        Frame& f = frames_.back();
+        const Take t = decide();
+        Mode mode = Mode::Skip;
+        if (t == Take::Keep)
+            mode = object && shape_.innerObjects && f.mode == Mode::Top ? Mode::Build : Mode::Empty;
+        std::string name = t == Take::Keep ? std::move(f.key) : std::string();
+        frames_.push_back({mode,
+                           object,
+                           std::move(name),
+                           {},
+                           mode == Mode::Build ? std::make_unique<IndexedObject>() : nullptr});
+        return true;
+    }
+
+    bool close() {
+        Frame done = std::move(frames_.back());
+        frames_.pop_back();
+        if (done.mode == Mode::Top) {
+            ended_ = true;
+        } else if (done.mode == Mode::Build) {
+            deliver(frames_.back(), std::move(done.name), done.built->take());
+        } else if (done.mode == Mode::Empty) {
+            deliver(frames_.back(), std::move(done.name), done.object ? Json::object() : Json::array());
+        }
+        return true;
+    }
+
+    const Shape& shape_;
+    const MemberFn& onMember_;
+    ReadReport& report_;
+    std::vector<Frame> frames_;
+    bool ok_ = true;
+    bool ended_ = false;
+    unsigned tokens_ = 0;
+};
+
 } // namespace
+
+void ReadReport::ignore(std::string_view name) {
+    ++ignored;
+    if (ignoredNames.size() < kNamedIgnored) ignoredNames.emplace_back(name);
+}
+
+std::string ReadReport::ignoredList() const {
+    return nameList(ignoredNames, ignored);
+}
+
+std::string nameList(const std::vector<std::string>& names, int count) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "'" : ", '") + n + "'";
+    const int more = count - static_cast<int>(names.size());
+    if (more > 0) out += " and " + std::to_string(more) + " more";
+    return out;
+}
+
+void setStopCheck(bool (*quitWaiting)()) {
+    stopCheck = quitWaiting;
+}
+
+void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject, const MemberFn& onMember,
+                 ReadReport& report) {
+    trimBlanks(text);
+    report.parsed = false;
+    report.stopped = false;
+    report.reason.clear();
+    if (text.empty()) {
+        report.parsed = emptyIsObject;
+        if (!emptyIsObject) report.reason = "the file is empty";
+        return;
+    }
+    ShapedReader reader(shape, onMember, report);
+    const bool parsed = Json::sax_parse(text.begin(), text.end(), &reader);
+    report.parsed = parsed && reader.sound();
+    if (!report.parsed && report.reason.empty()) report.reason = "the text is not valid JSON";
+}
+
+std::optional<Json> parseShaped(std::string_view text, const Shape& shape, bool emptyIsObject,
+                                ReadReport& report) {
+    IndexedObject object;
+    readMembers(
+        text, shape, emptyIsObject,
+        [&](std::string&& name, Json&& v) { object.put(std::move(name), std::move(v)); }, report);
+    if (!report.parsed) return std::nullopt;
+    return object.take();
+}
 
 Json number(double x) {
     if (!std::isfinite(x)) return Json(0);
@@ -30,10 +239,7 @@ std::string dump(const Json& j) {
 }
 
 std::optional<Json> parseObject(std::string_view text, bool emptyIsObject, ParseError* error) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    trimBlanks(text);
     auto fail = [&](std::string reason) -> std::optional<Json> {
         if (error) error->reason = std::move(reason);
         return std::nullopt;

@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace JsonForm {
 
@@ -34,13 +36,64 @@ struct ParseError {
 /// when emptyIsObject is set, and an error otherwise. Anything but one JSON object is an error.
 std::optional<Json> parseObject(std::string_view text, bool emptyIsObject, ParseError* error = nullptr);
 
+/// How many ignored members a warning names; the others are only counted.
+constexpr size_t kNamedIgnored = 5;
+
 /// The outcome of reading one stored file: whether its text was a JSON object (nothing is applied when it is
-/// not), why not, and how many members were ignored because they were of the wrong kind or out of bounds.
+/// not), why not, and how many members were ignored because they were of the wrong kind or out of bounds,
+/// the first few of them by name.
 struct ReadReport {
-    bool parsed = false; // false too for a file refused whole because it passes a limit (reason says which)
+    bool parsed = false;  // false too for a file refused whole because it passes a limit (reason says which)
+    bool stopped = false; // a quit was asked for while the text was read: nothing is applied, nothing said
     std::string reason;
     int ignored = 0;
+    std::vector<std::string> ignoredNames;
+
+    /// Counts one ignored member, and keeps its name while fewer than kNamedIgnored are kept.
+    void ignore(std::string_view name);
+    /// The names kept, quoted and joined by ", ", with "and N more" when more were ignored.
+    std::string ignoredList() const;
 };
+
+/// Names quoted and joined by ", ", with "and N more" for the count beyond them.
+std::string nameList(const std::vector<std::string>& names, int count);
+
+/// What a reader does with a member it meets.
+enum class Take {
+    Keep,   // the reader uses it
+    Pass,   // the format has it, but the reader does not use it: skipped without a word
+    Ignore, // no member of the format: skipped, counted and named in the report
+};
+
+/// The members a reader uses and how deep its text may nest. Reading costs a constant for every member
+/// that is not kept, and never more memory than the members kept.
+struct Shape {
+    /// The levels of objects and arrays the text may have, the top object being level 1. Deeper text is
+    /// refused whole.
+    int maxDepth = 2;
+    /// Whether a top-level member holding an object is read with its members (which `take` then decides
+    /// on, with the top-level member's name as parent); otherwise any object or array that is a member's
+    /// value is read as an empty one of its kind.
+    bool innerObjects = false;
+    /// What to do with a member: parent is empty for a member of the top object.
+    std::function<Take(std::string_view parent, std::string_view name)> take;
+};
+
+/// Reads text, which must be one JSON object, in one pass and hands each kept top-level member to
+/// onMember as soon as it is read whole. Blanks around the object are dropped; blank text is the empty
+/// object when emptyIsObject is set. report.parsed and report.reason say whether the whole text was sound:
+/// members handed over before a fault was found have been handed over all the same.
+void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject,
+                 const std::function<void(std::string&& name, Json&& value)>& onMember, ReadReport& report);
+
+/// Sets what readMembers asks, every so many tokens, whether a quit waits; a reading it stops reports
+/// `stopped` and is not sound. Nothing stops a reading until this is set.
+void setStopCheck(bool (*quitWaiting)());
+
+/// The object of the members shape keeps, read as readMembers does; a name met twice keeps its first place
+/// and its last value. Nothing when the text is not sound (report says why).
+std::optional<Json> parseShaped(std::string_view text, const Shape& shape, bool emptyIsObject,
+                                ReadReport& report);
 
 /// The object a stored file's text holds (blank text is the empty object), with report.parsed and
 /// report.reason set to say whether it was one.

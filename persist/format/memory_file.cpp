@@ -88,6 +88,22 @@ bool absentOrEquals(const Json& doc, const char* name, const char* expected) {
     return s && *s == expected;
 }
 
+void ignore(LoadResult& result, std::string name) {
+    ++result.ignored;
+    if (result.ignoredNames.size() < JsonForm::kNamedIgnored) result.ignoredNames.push_back(std::move(name));
+}
+
+/// The register a REG member names: "R" and the number in decimal without leading zeros; -1 for any other.
+int registerOf(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'R') return -1;
+    int n = 0;
+    for (char c : name.substr(1)) {
+        if (!Util::isDigit(c)) return -1;
+        n = n * 10 + (c - '0');
+    }
+    return name.size() == 3 && name[1] == '0' ? -1 : n;
+}
+
 void showError(const char* title, const char* message) {
     Global_Variables::SetError(title, message);
     Global_Methods::ShowErrorMessage();
@@ -97,20 +113,20 @@ void loadValue(const Json& obj, const std::string& name, RegStruct& target) {
     if (const Json* v = member(obj, name)) target = JsonForm::readValue(*JsonForm::text(*v));
 }
 
-void loadSettings(const Json& sett, int& ignored) {
+void loadSettings(const Json& sett, LoadResult& result) {
     if (const Json* v = member(sett, "ANGL")) {
         const std::string& s = *JsonForm::text(*v);
         if (s == "DEG" || s == "RAD" || s == "GRAD")
             Global_Variables::angMode = s;
         else
-            ++ignored;
+            ignore(result, "SETT/ANGL");
     }
     if (const Json* v = member(sett, "FIXM")) {
         const std::string& s = *JsonForm::text(*v);
         if (s == "FIX" || s == "SCI" || s == "ENG" || s == "ALL")
             Settings_Vars::fixMode = s;
         else
-            ++ignored;
+            ignore(result, "SETT/FIXM");
     }
     if (const Json* v = member(sett, "DECS"))
         Settings_Vars::nDecs = std::clamp<int64_t>(*JsonForm::wholeNumber(*v), 0, kMaxDecimals);
@@ -161,8 +177,12 @@ Json Build(const Parts& parts) {
     return j;
 }
 
-LoadResult Load(const Json& doc) {
+LoadResult Load(const Json& doc, const JsonForm::ReadReport* reading) {
     LoadResult result;
+    if (reading) {
+        result.ignored = reading->ignored;
+        result.ignoredNames = reading->ignoredNames;
+    }
     if (!doc.is_object()) {
         result.status = LoadStatus::Malformed;
         result.reason = "the text is not a JSON object";
@@ -217,7 +237,7 @@ LoadResult Load(const Json& doc) {
                 if (code.size() <= JsonForm::kMaxStepCodeLength)
                     PrgLst[static_cast<size_t>(i)] = code;
                 else
-                    ++result.ignored;
+                    ignore(result, "PRG/" + name);
             }
             prgLine = 0;
         } else {
@@ -228,20 +248,51 @@ LoadResult Load(const Json& doc) {
         if (const Json* v = member(doc, matrixName(*l))) {
             const std::string& form = v->get_ref<const std::string&>();
             if (Matrix_Fns::TooLargeForStore(form))
-                ++result.ignored;
+                ignore(result, matrixName(*l));
             else
                 Matrix[*l] = Matrix_Fns::StringToMtx(form);
         }
     }
-    if (const Json* sett = member(doc, "SETT")) loadSettings(*sett, result.ignored);
+    if (const Json* sett = member(doc, "SETT")) loadSettings(*sett, result);
     return result;
 }
 
+const JsonForm::Shape& shape() {
+    static const JsonForm::Shape theShape{
+        3, true, [](std::string_view parent, std::string_view name) {
+            bool known = false;
+            if (parent.empty()) {
+                static constexpr std::string_view kTop[] = {"ID",    "TYPE",  "LOGIC", "STK",   "REG",
+                                                            "IDX",   "PRG",   "Mtx-A", "Mtx-B", "Mtx-C",
+                                                            "Mtx-D", "Mtx-E", "SETT"};
+                known = std::find(std::begin(kTop), std::end(kTop), name) != std::end(kTop);
+            } else if (parent == "STK") {
+                known = name.size() == 4 && name.substr(0, 3) == "Stk" && name[3] >= '0' &&
+                        name[3] < '0' + kStackSize;
+            } else if (parent == "REG") {
+                const int r = registerOf(name);
+                known = r >= 0 && r < kRegCount;
+            } else if (parent == "PRG") {
+                known = lineOf(std::string(name)) >= 0;
+            } else if (parent == "SETT") {
+                known = name == "ANGL" || name == "FIXM" || name == "DECS" || name == "NDIG";
+            }
+            return known ? JsonForm::Take::Keep : JsonForm::Take::Ignore;
+        }};
+    return theShape;
+}
+
 LoadResult LoadText(std::string_view text) {
-    JsonForm::ParseError error;
-    const auto doc = JsonForm::parseObject(text, false, &error);
-    if (!doc) return LoadResult{LoadStatus::Malformed, error.reason, 0};
-    return Load(*doc);
+    JsonForm::ReadReport report;
+    const auto doc = JsonForm::parseShaped(text, shape(), false, report);
+    if (!doc) return LoadResult{LoadStatus::Malformed, report.reason, 0, {}};
+    return Load(*doc, &report);
+}
+
+std::string IgnoredWarning(const LoadResult& result) {
+    if (result.ignored == 0) return "";
+    return "Some entries of the memory file could not be used and were ignored: " +
+           JsonForm::nameList(result.ignoredNames, result.ignored) + ".";
 }
 
 } // namespace MemoryFile

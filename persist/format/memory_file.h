@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace MemoryFile {
 
@@ -32,15 +33,26 @@ enum class LoadStatus {
 struct LoadResult {
     LoadStatus status = LoadStatus::Loaded;
     std::string reason;
-    int ignored = 0; // entries skipped because the calculator could not hold them
+    int ignored = 0;                       // entries skipped because the calculator could not hold them
+    std::vector<std::string> ignoredNames; // the first few of them
 };
+
+/// The members a memory file has, three levels deep at most: a reader keeps these and names every other
+/// member as ignored.
+const JsonForm::Shape& shape();
 
 /// Checks a whole memory file object and, when it is sound, applies it to the calculator: stack entries,
 /// registers, I, the program (only for the "RPN" logic; else its message is shown and the rest goes on),
 /// matrices A to E and the four settings. A file whose parts are of the wrong kind changes nothing.
-LoadResult Load(const JsonForm::Json& doc);
+/// reading, when given, is the report of the reading that gave doc: the members it passed over are counted
+/// and named first among the ignored ones.
+LoadResult Load(const JsonForm::Json& doc, const JsonForm::ReadReport* reading = nullptr);
 
-/// Parses text and loads it as above; an empty text, or one that is not a JSON object, changes nothing.
+/// Parses text and loads it as above; an empty text, or one that is not a JSON object, changes nothing. The
+/// members the format does not have are ignored and counted with the others.
 LoadResult LoadText(std::string_view text);
+
+/// The warning for a load that ignored members, naming the first few, or the empty text when it ignored none.
+std::string IgnoredWarning(const LoadResult& result);
 
 } // namespace MemoryFile

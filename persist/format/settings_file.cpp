@@ -55,7 +55,7 @@ class Reader {
         if (auto value = convert(*v))
             target = *value;
         else
-            ++report_.ignored;
+            report_.ignore(name);
     }
 
     const Json& obj_;
@@ -119,10 +119,26 @@ std::string SettingsText() {
     return JsonForm::dump(j);
 }
 
+/// The members the reader looks up; any other is passed over at a constant cost. The format is one level
+/// deep; a value of the wrong kind may be an object or an array, read as an empty one, but nothing deeper.
+const JsonForm::Shape& settingsShape() {
+    static const JsonForm::Shape shape{2, false, [](std::string_view parent, std::string_view name) {
+                                           static constexpr std::string_view kNames[] = {
+                                               "ANGL",  "BCLK",  "BEFX",   "FAST",  "HIGH", "ONKEY", "PRGIN",
+                                               "SPEAK", "TRACE", "DSEP",   "FIXM",  "VCLK", "BRGH",  "VEFX",
+                                               "DECS",  "NDIG",  "WScale", "WTape", "WMem", "KEQU"};
+                                           if (!parent.empty()) return JsonForm::Take::Pass;
+                                           for (std::string_view n : kNames)
+                                               if (n == name) return JsonForm::Take::Keep;
+                                           return JsonForm::Take::Pass;
+                                       }};
+    return shape;
+}
+
 JsonForm::ReadReport ApplySettingsText(std::string_view text) {
     using namespace Settings_Vars;
     JsonForm::ReadReport report;
-    const auto obj = JsonForm::parseStored(text, report);
+    const auto obj = JsonForm::parseShaped(text, settingsShape(), true, report);
     if (!obj) return report;
     Reader r(*obj, report);
 
@@ -133,7 +149,7 @@ JsonForm::ReadReport ApplySettingsText(std::string_view text) {
         Global_Variables::angMode = angle;
     } else {
         Global_Variables::angMode = "DEG";
-        ++report.ignored;
+        report.ignore("ANGL");
     }
     r.flag("BCLK", bClickSnd);
     r.flag("BEFX", bEffSnd);
@@ -164,10 +180,16 @@ JsonForm::ReadReport ApplySettingsText(std::string_view text) {
     nDigits = std::clamp<int64_t>(nDigits, kMinDigits, kMaxDigits);
 
     if (const Json* keys = r.find("KEQU")) {
+        int badPairs = 0;
         if (const std::string* s = JsonForm::text(*keys))
-            keyAsciiEquiv = readKeyTable(*s, report.ignored);
+            keyAsciiEquiv = readKeyTable(*s, badPairs);
         else
-            ++report.ignored;
+            badPairs = 1;
+        // Named once, however many of its pairs were dropped.
+        if (badPairs > 0) {
+            report.ignore("KEQU");
+            report.ignored += badPairs - 1;
+        }
     }
     return report;
 }

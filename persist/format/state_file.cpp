@@ -5,6 +5,9 @@
 #include "numeric/matrix_store.h"
 #include "numeric/matrix_text.h"
 
+#include <map>
+#include <string>
+
 namespace StateFile {
 
 using namespace Calculator;
@@ -13,6 +16,36 @@ using JsonForm::Json;
 namespace {
 
 constexpr int kOverflowFlag = 9;
+
+/// Every member is read: the names decide at a constant cost what each one sets. The format is one level
+/// deep; a value of the wrong kind may be an object or an array, read as an empty one, but nothing deeper.
+const JsonForm::Shape& stateShape() {
+    static const JsonForm::Shape shape{
+        2, false, [](std::string_view, std::string_view) { return JsonForm::Take::Keep; }};
+    return shape;
+}
+
+/// What reading the state file changes.
+struct Touched {
+    decltype(Stk) stack;
+    decltype(Regs) regs;
+    RegStruct idx;
+    decltype(bFlag) flags;
+    decltype(PrgLst) program;
+    std::string result;
+    decltype(Matrix) matrices;
+
+    static Touched now() { return {Stk, Regs, IdxReg, bFlag, PrgLst, resultMtx, Matrix}; }
+    void putBack() const {
+        Stk = stack;
+        Regs = regs;
+        IdxReg = idx;
+        bFlag = flags;
+        PrgLst = program;
+        resultMtx = result;
+        Matrix = matrices;
+    }
+};
 
 std::string twoDigits(int n) {
     return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
@@ -48,7 +81,16 @@ bool isMatrixEntry(const EntryName& e, const std::string& form) {
            !Matrix_Fns::TooLargeForStore(form);
 }
 
-void applyEntry(const std::string& name, const Json& value, int& ignored) {
+/// The matrices of one reading, weighed as they come: once they would pass what the store holds, no more
+/// is stored and the reading is refused whole.
+struct MatrixWeights {
+    std::map<char, int64_t> incoming;
+    std::string fault;
+};
+
+void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport& report,
+                MatrixWeights& weights) {
+    auto ignore = [&] { report.ignore(name); };
     const EntryName e = splitName(name);
     const std::string* s = JsonForm::text(value);
     auto inRange = [&](int64_t count) { return e.index >= 0 && e.index < count; };
@@ -65,11 +107,11 @@ void applyEntry(const std::string& name, const Json& value, int& ignored) {
         if (s)
             *target = JsonForm::readValue(*s);
         else
-            ++ignored;
+            ignore();
     } else if (e.prefix == "FLG") {
         const auto b = JsonForm::boolean(value);
         if (!b)
-            ++ignored;
+            ignore();
         else if (inRange(kFlagCount))
             bFlag[static_cast<size_t>(e.index)] = *b;
         bFlag[kOverflowFlag] = false;
@@ -78,18 +120,22 @@ void applyEntry(const std::string& name, const Json& value, int& ignored) {
         if (s && s->size() <= JsonForm::kMaxStepCodeLength)
             PrgLst[static_cast<size_t>(e.index)] = *s;
         else
-            ++ignored;
+            ignore();
     } else if (e.prefix == "RESULT") {
         // Results land under this letter; one outside the store would hide every result from view.
         if (s && s->size() == 1 && Matrix_Fns::isStoreLetter((*s)[0]))
             resultMtx = *s;
         else
-            ++ignored;
+            ignore();
     } else if (e.prefix == "Mtx") {
-        if (s && isMatrixEntry(e, *s))
-            Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
-        else
-            ++ignored;
+        if (!s || !isMatrixEntry(e, *s)) {
+            ignore();
+            return;
+        }
+        if (!weights.fault.empty()) return;
+        weights.incoming[e.indexText[0]] = Matrix_Fns::ElementCount(*s);
+        weights.fault = JsonForm::storeLimitFault(weights.incoming);
+        if (weights.fault.empty()) Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
     }
 }
 
@@ -118,23 +164,23 @@ std::string StateText() {
 }
 
 JsonForm::ReadReport ApplyStateText(std::string_view text) {
+    // Applied member by member as the text is read, so that no copy of a large file is held; a text found
+    // unsound on the way puts back what it had changed.
+    const Touched before = Touched::now();
     JsonForm::ReadReport report;
-    const auto obj = JsonForm::parseStored(text, report);
-    if (!obj) return report;
-    // Every matrix is weighed before anything is applied: a file the store cannot hold is refused whole.
-    std::map<char, int64_t> incoming;
-    for (const auto& [name, value] : obj->items()) {
-        const EntryName e = splitName(name);
-        if (const std::string* s = JsonForm::text(value); s && isMatrixEntry(e, *s))
-            incoming[e.indexText[0]] = Matrix_Fns::ElementCount(*s);
-    }
-    if (std::string fault = JsonForm::storeLimitFault(incoming); !fault.empty()) {
+    MatrixWeights weights;
+    JsonForm::readMembers(
+        text, stateShape(), true,
+        [&](std::string&& name, Json&& value) { applyEntry(name, value, report, weights); }, report);
+    if (report.parsed && !weights.fault.empty()) {
         report.parsed = false;
-        report.reason = std::move(fault);
-        return report;
+        report.reason = std::move(weights.fault);
     }
-    for (const auto& [name, value] : obj->items())
-        applyEntry(name, value, report.ignored);
+    if (!report.parsed) {
+        before.putBack();
+        report.ignored = 0;
+        report.ignoredNames.clear();
+    }
     return report;
 }
 

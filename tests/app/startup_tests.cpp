@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -172,6 +173,44 @@ TEST_F(QuitTest, SigtermWithAReadOnlySettingsFileReportsOnStandardErrorAndWrites
     EXPECT_TRUE(contents("Memory.txt").contains(R"("PRG-001":"42|21|11")"));
     EXPECT_GT(contents("Memory.txt").size(), kMemory.size()) << "the whole state was written";
     EXPECT_TRUE(QFile::exists(path("PaperData.txt")));
+}
+
+// Neither a pipe in place of a stored file nor a state file of millions of members holds the start or the
+// quit up: SIGTERM while the box about the pipe is up, or while the large file is being read, ends the run
+// within the quit's time with status 0, and every file stays as it was.
+TEST_F(QuitTest, APipeOrAHugeStateFileHoldsNeitherTheStartNorTheQuit) {
+    std::string huge = "{";
+    for (int i = 0; i < 4500000; ++i)
+        huge += "\"Z" + std::to_string(i) + "\":0,";
+    huge += R"("REG-05":"r|7"})";
+    struct Row {
+        const char* name;
+        QString file;
+        QByteArray bytes; // empty: a pipe
+        int signalAtMs;
+    };
+    const std::vector<Row> rows = {
+        {"a pipe as Memory.txt", "Memory.txt", {}, 1500},
+        {"a pipe as PaperData.txt", "PaperData.txt", {}, 1500},
+        {"4.5 million members, SIGTERM while they are read", "Memory.txt", QByteArray::fromStdString(huge),
+         150},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        if (row.bytes.isEmpty())
+            ASSERT_EQ(::mkfifo(path(row.file).toLocal8Bit().constData(), 0600), 0);
+        else
+            put(row.file, row.bytes);
+        expectQuitAtOnce(runUntilSigterm([] { return true; }, row.signalAtMs));
+        if (row.bytes.isEmpty()) {
+            EXPECT_FALSE(QFileInfo(path(row.file)).isFile());
+            EXPECT_TRUE(QFileInfo::exists(path(row.file))) << "the pipe is left in place";
+        } else {
+            EXPECT_EQ(contents(row.file), row.bytes);
+        }
+    }
 }
 
 // A signal between two steps of the opening, or one served by a box the opening shows, stops it before its

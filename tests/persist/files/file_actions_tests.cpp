@@ -109,7 +109,7 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
 }
 
 // The quit writes only what the readers used: the user's original bytes of a file with ignored entries are
-// kept aside first, as for a damaged file, and the warning names the copy.
+// kept aside first, as for a damaged file, and the warning names the entries and the copy.
 TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
     const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40"})";
     const QByteArray memory = R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4"})";
@@ -119,11 +119,11 @@ TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
     const QString settingsCopy = newestCopy("Settings.txt", "bad");
     const QString memoryCopy = newestCopy("Memory.txt", "bad");
     EXPECT_EQ(host.messages, (std::vector<std::string>{
-                                 "Some entries of 'Settings.txt' could not be used and were ignored.\n\n"
-                                 "It was kept as '" +
+                                 "Some entries of 'Settings.txt' could not be used and were ignored: 'VCLK', "
+                                 "'NDIG', 'KEQU'.\n\nIt was kept as '" +
                                      settingsCopy.toStdString() + "'.",
-                                 "Some entries of 'Memory.txt' could not be used and were ignored.\n\n"
-                                 "It was kept as '" +
+                                 "Some entries of 'Memory.txt' could not be used and were ignored: 'REG-01', "
+                                 "'RESULT', 'Mtx-A'.\n\nIt was kept as '" +
                                      memoryCopy.toStdString() + "'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);
@@ -246,6 +246,28 @@ TEST_F(StartUpFiles, EmptyOrBlankFilesAreNoError) {
     startUp();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(files(), (QStringList{"Memory.txt", "Settings.txt"}));
+}
+
+// A pipe in place of a file would hold the start-up for ever: it is refused with a message, never opened or
+// copied, and the quit leaves it in place.
+TEST_F(StartUpFiles, APipeInPlaceOfAFileIsRefusedAndLeftAlone) {
+    for (const char* name : {"Settings.txt", "Memory.txt"}) {
+        SCOPED_TRACE(name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        host.messages.clear();
+        ASSERT_EQ(::mkfifo(path(name).toLocal8Bit().constData(), 0600), 0);
+        startUp();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(
+            host.messages[0].find(std::string("'") + name + "' could not be read: it is not a regular file"),
+            std::string::npos)
+            << host.messages[0];
+        EXPECT_FALSE(QFileInfo::exists(path(QString(name) + ".bad")));
+        EXPECT_FALSE(File_Actions::SaveAtQuit().isEmpty()) << "the quit says it could not save over the pipe";
+        EXPECT_EQ(QFileInfo(path(name)).isFile(), false);
+        EXPECT_TRUE(QFileInfo::exists(path(name)));
+    }
 }
 
 using SavingAtQuit = DataFolderTest;

@@ -168,24 +168,28 @@ TEST_F(MemoryFileTest, ProgramWithoutRpnLogicIsRefusedWhileTheRestLoads) {
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
+// Members the format does not have change nothing and are counted, so that the warning can name them.
 TEST_F(MemoryFileTest, PartsAndEntriesMissingFromTheFileStayAsTheyWere) {
     struct Row {
         std::string_view file;
         std::function<bool()> holds;
+        int ignored = 0;
     };
     const std::vector<Row> rows = {
         {R"({"ID":"T3K","TYPE":"MEMORY","LOGIC":"RPN"})",
          [] { return Stk[kY] == Real(2) && Regs[0] == Real(1); }},
-        {R"({"STK":{"Stk1":"r|5","Stk5":"r|9"}})", [] { return Stk[kX] == Real(5) && Stk[kY] == Real(2); }},
-        {R"({"REG":{"R100":"r|9","R07":"r|9"}})", [] { return Regs[0] == Real(1) && Regs[7] == Real(0); }},
+        {R"({"STK":{"Stk1":"r|5","Stk5":"r|9"}})", [] { return Stk[kX] == Real(5) && Stk[kY] == Real(2); },
+         1},
+        {R"({"REG":{"R100":"r|9","R07":"r|9"}})", [] { return Regs[0] == Real(1) && Regs[7] == Real(0); }, 2},
         {R"({"IDX":"c|1|1"})",
          [] {
              return IdxReg == (RegStruct{"c", 1, 1}) && Regs[0] == Real(1);
          }},
         {R"({"LOGIC":"RPN","PRG":{"1000":"20","000":"43|32"}})",
-         [] { return PrgLst[0] == "43|32" && PrgLst[5].empty() && prgLine == 0; }},
+         [] { return PrgLst[0] == "43|32" && PrgLst[5].empty() && prgLine == 0; }, 1},
         {R"({"LOGIC":"RPN","PRG":{}})", [] { return PrgLst[5].empty() && prgLine == 0; }},
-        {R"({"Mtx-E":"","Mtx-F":"0|0@1"})", [] { return Matrix.at('E').empty() && !Matrix.contains('F'); }},
+        {R"({"Mtx-E":"","Mtx-F":"0|0@1"})", [] { return Matrix.at('E').empty() && !Matrix.contains('F'); },
+         1},
         {R"({"SETT":{"ANGL":"GRAD"}})",
          [] { return Global_Variables::angMode == "GRAD" && Settings_Vars::nDecs == 4; }},
         {R"({"SETT":{"DECS":99,"NDIG":2.7}})",
@@ -194,7 +198,8 @@ TEST_F(MemoryFileTest, PartsAndEntriesMissingFromTheFileStayAsTheyWere) {
          [] {
              return Stk[kX] == Real(0) && IdxReg == Real(4) && Matrix.at('A') == Mtx(1, 1, 6) &&
                     resultMtx == "A";
-         }},
+         },
+         3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -205,7 +210,7 @@ TEST_F(MemoryFileTest, PartsAndEntriesMissingFromTheFileStayAsTheyWere) {
         prgLine = 5;
         const auto result = MemoryFile::LoadText(row.file);
         EXPECT_EQ(result.status, LoadStatus::Loaded);
-        EXPECT_EQ(result.ignored, 0);
+        EXPECT_EQ(result.ignored, row.ignored);
         EXPECT_TRUE(row.holds());
     }
 }

@@ -1,0 +1,146 @@
+// Hostile stored files cost little: every reader takes a member it does not use at a constant cost, keeps
+// nothing of it, refuses text that nests deeper than its format, and a text found unsound on the way
+// changes nothing.
+
+#include "persist/format/memory_file.h"
+#include "persist/format/settings_file.h"
+#include "persist/format/state_file.h"
+
+#include "dispatch/calculator_reset.h"
+#include "ground/settings.h"
+#include "ground/state.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/hostile_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using namespace Calculator;
+using HostileFiles::deepArrays;
+using HostileFiles::emptyObjects;
+using HostileFiles::repeatedMember;
+using HostileFiles::unknownMembers;
+
+// A reader that searched the members read so far took many seconds on these; a linear one takes a few
+// milliseconds. The bound is generous, for loaded machines and the sanitizer build; the figures come from
+// the readers' benchmark.
+constexpr auto kBound = std::chrono::seconds(5);
+constexpr int kMany = 100000;
+
+using HostileFilesTest = TestSupport::EngineTest;
+
+template <class Read> auto timed(Read read) {
+    const auto start = std::chrono::steady_clock::now();
+    auto result = read();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
+    return result;
+}
+
+TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
+    const auto state =
+        timed([&] { return StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")")); });
+    EXPECT_TRUE(state.parsed);
+    EXPECT_EQ(state.ignored, 0) << "a member the format has not is passed over without a word";
+    EXPECT_EQ(Regs[5], Real(7));
+
+    // One member many times: the last value stands.
+    EXPECT_TRUE(timed([&] { return StateFile::ApplyStateText(repeatedMember(kMany, "REG-06")); }).parsed);
+    EXPECT_EQ(Regs[6], Real(kMany - 1));
+
+    const auto settings =
+        timed([&] { return SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)")); });
+    EXPECT_TRUE(settings.parsed);
+    EXPECT_EQ(settings.ignored, 0);
+    EXPECT_EQ(Settings_Vars::nDecs, 7);
+}
+
+TEST_F(HostileFilesTest, AMemoryFileOfManyUnknownMembersLoadsAndNamesTheFirstFew) {
+    constexpr int kUnknown = 150000;
+    const auto result =
+        timed([&] { return MemoryFile::LoadText(unknownMembers(kUnknown, R"("REG":{"R5":"r|7"})")); });
+    EXPECT_EQ(result.status, MemoryFile::LoadStatus::Loaded);
+    EXPECT_EQ(Regs[5], Real(7));
+    EXPECT_EQ(result.ignored, kUnknown);
+    EXPECT_EQ(
+        MemoryFile::IgnoredWarning(result),
+        "Some entries of the memory file could not be used and were ignored: 'Z0', 'Z1', 'Z2', 'Z3', 'Z4' "
+        "and 149995 more.");
+
+    // Inside the parts too, named with their part; program lines named many times keep the last text.
+    std::string prg = R"({"LOGIC":"RPN","PRG":{)";
+    for (int i = 0; i < kMany; ++i)
+        prg += "\"" + std::to_string(100 + i % 900) + "\":\"" + std::to_string(i) + "\",";
+    prg += R"("1000":"1"},"STK":{"Stk9":"r|1"}})";
+    const auto lines = timed([&] { return MemoryFile::LoadText(prg); });
+    EXPECT_EQ(lines.status, MemoryFile::LoadStatus::Loaded);
+    EXPECT_EQ(PrgLst[100], std::to_string((kMany - 1) / 900 * 900));
+    EXPECT_EQ(lines.ignored, 2);
+    EXPECT_EQ(MemoryFile::IgnoredWarning(lines),
+              "Some entries of the memory file could not be used and were ignored: 'PRG/1000', 'STK/Stk9'.");
+}
+
+// Deeper than the format, the whole text is refused and nothing changes; a text found unsound after some of
+// its members were applied puts them back.
+TEST_F(HostileFilesTest, TextDeeperThanTheFormatOrUnsoundOnTheWayChangesNothing) {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool memoryFileLoads;
+    };
+    const std::vector<Row> rows = {
+        {"arrays nested 100000 deep", deepArrays(kMany), false},
+        {"a million empty objects in a member", emptyObjects(10 * kMany), true},
+        // A memory file has one level more: there it is an ignored member.
+        {"an object in an object in a member", R"({"REG-05":"r|9","a":{"b":{"c":1}}})", true},
+        {"cut short after a member", R"({"REG-05":"r|9","PRG-001":"42)", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        Regs[5] = Real(3);
+        PrgLst[1] = "20";
+        const auto state = timed([&] { return StateFile::ApplyStateText(row.text); });
+        EXPECT_FALSE(state.parsed);
+        EXPECT_EQ(Regs[5], Real(3));
+        EXPECT_EQ(PrgLst[1], "20");
+        EXPECT_FALSE(timed([&] { return SettingsFile::ApplySettingsText(row.text); }).parsed);
+        const auto memory = timed([&] { return MemoryFile::LoadText(row.text); });
+        EXPECT_EQ(memory.status == MemoryFile::LoadStatus::Loaded, row.memoryFileLoads) << memory.reason;
+        EXPECT_EQ(Regs[5], Real(3));
+    }
+    EXPECT_NE(StateFile::ApplyStateText(deepArrays(3)).reason.find("nests deeper"), std::string::npos);
+    // One level of the wrong kind is a member that is ignored, as before.
+    const auto wrongKind = StateFile::ApplyStateText(R"({"REG-05":["r|9"],"REG-06":"r|2"})");
+    EXPECT_TRUE(wrongKind.parsed);
+    EXPECT_EQ(wrongKind.ignored, 1);
+    EXPECT_EQ(Regs[6], Real(2));
+}
+
+} // namespace
+
+namespace {
+
+bool quitWaiting = false;
+
+// A quit asked for while a long text is read stops the reading at once; what it had applied is put back.
+TEST_F(HostileFilesTest, AQuitDuringAReadingStopsItAndChangesNothing) {
+    JsonForm::setStopCheck([] { return quitWaiting; });
+    quitWaiting = true;
+    Regs[5] = Real(3);
+    const auto state = StateFile::ApplyStateText(repeatedMember(kMany, "REG-05"));
+    EXPECT_TRUE(state.stopped);
+    EXPECT_FALSE(state.parsed);
+    EXPECT_EQ(Regs[5], Real(3));
+    EXPECT_TRUE(SettingsFile::ApplySettingsText(unknownMembers(kMany)).stopped);
+    // A short text ends before the first look.
+    EXPECT_TRUE(StateFile::ApplyStateText(R"({"REG-05":"r|4"})").parsed);
+    quitWaiting = false;
+    EXPECT_TRUE(StateFile::ApplyStateText(repeatedMember(kMany, "REG-05")).parsed);
+    JsonForm::setStopCheck(nullptr);
+}
+
+} // namespace
