@@ -81,8 +81,8 @@ bool isMatrixEntry(const EntryName& e, const std::string& form) {
            !Matrix_Fns::TooLargeForStore(form);
 }
 
-/// The matrices of one reading, weighed as they come: once they would pass what the store holds, no more
-/// is stored and the reading is refused whole.
+/// The matrices of one reading, weighed as they come: once they would pass what the store holds, none
+/// more is stored and the reading is refused whole.
 struct MatrixWeights {
     std::map<char, int64_t> incoming;
     std::string fault;
@@ -132,7 +132,8 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
             ignore();
             return;
         }
-        if (!weights.fault.empty()) return;
+        // Every matrix is still weighed, so that the refusal names the whole count, but none is stored
+        // once the store is passed.
         weights.incoming[e.indexText[0]] = Matrix_Fns::ElementCount(*s);
         weights.fault = JsonForm::storeLimitFault(weights.incoming);
         if (weights.fault.empty()) Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);

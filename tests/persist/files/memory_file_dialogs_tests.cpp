@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -171,7 +172,12 @@ class RealDialogs : public ::testing::Test {
             poll->deleteLater();
             *seen = QDir(d->directory()).canonicalPath();
             if (!choice) return d->reject();
-            d->selectFile(*choice);
+            // Typed into the name field, as a user types a path: selectFile() leaves a focused field as
+            // it is, and the dialog would then have nothing to accept.
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(*choice);
+            else
+                d->selectFile(*choice);
             static_cast<QDialog*>(d)->accept(); // the dialog's own accept, as its Open or Save button
         });
         poll->start();
