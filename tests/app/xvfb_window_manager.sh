@@ -122,7 +122,9 @@ for way in title_bar maximise_button; do
     picture "maximise-$way"
     for _ in $(seq 50); do maximised || break; sleep 0.1; done
     maximised && fail "the window stays maximised, stretched over the screen"
-    sleep 0.6
+    # Past the half second in which the window takes word of the maximised state as the window
+    # manager's echo of this maximise.
+    sleep 1.2
     "$way"
     expect_frame is "$BEFORE" "a second maximise by $way"
     sleep 0.6
