@@ -43,10 +43,6 @@ QString SingleInstance::serverName(const QString& folder) {
     return name;
 }
 
-bool SingleInstance::owns() const {
-    return owner_;
-}
-
 SingleInstance::Claim SingleInstance::claim(const QString& folder, std::function<void()> onRaise,
                                             std::function<bool()> stop) {
     QDir().mkpath(folder);
@@ -58,7 +54,6 @@ SingleInstance::Claim SingleInstance::claim(const QString& folder, std::function
         if (lock_->error() != QLockFile::LockFailedError) return Claim::Unguarded;
         return askOwnerToRaise(name, stop) ? Claim::Raised : Claim::Refused;
     }
-    owner_ = true;
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket file left by a run that was killed would keep the name taken; the lock says it is dead.

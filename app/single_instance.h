@@ -32,8 +32,6 @@ class SingleInstance {
     /// or a kill) is taken over. As owner, onRaise is called from the event loop each time a later start asks
     /// for the window. Waiting for another owner's answer ends early once stop() holds.
     Claim claim(const QString& folder, std::function<void()> onRaise, std::function<bool()> stop = {});
-    /// True once claim() has made this run the folder's owner.
-    bool owns() const;
 
     /// The lock file's name in the data folder.
     static QString lockName();
@@ -45,5 +43,4 @@ class SingleInstance {
 
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
-    bool owner_ = false;
 };

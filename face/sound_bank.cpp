@@ -23,11 +23,7 @@ constexpr std::array<const char*, 8> kFileNames = {"Click.wav",      "ClickUp.wa
 class QtSoundEffect : public SoundEffect {
   public:
     // Qt reports a file it cannot decode itself, once, when the source is set.
-    explicit QtSoundEffect(const QString& path) {
-        // The program's own sounds are its resources (":/assets/…"), which Qt reaches as qrc: URLs.
-        effect_.setSource(path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path)
-                                               : QUrl::fromLocalFile(path));
-    }
+    explicit QtSoundEffect(const QString& path) { effect_.setSource(SoundBank::sourceUrl(path)); }
     void setVolume(float volume) override { effect_.setVolume(volume); }
     void play() override { effect_.play(); }
 

@@ -129,8 +129,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(look.text);
     const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     const QRect textRect = textArea(option.rect);
-    QString text = index.data(Qt::DisplayRole).toString();
-    if (look.elide) text = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
+    const QString text = elided(look, font, index.data(Qt::DisplayRole).toString(), option.rect);
     painter->setClipRect(option.rect);
     painter->drawText(textRect, static_cast<int>(align), text);
     if (look.dottedRightEdge) {
@@ -151,12 +150,15 @@ QFont CellDelegate::cellFont(const CellLook& look, const QStyleOptionViewItem& o
     return font;
 }
 
+QString CellDelegate::elided(const CellLook& look, const QFont& font, const QString& text,
+                             const QRect& cell) {
+    if (!look.elide) return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, textArea(cell).width());
+}
+
 QString CellDelegate::shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const CellLook look = look_(index.row(), index.column(), option.state.testFlag(QStyle::State_Selected));
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!look.elide) return text;
-    return QFontMetrics(cellFont(look, option, index))
-        .elidedText(text, Qt::ElideRight, textArea(option.rect).width());
+    return elided(look, cellFont(look, option, index), index.data(Qt::DisplayRole).toString(), option.rect);
 }
 
 QString CellDelegate::cutTextTip(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -168,14 +170,19 @@ bool CellDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyl
                              const QModelIndex& index) {
     if (e->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(e, view, option, index);
-    const QString tip = cutTextTip(option, index);
+    const QString tip = toolTipFor(option, index);
     if (tip.isEmpty()) {
         QToolTip::hideText();
         e->ignore();
     } else {
-        QToolTip::showText(e->globalPos(), textTip(tip), view->viewport(), view->visualRect(index));
+        QToolTip::showText(e->globalPos(), tip, view->viewport(), view->visualRect(index));
     }
     return true;
+}
+
+QString CellDelegate::toolTipFor(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QString tip = cutTextTip(option, index);
+    return tip.isEmpty() ? tip : textTip(tip);
 }
 
 QString textTip(const QString& text) {

@@ -101,12 +101,18 @@ class CellDelegate : public QStyledItemDelegate {
     QString shownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     /// The cell's whole text when it is drawn elided, else the empty text.
     QString cutTextTip(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    /// Hovering an elided cell shows its whole text.
+    /// Hovering a cell shows toolTipFor() its cell, and no tip when that is empty.
     bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+  protected:
+    /// The tip of a hovered cell: an elided cell's whole text.
+    virtual QString toolTipFor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
   private:
     QFont cellFont(const CellLook& look, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    /// text as a cell of that look and font draws it in cell.
+    static QString elided(const CellLook& look, const QFont& font, const QString& text, const QRect& cell);
 
     LookFn look_;
 };

@@ -343,30 +343,25 @@ void MemoryContainer::keepCurrentLineInView() {
 
 void MemoryContainer::fillRegisters() {
     std::vector<TextRow> rows;
-    if (selector_[0]->isChecked()) {
+    const int view = shownView();
+    if (view == 0) {
         rows.reserve(C::kRegCount + 1);
         for (int i = 0; i < C::kRegCount; ++i)
             rows.push_back({QString::number(i), qs(Global_Methods::DspReg(C::Regs[static_cast<size_t>(i)]))});
         rows.push_back({QStringLiteral("[ I ]"), indexRowText(C::IdxReg.re)});
-    } else {
-        for (size_t b = 1; b < selector_.size(); ++b) {
-            if (!selector_[b]->isChecked()) continue;
-            const auto it = C::Matrix.find(static_cast<char>('A' + b - 1));
-            if (it != C::Matrix.end()) {
-                const C::Mtx& m = it->second;
-                for (int64_t r = 0; r < m.rows; ++r)
-                    for (int64_t c = 0; c < m.cols; ++c)
-                        rows.push_back({QStringLiteral("%1,%2").arg(r + 1).arg(c + 1),
-                                        qs(Global_Methods::Display(m.at(r, c)))});
-            }
-            break;
+    } else if (view > 0) {
+        if (const auto it = C::Matrix.find(static_cast<char>('A' + view - 1)); it != C::Matrix.end()) {
+            const C::Mtx& m = it->second;
+            for (int64_t r = 0; r < m.rows; ++r)
+                for (int64_t c = 0; c < m.cols; ++c)
+                    rows.push_back({QStringLiteral("%1,%2").arg(r + 1).arg(c + 1),
+                                    qs(Global_Methods::Display(m.at(r, c)))});
         }
     }
     // The list stays where the user put it, so that a register can be watched while keys are pressed: a
     // refresh of the same view keeps its scroll position and the row selected with a dismissed menu.
     // Another view, or a matrix of another size, whose rows stand for other cells, is shown from its first
     // row with none selected.
-    const int view = shownView();
     const bool sameRows = view == regView_ && static_cast<int>(rows.size()) == regModel_->rowCount();
     regView_ = view;
     if (!sameRows) regSel_ = -1;

@@ -10,10 +10,10 @@
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/format.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 
 #include <QClipboard>
@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -81,18 +80,10 @@ class TapeDelegate : public CellDelegate {
   public:
     TapeDelegate(const TapeContainer* tape, LookFn look, QObject* parent)
         : CellDelegate(std::move(look), parent), tape_(tape) {}
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (e->type() != QEvent::ToolTip || !index.isValid())
-            return CellDelegate::helpEvent(e, view, option, index);
-        const QString tip = tape_->rowToolTip(index.row());
-        if (tip.isEmpty()) {
-            QToolTip::hideText();
-            e->ignore();
-        } else {
-            QToolTip::showText(e->globalPos(), tip, view->viewport(), view->visualRect(index));
-        }
-        return true;
+
+  protected:
+    QString toolTipFor(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return tape_->rowToolTip(index.row());
     }
 
   private:
@@ -254,9 +245,7 @@ void TapeContainer::Event_Open() {
     atClose_ = AtClose::LeaveAlone;
     if (File_Actions::DataFolderUsable()) {
         TapeOpening opening = openTapeFile(tapeFilePath());
-        bytes_ = 0;
-        for (const TextRow& r : opening.load.rows)
-            bytes_ += tapeRowBytes(r);
+        bytes_ = opening.load.bytes;
         model_->setRows(std::move(opening.load.rows));
         atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
         const QString kept =
@@ -309,8 +298,8 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
     if (row.c0.size() + row.c1.size() + 1 > kTapeRowMaxChars)
         row = parseTape(serializeTape({row})).rows.front();
     const qint64 rowBytes = tapeRowBytes(row);
-    qint64 bytes = bytes_;
-    if (rowsBeyondLimits(model_->rows(), bytes, 1, rowBytes) > 0) {
+    const qint64 rows = model_->rowCount();
+    if (rows > 0 && (rows + 1 > FileLimits::kTapeMaxRows || bytes_ + rowBytes > FileLimits::kTapeMaxBytes)) {
         // A full tape makes room for a tenth of its limits at once, so that the rows behind are not moved up
         // again at every new row.
         model_->removeFirstRows(static_cast<int>(rowsBeyondLimits(model_->rows(), bytes_, 1, rowBytes, 9)));

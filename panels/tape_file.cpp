@@ -60,13 +60,14 @@ size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t 
 }
 
 namespace {
-/// Keeps the newest rows within the tape's limits; false when some had to go.
-bool keepNewest(std::vector<TextRow>& rows) {
-    qint64 bytes = 0;
-    for (const TextRow& r : rows)
-        bytes += tapeRowBytes(r);
-    const size_t drop = rowsBeyondLimits(rows, bytes, 0, 0);
-    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(drop));
+/// Keeps the newest rows within the tape's limits and counts the bytes of those kept; false when some had
+/// to go.
+bool keepNewest(TapeLoad& load) {
+    load.bytes = 0;
+    for (const TextRow& r : load.rows)
+        load.bytes += tapeRowBytes(r);
+    const size_t drop = rowsBeyondLimits(load.rows, load.bytes, 0, 0);
+    load.rows.erase(load.rows.begin(), load.rows.begin() + static_cast<std::ptrdiff_t>(drop));
     return drop == 0;
 }
 } // namespace
@@ -123,7 +124,7 @@ TapeLoad loadTapeFile(const QString& path) {
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError || bytes.size() != info.size()) return {{}, f.errorString()};
     TapeLoad load = parseTape(bytes);
-    if (!keepNewest(load.rows) && load.error.isEmpty())
+    if (!keepNewest(load) && load.error.isEmpty())
         load.error = QStringLiteral("it holds more than the tape keeps, %1 rows or %2 bytes; its newest rows "
                                     "are shown")
                          .arg(FileLimits::kTapeMaxRows)

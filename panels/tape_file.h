@@ -36,7 +36,8 @@ size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t 
 /// The result of reading the tape file.
 struct TapeLoad {
     std::vector<TextRow> rows;
-    QString error; // empty when the file read cleanly (or does not exist)
+    QString error;    // empty when the file read cleanly (or does not exist)
+    qint64 bytes = 0; // the rows' share of the file, counted by loadTapeFile
 };
 
 /// The rows of a tape file's bytes: a line ends at CR LF, LF or CR; the keystroke text runs to the first

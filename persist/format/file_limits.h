@@ -42,6 +42,4 @@ constexpr int64_t kTapeFileCap = 2 * kTapeMaxBytes;
 /// prints: a damaged or hostile file cannot make every repaint and every quit measure and write megabytes.
 constexpr int64_t kTapeRowMaxChars = 4096;
 
-static_assert(kStateFileCap >= 2 * kMaxStateFileBytes && kTapeFileCap >= 2 * kTapeMaxBytes);
-
 } // namespace FileLimits

@@ -1,6 +1,7 @@
 #include "persist/format/json_form.h"
 
 #include "ground/text_util.h"
+#include "numeric/matrix_store.h"
 
 #include <cmath>
 #include <memory>
@@ -254,14 +255,6 @@ std::optional<Json> parseObject(std::string_view text, bool emptyIsObject, Parse
     return j;
 }
 
-std::optional<Json> parseStored(std::string_view text, ReadReport& report) {
-    ParseError error;
-    auto obj = parseObject(text, true, &error);
-    report.parsed = obj.has_value();
-    report.reason = obj ? std::string() : error.reason;
-    return obj;
-}
-
 const std::string* text(const Json& j) {
     return j.is_string() ? j.get_ptr<const std::string*>() : nullptr;
 }
@@ -289,11 +282,13 @@ std::optional<double> realNumber(const Json& j) {
 }
 
 std::string storeLimitFault(const std::map<char, int64_t>& incoming) {
-    int64_t total = 0;
-    for (const auto& [letter, n] : incoming)
+    // What the store holds now, less the matrices the incoming ones replace.
+    int64_t total = Matrix_Fns::storeElements();
+    for (const auto& [letter, n] : incoming) {
         total += n;
-    for (const auto& [letter, m] : Calculator::Matrix)
-        if (!incoming.count(letter)) total += static_cast<int64_t>(m.v.size());
+        if (const auto it = Calculator::Matrix.find(letter); it != Calculator::Matrix.end())
+            total -= static_cast<int64_t>(it->second.v.size());
+    }
     if (total <= Matrix_Fns::kMaxStoreElements) return "";
     return "its matrices would make " + Util::intText(total) + " elements in all, more than the " +
            Util::intText(Matrix_Fns::kMaxStoreElements) + " that the calculator keeps";

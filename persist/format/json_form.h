@@ -95,10 +95,6 @@ void setStopCheck(bool (*quitWaiting)());
 std::optional<Json> parseShaped(std::string_view text, const Shape& shape, bool emptyIsObject,
                                 ReadReport& report);
 
-/// The object a stored file's text holds (blank text is the empty object), with report.parsed and
-/// report.reason set to say whether it was one.
-std::optional<Json> parseStored(std::string_view text, ReadReport& report);
-
 /// A JSON string's text, or nullptr for any other kind.
 const std::string* text(const Json& j);
 /// A JSON true or false, or nothing for any other kind.
