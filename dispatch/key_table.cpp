@@ -2,12 +2,12 @@
 
 #include "engine/branching.h"
 #include "engine/entry.h"
-#include "ground/state.h"
 #include "engine/step_tables.h"
 #include "functions/f/complex_entry.h"
 #include "functions/f/labels_clears.h"
 #include "functions/g/program_control.h"
 #include "functions/step_table.h"
+#include "ground/state.h"
 
 #include <array>
 #include <iterator>
@@ -527,6 +527,10 @@ const Row& selectRow(const KeyBranch& branch) {
     }
     if (pendingArg && !lastFn.empty() && !isMarker(lastFn) && !Calculator::bEdit) return *pendingArg;
     return *other;
+}
+
+bool sequencePending() {
+    return !Calculator::LastFn.empty() && !isMarker(Calculator::LastFn);
 }
 
 } // namespace KeyDispatcher

@@ -105,5 +105,7 @@ const Row& selectRow(const KeyBranch& branch);
 
 /// True for the values operations leave in LastFn that are not key sequences.
 bool isMarker(std::string_view lastFn);
+/// Whether a key sequence is pending: LastFn holds more than a marker.
+bool sequencePending();
 
 } // namespace KeyDispatcher

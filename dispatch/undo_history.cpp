@@ -198,10 +198,6 @@ void closeAction(History& s) {
     keepWithinCap(s);
 }
 
-bool sequencePending() {
-    return !C::LastFn.empty() && !KD::isMarker(C::LastFn);
-}
-
 // The keys that go on with a number being keyed: the digits, CHS, EEX, ← and the point.
 bool continuesNumber(int code) {
     return (code >= 0 && code <= 9) || code == 16 || code == 26 || code == 35 || code == 48;
@@ -257,7 +253,7 @@ void keyPressed(int code) {
     History& s = h();
     if (!s.recording || s.depth > 0) return;
     if (s.open && s.byKeys && !s.run) {
-        if (sequencePending()) return;
+        if (KD::sequencePending()) return;
         if (s.number && continuesNumber(code)) return;
     }
     closeAction(s);
@@ -303,7 +299,7 @@ void keyReleased() {
         return;
     }
     if (!s.run) {
-        if (sequencePending()) return;
+        if (KD::sequencePending()) return;
         if (C::bEdit) {
             s.number = true;
             return;

@@ -3,11 +3,11 @@
 #include "engine/display.h"
 #include "engine/executor.h"
 #include "engine/face_services.h"
+#include "engine/program.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/program.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 
 #include <algorithm>
@@ -24,6 +24,12 @@ constexpr int64_t kRunSound = 2; // the effect sound at the end of a run and at 
 
 bool lineOutsideMemory() {
     return C::prgLine > C::kLastPrgLine || C::prgLine < 0;
+}
+
+/// One step of a run; a step that fails or leaves program memory stops it.
+void stepOrStop() {
+    C::ExecuteCommand();
+    if (GV::bError || lineOutsideMemory()) C::Key31();
 }
 
 void stopSequence() {
@@ -48,8 +54,7 @@ void runFast() {
     int stepsPerRead = 1;
     int stepsUntilRead = 1;
     while (!C::bPause && C::bPrgRun) {
-        C::ExecuteCommand();
-        if (GV::bError || lineOutsideMemory()) C::Key31();
+        stepOrStop();
         if (--stepsUntilRead > 0) continue;
         const int64_t nowMs = host.nowMs();
         if (nowMs - startMs >= kFastTickBudgetMs) break;
@@ -137,9 +142,8 @@ int64_t RunSteps(int64_t maxSteps) {
         const C::ProgramFreeze frozen;
         const C::DisplayDeferral deferred;
         while (!C::bPause && C::bPrgRun && steps < maxSteps) {
-            C::ExecuteCommand();
+            stepOrStop();
             ++steps;
-            if (GV::bError || lineOutsideMemory()) C::Key31();
         }
     }
 }

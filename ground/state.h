@@ -95,8 +95,6 @@ class RandomSource {
     double seed() const { return seed_; }
     /// The next number, in [0, 1) with 53 random bits.
     double next();
-    /// The numbers drawn since the seed was last set: with the seed, where the sequence stands.
-    uint64_t draws() const { return draws_; }
     /// The same seed (bit for bit) and the same place in the sequence.
     bool operator==(const RandomSource& other) const;
 

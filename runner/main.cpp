@@ -209,9 +209,7 @@ struct Press {
 std::optional<std::string> keyPresses(const std::string& keys, std::vector<Press>& out) {
     for (const std::string& name : KeyNames::Split(keys)) {
         Press p{0, -1, name};
-        if (name.size() == 1 && Util::isDigit(name[0])) {
-            p.index = keyIndexOf(name[0] - '0');
-        } else if (const KeyNames::KeyName* k = KeyNames::Find(name)) {
+        if (const KeyNames::KeyName* k = KeyNames::Find(name)) {
             p.shift = k->shift;
             p.index = keyIndexOf(k->key);
         }
@@ -224,10 +222,6 @@ std::optional<std::string> keyPresses(const std::string& keys, std::vector<Press
 void press(int index) {
     KeyDispatcher::kbdDown(index);
     KeyDispatcher::kbdUp(index);
-}
-
-bool prefixPending() {
-    return !C::LastFn.empty() && !KeyDispatcher::isMarker(C::LastFn);
 }
 
 } // namespace
@@ -276,7 +270,7 @@ int main(int argc, char** argv) {
             if ((C::LastFn == "42" || C::LastFn == "43") && C::LastFn != shiftCode)
                 return fail("--keys: '" + p.name + "' is not on the " + (C::LastFn == "42" ? "f" : "g") +
                             " layer");
-            if (!prefixPending() && !(letter && C::bUser)) press(keyIndexOf(p.shift));
+            if (!KeyDispatcher::sequencePending() && !(letter && C::bUser)) press(keyIndexOf(p.shift));
         }
         press(p.index);
         if (C::bPrgRun) {

@@ -178,8 +178,8 @@ std::string StepFault(std::string_view step) {
     const ArgRule* rule = row ? ruleOf(row->code) : nullptr;
     if (!rule) return "no such step";
     if (!(argumentClass(arg) & rule->args)) {
-        const bool label = row->arg == StepTables::ArgForm::Branch || row->code == "42|21|#" ||
-                           row->code == "42|10|#" || row->code == "42|20|#";
+        // The rows that take a label (GTO, GSB, LBL, SOLVE, ∫) are those whose arguments are a label's.
+        const bool label = (rule->args & ~kIndexArg) == kLabel;
         return (label ? "no label " : "no argument ") + std::string(arg);
     }
     return "";
