@@ -30,6 +30,13 @@ using HostileFiles::unknownMembers;
 // the readers' benchmark.
 constexpr auto kBound = std::chrono::seconds(5);
 constexpr int kMany = 100000;
+// The million empty objects alone take about five seconds under the address sanitizer on a loaded machine,
+// so that build reads a tenth of them; a reader that searched what it had read would still take minutes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyObjects = kMany;
+#else
+constexpr int kManyObjects = 10 * kMany;
+#endif
 
 using HostileFilesTest = TestSupport::EngineTest;
 
@@ -93,7 +100,7 @@ TEST_F(HostileFilesTest, TextDeeperThanTheFormatOrUnsoundOnTheWayChangesNothing)
     };
     const std::vector<Row> rows = {
         {"arrays nested 100000 deep", deepArrays(kMany), false},
-        {"a million empty objects in a member", emptyObjects(10 * kMany), true},
+        {"a million empty objects in a member", emptyObjects(kManyObjects), true},
         // A memory file has one level more: there it is an ignored member.
         {"an object in an object in a member", R"({"REG-05":"r|9","a":{"b":{"c":1}}})", true},
         {"cut short after a member", R"({"REG-05":"r|9","PRG-001":"42)", false},
