@@ -245,7 +245,12 @@ void MainWindow::fitMaximised() {
     // The sizes the window manager reports on its way out of the maximised state (the maximised one, the
     // one from before) are not drags: they are passed over until the size asked for here arrives.
     settling_ = true;
-    QTimer::singleShot(kSettleMs, this, [this] { settling_ = false; });
+    // The window is at rest where this left it once the settling ends, even when no later move or resize
+    // comes to say so: else the next maximise would take a placement from before this one as its way back.
+    QTimer::singleShot(kSettleMs, this, [this] {
+        settling_ = false;
+        noteSettled();
+    });
 }
 
 void MainWindow::closeForQuit() {
