@@ -193,6 +193,10 @@ void MainWindow::keepOnScreen() {
         GV::scrScale = fit;
         UpdateLayout();
     }
+    moveInside();
+}
+
+void MainWindow::moveInside() {
     const WindowLayout::Chrome c = chrome();
     // The size the layout asked for: the window manager may not have applied it yet.
     const WindowLayout::Rect frame{x(), y(), laidOut_.width() + c.w, laidOut_.height() + c.h};
@@ -247,8 +251,11 @@ void MainWindow::fitMaximised() {
     settling_ = true;
     // The window is at rest where this left it once the settling ends, even when no later move or resize
     // comes to say so: else the next maximise would take a placement from before this one as its way back.
+    // By then the frame the window manager gives back has arrived too: a place computed while the frame
+    // still had a maximised window's missing borders may stand a border's width off the work area.
     QTimer::singleShot(kSettleMs, this, [this] {
         settling_ = false;
+        moveInside();
         noteSettled();
     });
 }

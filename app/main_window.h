@@ -56,6 +56,9 @@ class MainWindow : public QMainWindow {
     MainMenuBar* mainMenuBar() const { return menuBar_; }
     /// The size of the window's content (the window less its menu bar).
     QSize contentSize() const;
+    /// True while the window is still taking what a maximise (or its undoing) gave it: the sizes the window
+    /// manager reports meanwhile are not the user's.
+    bool settling() const { return settling_; }
 
     /// What closing the window asks for: the application's quit (the window stays until that closes it).
     void setCloseRequest(std::function<void()> request) { closeRequest_ = std::move(request); }
@@ -93,6 +96,8 @@ class MainWindow : public QMainWindow {
     };
     Placement placementNow() const;
     void noteSettled();
+    /// Moves a window that reaches past the work area's edges inside it, keeping its size.
+    void moveInside();
     void fitMaximised();
     void keyboardBackSoon();
     void keyboardBack();

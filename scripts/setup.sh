@@ -29,10 +29,28 @@ ensure_packages() {
     fi
 }
 
-build_tree() { # dir, extra cmake args...
+configure_tree() { # dir, extra cmake args...
     local dir="$1"; shift
     # Configured every time (a second or two): a layer folder that appeared since the last run is only
     # picked up by a new configure step.
     cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
-    cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+build_tree() { # dir, extra cmake args...: configures and builds every target
+    configure_tree "$@"
+    cmake --build "$ROOT/$1" -j "$JOBS"
+}
+
+# Runs a phase of the script and prints one line with its name and how long it took; a phase that fails
+# says so and ends the script with its status.
+phase() { # name, command...
+    local name="$1"; shift
+    local start=$SECONDS status=0
+    "$@" || status=$?
+    if [ "$status" -eq 0 ]; then
+        printf '== %s: %d s\n' "$name" $((SECONDS - start))
+    else
+        printf '== %s: FAILED (status %d) after %d s\n' "$name" "$status" $((SECONDS - start))
+        exit "$status"
+    fi
 }

@@ -17,7 +17,6 @@
 #include "tests/support/keystrokes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -56,15 +55,14 @@ std::vector<std::string> slowFunction(const std::string& label, Body body,
     return p;
 }
 
-// Times the quit's save from start() on while it lives, and checks the state the save finds.
+// Counts the engine's looks for an abort from start() to the quit's save while it lives, and checks the
+// state the save finds.
 class SaveWatch {
   public:
-    explicit SaveWatch(std::function<void()> atSave = {}) : atSave_(std::move(atSave)) {
+    explicit SaveWatch(const std::atomic<int>& polls, std::function<void()> atSave = {})
+        : polls_(polls), atSave_(std::move(atSave)) {
         LayerLinks::links().saveAtQuit = [this] {
-            savedAfterMs =
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-                    .count() -
-                startMs_.load();
+            savedAfterPolls = polls_ - startPolls_;
             if (atSave_) atSave_();
             return save_();
         };
@@ -74,18 +72,19 @@ class SaveWatch {
     SaveWatch& operator=(const SaveWatch&) = delete;
 
     /// From any thread.
-    void start() {
-        startMs_ =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    }
-    int64_t savedAfterMs = -1;
+    void start() { startPolls_ = polls_.load(); }
+    int savedAfterPolls = -1;
 
   private:
-    using Clock = std::chrono::steady_clock;
+    const std::atomic<int>& polls_;
     std::function<void()> atSave_;
     std::function<QStringList()> save_ = LayerLinks::links().saveAtQuit;
-    std::atomic<int64_t> startMs_{0};
+    std::atomic<int> startPolls_{0};
 };
+
+// An abort or a quit acts at the engine's next look for one, or the one after when it came just after a
+// look: never later, however long the steps between two looks take on a loaded machine.
+constexpr int kLooksToAct = 2;
 
 struct Outcome {
     double x = 0;
@@ -346,12 +345,12 @@ TEST_F(BusyInput, AKeyOfTheFaceOrOfTheComputerKeyboardStillAborts) {
         SCOPED_TRACE(key.what);
         QTest::qWait(120); // the abort that ended the last run is over
         prepare(program);
-        QElapsedTimer clock;
+        int pollsAtPress = 0;
         const Outcome r = keyIn("1 ENTER 2 f / A", [&] {
-            clock.start();
+            pollsAtPress = host.abortPolls;
             key.press(*this);
         });
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LE(host.abortPolls - pollsAtPress, kLooksToAct) << "the key ends the search at once";
         EXPECT_TRUE(r.inputWhileBusy);
         EXPECT_EQ(r.errMsg, "Function does not return.");
         EXPECT_EQ(std::vector<std::string>(r.program.begin(), r.program.begin() + ptrdiff_t(program.size())),
@@ -381,7 +380,7 @@ TEST_F(BusyInput, AQuitMeanwhileEndsTheOperationSavesAndQuitsAtOnce) {
         prepare(program);
         C::prgLine = 17;
         QFile::remove(path("Memory.txt"));
-        SaveWatch watch([] {
+        SaveWatch watch(host.abortPolls, [] {
             EXPECT_FALSE(C::bBusy);
             EXPECT_EQ(C::prgLine, 17); // the context is back
         });
@@ -391,8 +390,8 @@ TEST_F(BusyInput, AQuitMeanwhileEndsTheOperationSavesAndQuitsAtOnce) {
         });
         EXPECT_TRUE(r.inputWhileBusy);
         EXPECT_TRUE(app->quitting());
-        EXPECT_GE(watch.savedAfterMs, 0);
-        EXPECT_LT(watch.savedAfterMs, 1000);
+        EXPECT_GE(watch.savedAfterPolls, 0);
+        EXPECT_LE(watch.savedAfterPolls, kLooksToAct);
         EXPECT_NE(contents("Memory.txt"), QByteArray("<missing>"));
         EXPECT_FALSE(C::bBusy);
         EXPECT_FALSE(C::bQuitPending);
@@ -408,7 +407,7 @@ TEST_F(BusyInput, ASignalEndsEvenAFunctionThatNeverLetsEventsIn) {
     prepare({"42|21|11", "22|11"});
     C::evalStepBudget = 100'000'000;
     ASSERT_TRUE(SignalQuit::install([&] { app->requestQuit(App::QuitFrom::Signal); }));
-    SaveWatch watch;
+    SaveWatch watch(host.abortPolls);
     std::thread killer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         watch.start();
@@ -418,8 +417,11 @@ TEST_F(BusyInput, ASignalEndsEvenAFunctionThatNeverLetsEventsIn) {
     killer.join();
     SignalQuit::install({});
     EXPECT_TRUE(app->quitting());
-    EXPECT_GE(watch.savedAfterMs, 0);
-    EXPECT_LT(watch.savedAfterMs, 1000);
+    EXPECT_GE(watch.savedAfterPolls, 0);
+    // The signal is sent from another thread and reaches the process a moment later, in which the engine
+    // may look a few more times; the budget alone would have ended it after some 97,000 looks.
+    constexpr int kLooksWhileTheSignalArrives = 100;
+    EXPECT_LE(watch.savedAfterPolls, kLooksWhileTheSignalArrives);
     EXPECT_FALSE(C::bBusy);
 }
 

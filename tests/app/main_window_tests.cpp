@@ -171,9 +171,9 @@ TEST_F(MainWindowTest, ASecondMaximiseGivesBackTheWindowFromBefore) {
     const QRect before = window()->frameGeometry();
     const auto maximise = [this] {
         window()->setWindowState(Qt::WindowMaximized);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->isMaximized(); }));
-        // Past the time in which the window takes what it was given.
-        QTest::qWait(700);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->isMaximized(); }, 10000));
+        // The window has taken what it was given.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window()->settling(); }, 10000));
     };
     maximise();
     const double fitted = GV::scrScale;

@@ -32,18 +32,21 @@ class PersistenceEndToEnd : public ShellTest::DataFolderShell {
         EXPECT_EQ(C::Matrix['A'].rows, 2);
         EXPECT_EQ(C::Matrix['A'].cols, 3);
     }
-    /// Starts the real application on the same data folder and ends it with SIGTERM once it is up. A signal
-    /// that comes before the application has installed its handler ends it at once; that run is tried again
-    /// with a longer wait.
-    bool runApplicationUntilSigterm() {
-        for (int waitMs = 300; waitMs <= 4800; waitMs *= 2) {
+    /// Starts the real application on the same data folder and ends it with SIGTERM, until a run ends with
+    /// status 0 having rewritten Memory.txt. A signal that comes while the application is still opening
+    /// ends it at once without a save (the quit must not overwrite what it has not read); that run is tried
+    /// again with a longer wait, so that a slow or loaded machine only takes more tries.
+    bool runApplicationUntilItRewritesMemory() {
+        const QByteArray before = memory();
+        for (int waitMs = 300; waitMs <= 19200; waitMs *= 2) {
             QProcess proc;
             startApplication(proc);
             if (!proc.waitForStarted(kProcessTimeoutMs)) return false;
             QTest::qWait(waitMs);
             proc.terminate();
             if (!proc.waitForFinished(kProcessTimeoutMs)) return false;
-            if (proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0) return true;
+            if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) return false;
+            if (memory() != before) return true;
         }
         return false;
     }
@@ -65,7 +68,7 @@ TEST_F(PersistenceEndToEnd, AProgramAndAMatrixKeyedInSurviveRestartsOfTheApplica
     edited.chop(1);
     edited += R"(,"REG-7":"r|5"})";
     put("Memory.txt", edited);
-    ASSERT_TRUE(runApplicationUntilSigterm());
+    ASSERT_TRUE(runApplicationUntilItRewritesMemory());
     const QByteArray rewritten = memory();
     EXPECT_TRUE(rewritten.contains(R"("REG-07":"r|+5.0E+00|+0.0E+00")"));
     EXPECT_FALSE(rewritten.contains(R"("REG-7")"));

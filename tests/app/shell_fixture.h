@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +42,13 @@ class RecordingHost : public QtHost {
     }
     void printKey(std::string_view keys, std::string_view display) override {
         rows.push_back({std::string(keys), std::string(display)});
+    }
+    /// How often a busy engine has asked whether to stop: the measure of how soon an abort or a quit acts,
+    /// which holds on a loaded machine as the wall clock does not. Read from any thread.
+    std::atomic<int> abortPolls{0};
+    bool abortRequested() override {
+        ++abortPolls;
+        return QtHost::abortRequested();
     }
     /// The sound numbers played, in order.
     std::vector<int64_t> soundNumbers() const {

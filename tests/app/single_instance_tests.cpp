@@ -26,7 +26,7 @@ constexpr int kQuitWithinMs = 1000;
 const QByteArray kMemory = R"({"PRG-001":"42|21|11","REG-05":"r|111|0"})";
 const QByteArray kTape = "2\t+2.0000\r\n";
 // What a write ended by a kill leaves: only the folder's owner may remove it.
-const QString kLeftover = QStringLiteral("Settings.txt.Xk3Pq9");
+const QString kLeftover = QStringLiteral(".Settings.txt.t3k-save-Xk3Pq9");
 
 class SingleInstanceTest : public ShellTest::DataFolderShell {
   protected:

@@ -257,24 +257,25 @@ TEST_F(QuitTest, ASignalClosesAnOpenModalBoxAndQuits) {
     };
     open();
     QTimer::singleShot(50, [this] { app->requestQuit(App::QuitFrom::Signal); });
-    // Should the box stay, this closes it, so that the test fails instead of waiting for ever.
+    // Should a box stay, this closes it and says so, so that the test fails instead of waiting for ever.
+    int closedByWatchdog = 0;
     QTimer watchdog;
     watchdog.setInterval(3000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    QObject::connect(&watchdog, &QTimer::timeout, [&closedByWatchdog] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            w->close();
+            ++closedByWatchdog;
+        }
     });
     watchdog.start();
-    QElapsedTimer shown;
-    shown.start();
     host.QtHost::messageBox("A box the user has not closed");
-    EXPECT_LT(shown.elapsed(), 1000);
+    EXPECT_EQ(closedByWatchdog, 0) << "the signal closes the box";
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(app->quitting());
     EXPECT_FALSE(window()->isVisible());
-    shown.restart();
     host.QtHost::messageBox("A box asked for after the signal");
     host.QtHost::errorBox("Error", "after the signal");
-    EXPECT_LT(shown.elapsed(), 1000);
+    EXPECT_EQ(closedByWatchdog, 0) << "no box is shown once the quit has begun";
 }
 
 /// A host whose boxes run a check while they are "shown".

@@ -14,6 +14,7 @@
 #include "ground/state.h"
 #include "functions/f/eval.h"
 #include "tests/dispatch/dispatch_fixture.h"
+#include "tests/support/test_size.h"
 
 #include <cstdint>
 #include <random>
@@ -27,7 +28,8 @@ using namespace Calculator;
 namespace GV = Global_Variables;
 namespace KD = KeyDispatcher;
 
-constexpr int kPresses = 1'000'000;
+// A million with T3K_SOAK=1; by default enough to pass through every key and sequence many times.
+const int kPresses = TestSize::rounds(1'000'000, 40'000);
 constexpr int kTicksBetweenPresses = 20;
 constexpr int kClearRecorderEvery = 1000;
 constexpr int64_t kSoakEvalBudget = 2000;
@@ -66,6 +68,7 @@ struct EvalBudget {
 
 TEST_F(DispatchTest, AMillionRandomKeysKeepTheCalculatorConsistent) {
     const Known known;
+    SCOPED_TRACE("seed " + std::to_string(kSeed) + ", " + std::to_string(kPresses) + " presses");
     std::mt19937_64 rng(kSeed);
     auto below = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
     const int favoured[] = {indexOf("f"),   indexOf("g"),   indexOf("STO"), indexOf("RCL"), indexOf("GTO"),

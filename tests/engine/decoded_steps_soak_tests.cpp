@@ -15,6 +15,7 @@
 #include "ground/text_util.h"
 #include "functions/g/rtn.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/test_size.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +32,7 @@ using namespace Calculator;
 namespace GV = Global_Variables;
 namespace ST = Calculator::StepTables;
 
-constexpr int kPrograms = 800;
+const int kPrograms = TestSize::rounds(800, 100);
 constexpr int kMaxSteps = 120;
 constexpr int kProgramLines = 24;
 
@@ -317,10 +318,10 @@ TEST_F(DecodedStepsSoak, DecodedExecutorLeavesTheStateOfTheTextReferenceAfterEve
         const auto seed = static_cast<uint64_t>(p) * 7919 + 17;
         const std::vector<Snapshot> reference = run(seed, false, tables);
         const std::vector<Snapshot> decoded = run(seed, true, tables);
-        ASSERT_EQ(decoded.size(), reference.size()) << "program " << p;
+        ASSERT_EQ(decoded.size(), reference.size()) << "program " << p << " (seed " << seed << ")";
         for (size_t i = 0; i < decoded.size(); ++i) {
             const std::string d = decoded[i].differenceFrom(reference[i]);
-            ASSERT_EQ(d, "") << "program " << p << ", step " << i;
+            ASSERT_EQ(d, "") << "program " << p << " (seed " << seed << "), step " << i;
         }
         steps += static_cast<int64_t>(decoded.size());
     }

@@ -13,6 +13,7 @@
 #include "engine/step_tables.h"
 #include "ground/text_util.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/test_size.h"
 
 #include <cfloat>
 #include <cmath>
@@ -29,7 +30,7 @@ namespace GV = Global_Variables;
 namespace ST = Calculator::StepTables;
 
 // About six seconds in the sanitizer build, two in a plain debug one.
-constexpr int kRounds = 15000;
+const int kRounds = TestSize::rounds(15000, 3000);
 constexpr int kMaxStepsPerRound = 6;
 constexpr int64_t kMaxMatrixSide = 6;
 constexpr size_t kMaxMatrixElements = 1000000;

@@ -11,6 +11,7 @@
 #include "ground/globals.h"
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/test_size.h"
 
 #include <cmath>
 #include <limits>
@@ -385,7 +386,7 @@ void expectStateIntact() {
 }
 
 TEST_F(ExecutorTest, RandomProgramsNeverBreakTheState) {
-    constexpr int kRounds = 2500;
+    const int kRounds = TestSize::rounds(2500, 500);
     constexpr int kStepsPerRound = 80;
     constexpr int kListingsPerRound = 120;
     const double inf = std::numeric_limits<double>::infinity();

@@ -139,20 +139,24 @@ TEST_F(RefreshTest, OverflowBlinksInQuarterSecondPhasesUntilTheFlagClears) {
     face->UpdateDisplay();
     EXPECT_TRUE(face->OverFlowTimer()->isActive());
     EXPECT_EQ(shown(face), "ANGLE SEQ DISPLAY"); // the refresh hides F for "42|7" ...
-    QTest::qWait(1130);
-    // The dark phase starts a full period after the refresh; then the phases alternate every 250 ms.
-    ASSERT_GE(phases.changes.size(), 4u);
+    // The dark phase starts a full period after the refresh; then the phases alternate, one a tick. Qt may
+    // fire a coarse timer up to 5 % early, and late by any amount on a loaded machine: the period is the
+    // timer's own, and what was seen is bounded below only.
+    constexpr int kBlinkMs = 250;
+    EXPECT_EQ(face->OverFlowTimer()->interval(), kBlinkMs);
+    ASSERT_TRUE(waitFor([&] { return phases.changes.size() >= 4; }, 10000));
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(phases.changes[i].second, i % 2 == 1);
-        EXPECT_NEAR(static_cast<double>(phases.changes[i].first), 250.0 * static_cast<double>(i + 1), 100.0);
+        const qint64 since = i == 0 ? 0 : phases.changes[i - 1].first;
+        EXPECT_GE(static_cast<double>(phases.changes[i].first - since), 0.95 * kBlinkMs);
     }
-    ASSERT_TRUE(waitFor([&] { return !face->lblAngle()->isHidden(); }, 400));
+    ASSERT_TRUE(waitFor([&] { return !face->lblAngle()->isHidden(); }, 10000));
     EXPECT_EQ(shown(face), "F ANGLE SEQ DISPLAY"); // ... the blink's lit phase shows it
 
-    ASSERT_TRUE(waitFor([&] { return face->lblAngle()->isHidden(); }, 400));
+    ASSERT_TRUE(waitFor([&] { return face->lblAngle()->isHidden(); }, 10000));
     C::bFlag[9] = false; // cleared while dark: the next tick lights the face and ends the blink
-    EXPECT_TRUE(waitFor([&] { return !face->OverFlowTimer()->isActive(); }, 400));
+    EXPECT_TRUE(waitFor([&] { return !face->OverFlowTimer()->isActive(); }, 10000));
     EXPECT_EQ(shown(face), "F ANGLE SEQ DISPLAY");
     EXPECT_EQ(activeTimers(), 0);
 }
@@ -164,7 +168,7 @@ TEST_F(RefreshTest, OverflowInProgramModeDoesNotBlink) {
     face->lblAngle()->installEventFilter(&phases);
     face->UpdateDisplay();
     EXPECT_TRUE(face->OverFlowTimer()->isActive());
-    EXPECT_TRUE(waitFor([&] { return !face->OverFlowTimer()->isActive(); }, 400));
+    EXPECT_TRUE(waitFor([&] { return !face->OverFlowTimer()->isActive(); }, 10000));
     EXPECT_TRUE(phases.changes.empty());
     EXPECT_EQ(shown(face), "ANGLE SEQ PRGM DISPLAY");
     EXPECT_EQ(activeTimers(), 0);
@@ -182,7 +186,7 @@ TEST_F(RefreshTest, AnOffCalculatorIgnoresTheBlinkUntilSwitchedOn) {
     C::bFlag[9] = false;
     face->UpdateDisplay();
     EXPECT_EQ(shown(face), "ANGLE SEQ DISPLAY");
-    EXPECT_TRUE(waitFor([&] { return activeTimers() == 0; }, 400));
+    EXPECT_TRUE(waitFor([&] { return activeTimers() == 0; }, 10000));
 }
 
 } // namespace

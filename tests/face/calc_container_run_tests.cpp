@@ -9,6 +9,7 @@
 #include "tests/face/face_fixture.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -24,7 +25,11 @@ using FaceTestSupport::FaceTest;
 
 constexpr std::string_view kRunning = "  RUNNIN9  ";
 constexpr int kTickMs = 100;
-constexpr int kSlackMs = 100; // a busy test machine
+constexpr int kPauseMs = 2000;
+// Qt may fire a coarse timer up to 5 % early; late it may be by any amount on a loaded machine, so the
+// periods are checked as the timers' own intervals, with a lower bound on what was seen, and a stop "within
+// a tick" is counted in the run timer's ticks, not in milliseconds.
+constexpr double kEarliest = 0.95;
 
 class RunTimerTest : public FaceTest {
   protected:
@@ -78,12 +83,12 @@ TEST_F(RunTimerTest, ALoopShowsTheBlinkingRunningTextAndAKeyStopsItWithinATick) 
     EXPECT_GE(visible, 2);
     EXPECT_TRUE(C::bPrgRun);
 
-    QElapsedTimer clock;
-    clock.start();
+    EXPECT_EQ(face->RSTimer()->interval(), kTickMs);
+    QSignalSpy ticks(face->RSTimer(), &QTimer::timeout);
     pressAKey();
     const int refreshes = host.refreshes;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !face->RSTimer()->isActive(); }, 1000));
-    EXPECT_LE(clock.elapsed(), kTickMs + kSlackMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !face->RSTimer()->isActive(); }, 10000));
+    EXPECT_LE(ticks.count(), 1) << "the next tick stops the run";
     EXPECT_TRUE(face->displayVisible());
     EXPECT_EQ(effectSounds(), 1);
     EXPECT_EQ(host.refreshes, refreshes + 1); // the stop redraws the face
@@ -94,20 +99,17 @@ TEST_F(RunTimerTest, ALoopShowsTheBlinkingRunningTextAndAKeyStopsItWithinATick) 
 TEST_F(RunTimerTest, AFastEndlessLoopStillAnswersAKeyWithinATick) {
     Settings_Vars::bFast = true;
     start(kLoop);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 pressedAt = -1;
+    QSignalSpy ticks(face->RSTimer(), &QTimer::timeout);
+    int ticksAtPress = -1;
     constexpr int kPressAfterMs = 300;
     QTimer::singleShot(kPressAfterMs, [&] {
-        pressedAt = clock.elapsed();
+        ticksAtPress = static_cast<int>(ticks.count());
         pressAKey();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !face->RSTimer()->isActive(); }, 3000));
-    const qint64 stoppedAt = clock.elapsed();
-    ASSERT_GE(pressedAt, kPressAfterMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !face->RSTimer()->isActive(); }, 10000));
+    ASSERT_GE(ticksAtPress, 1) << "the loop ran ticks before the press";
     // The press waits at most for the tick under way; the stop comes at the next tick.
-    EXPECT_LE(pressedAt - kPressAfterMs, kTickMs);
-    EXPECT_LE(stoppedAt - pressedAt, kTickMs + kSlackMs);
+    EXPECT_LE(ticks.count() - ticksAtPress, 1);
     EXPECT_GT(std::max(C::Stk[C::kX].re, C::Stk[C::kY].re), 1000); // the sum: it did run fast meanwhile
     EXPECT_EQ(effectSounds(), 1);
     EXPECT_TRUE(showsDspLine());
@@ -131,8 +133,9 @@ TEST_F(RunTimerTest, PseHoldsTheValueForTwoSecondsAndTheRunGoesOn) {
         EXPECT_TRUE(face->RSTimer()->isActive()); // ticking, doing nothing
         EXPECT_EQ(effectSounds(), 1);
 
-        ASSERT_TRUE(QTest::qWaitFor([] { return !C::bPause; }, 3000));
-        EXPECT_NEAR(static_cast<double>(paused.elapsed()), 2000.0, 200.0);
+        EXPECT_EQ(face->PSETimer()->interval(), kPauseMs);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !C::bPause; }, 10000));
+        EXPECT_GE(static_cast<double>(paused.elapsed()), kEarliest * kPauseMs);
         EXPECT_EQ(*face->dspPic(), runningPicture);
         EXPECT_FALSE(face->PSETimer()->isActive());
 

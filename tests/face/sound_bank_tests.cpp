@@ -184,14 +184,22 @@ TEST_F(SoundBankTest, RealSoundObjectsPlayOrStaySilentWithoutAudioDevice) {
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("not a sound at all");
     }
-    SoundBank bank(folder()); // the Qt Multimedia loader
+    // The Qt Multimedia loader, watched: each number's file is opened once, a good and a bad file alike,
+    // and the real objects play (or stay silent without an audio device) without failing.
+    QStringList opened;
+    SoundBank bank(folder(), [&opened](const QString& path) {
+        opened << QFileInfo(path).fileName();
+        auto effect = SoundBank::qtLoader()(path);
+        EXPECT_NE(effect, nullptr) << path.toStdString();
+        return effect;
+    });
     bank.play(0, 50);
     bank.play(-1, 50);
     QTest::qWait(300); // loading and playing run in the event loop
     bank.play(0, 100);
     bank.play(-1, 100);
     QTest::qWait(50);
-    SUCCEED();
+    EXPECT_EQ(opened, QStringList({"Click.wav", "Error.wav"}));
 }
 
 } // namespace

@@ -111,13 +111,19 @@ TEST(SpeechQueue, WithoutAnyEngineEveryTextIsDroppedAndNoEngineIsSoughtAgain) {
 }
 
 TEST(SpeechQueue, RealSpeechEngineSpeaksOrStaysSilentWithoutFailing) {
-    SpeechQueue queue; // Qt TextToSpeech with the system's offline engine, if any
+    // Qt TextToSpeech with the system's offline engine, if any: the engine is sought once, and every text
+    // is either spoken in turn or dropped when the engine has no output, so the queue always runs empty.
+    int sought = 0;
+    SpeechQueue queue([&sought] {
+        ++sought;
+        return SpeechQueue::qtEngine()();
+    });
     queue.speak(QStringLiteral("one"));
     queue.speak(QStringLiteral("two"));
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue.pending() == 0; }, 30000));
     queue.speak(QStringLiteral("three"));
-    QTest::qWait(100);
-    SUCCEED();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue.pending() == 0; }, 30000));
+    EXPECT_EQ(sought, 1);
 }
 
 } // namespace

@@ -145,8 +145,12 @@ TEST_F(StepTable, DecodingFollowsTheShapeOfTheCode) {
         SCOPED_TRACE(c.text);
         const ST::Decoded d = index.decode(c.text);
         EXPECT_EQ(d.kind, c.kind);
-        if (c.kind != Kind::Empty && c.kind != Kind::Refused) EXPECT_EQ(d.advance, c.advance);
-        if (d.hasArg) EXPECT_EQ(std::string_view(c.text).substr(d.argPos, d.argLen), c.argument);
+        if (c.kind != Kind::Empty && c.kind != Kind::Refused) {
+            EXPECT_EQ(d.advance, c.advance);
+        }
+        if (d.hasArg) {
+            EXPECT_EQ(std::string_view(c.text).substr(d.argPos, d.argLen), c.argument);
+        }
         if (*c.sameHandlerAs) {
             const ST::StepDef* row = index.find(c.sameHandlerAs);
             ASSERT_NE(row, nullptr);

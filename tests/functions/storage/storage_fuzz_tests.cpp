@@ -10,6 +10,7 @@
 #include "functions/storage/sto_rcl_matrix.h"
 #include "functions/storage/user_elements.h"
 #include "tests/functions/storage/storage_test.h"
+#include "tests/support/test_size.h"
 
 #include <cfloat>
 #include <cmath>
@@ -135,7 +136,7 @@ std::string storeFault() {
 class StorageFuzzTest : public StorageFixture {};
 
 TEST_F(StorageFuzzTest, RandomStorageFormsNeverCorruptTheState) {
-    constexpr int kIterations = 300'000;
+    const int kIterations = TestSize::rounds(300'000, 60'000);
     Fuzzer f(20240611);
     for (int n = 0; n < kIterations; ++n) {
         f.shuffleState();

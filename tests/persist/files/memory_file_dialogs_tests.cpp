@@ -10,7 +10,6 @@
 #include "tests/persist/files/data_folder_fixture.h"
 #include "tests/support/hostile_files.h"
 
-#include <QElapsedTimer>
 
 #include <sys/stat.h>
 
@@ -217,17 +216,15 @@ TEST_F(RealDialogs, OpenInTheFolderLastUsedOrElseTheHomeFolder) {
     EXPECT_EQ(seen(), canonical(chosenB)) << "the open dialog opens where the last file was saved";
 }
 
-// File > Open of a file of 150,000 members a memory file does not have: it loads at once, and the one
-// warning names the first few of them and counts the rest. A pipe chosen in the dialog is refused.
+// File > Open of a file of 150,000 members a memory file does not have: it loads (how the readers' work
+// grows with such a text is the core's test, their speed the benchmark's), and the one warning names the
+// first few of them and counts the rest. A pipe chosen in the dialog is refused.
 TEST_F(MemoryFileDialogs, ManyUnknownMembersLoadAtOnceAndTheWarningNamesThem) {
     constexpr int kUnknown = 150000;
     put("Many.t3k",
         QByteArray::fromStdString(HostileFiles::unknownMembers(kUnknown, R"("REG":{"R5":"r|7"})")));
     chooser.openAnswer = path("Many.t3k");
-    QElapsedTimer took;
-    took.start();
     File_Actions::MemoryLoad();
-    EXPECT_LT(took.elapsed(), 5000) << "a generous bound: the readers' benchmark has the figure";
     EXPECT_EQ(Regs[5], Real(7));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Some entries of the memory file could not be used and "
                                                       "were ignored: 'Z0', 'Z1', 'Z2', 'Z3', 'Z4' and 149995 "

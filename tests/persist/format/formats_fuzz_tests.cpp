@@ -11,6 +11,7 @@
 #include "ground/state.h"
 #include "numeric/matrix_store.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/test_size.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 using JsonForm::Json;
 
-constexpr int kInputsPerReader = 350'000;
+const int kInputsPerReader = TestSize::rounds(350'000, 15'000);
 // Writing the whole state back is the costly check; it runs on every this many inputs.
 constexpr int kWriteBackEvery = 256;
 
@@ -163,13 +164,16 @@ void expectSoundState(bool writeBack) {
     ASSERT_TRUE(Settings_Vars::nDecs >= 0 && Settings_Vars::nDecs <= 15);
     ASSERT_TRUE(std::isfinite(Global_Variables::scrScale));
     // Whatever was read, the next quit writes files that read back.
-    if (writeBack) ASSERT_TRUE(JsonForm::parseObject(StateFile::StateText(), false));
+    if (writeBack) {
+        ASSERT_TRUE(JsonForm::parseObject(StateFile::StateText(), false));
+    }
 }
 
 class FormatsFuzz : public TestSupport::EngineTest {};
 
 TEST_F(FormatsFuzz, SettingsReaderKeepsTheSettingsSound) {
     Fuzzer fuzz(1);
+    SCOPED_TRACE("seed 1, " + std::to_string(kInputsPerReader) + " inputs");
     const std::string valid = SettingsFile::SettingsText();
     for (int i = 0; i < kInputsPerReader; ++i) {
         if (i % 64 == 0) CalculatorReset::reset(CalculatorReset::Scope::Factory);
@@ -179,12 +183,15 @@ TEST_F(FormatsFuzz, SettingsReaderKeepsTheSettingsSound) {
         ASSERT_TRUE(std::isfinite(Global_Variables::scrScale));
         const auto& a = Global_Variables::angMode;
         ASSERT_TRUE(a == "DEG" || a == "RAD" || a == "GRAD");
-        if (i % kWriteBackEvery == 0) ASSERT_TRUE(JsonForm::parseObject(SettingsFile::SettingsText(), false));
+        if (i % kWriteBackEvery == 0) {
+            ASSERT_TRUE(JsonForm::parseObject(SettingsFile::SettingsText(), false));
+        }
     }
 }
 
 TEST_F(FormatsFuzz, StateReaderKeepsTheCalculatorSound) {
     Fuzzer fuzz(2);
+    SCOPED_TRACE("seed 2, " + std::to_string(kInputsPerReader) + " inputs");
     Calculator::Stk[1] = Calculator::RegStruct{"mA", 2, 2};
     Calculator::PrgLst[3] = "42|21|11";
     Calculator::Matrix['A'] = Calculator::Mtx(2, 2, 1.5);
@@ -203,6 +210,7 @@ TEST_F(FormatsFuzz, StateReaderKeepsTheCalculatorSound) {
 
 TEST_F(FormatsFuzz, MemoryFileLoaderKeepsTheCalculatorSound) {
     Fuzzer fuzz(3);
+    SCOPED_TRACE("seed 3, " + std::to_string(kInputsPerReader) + " inputs");
     Calculator::PrgLst[1] = "20";
     const std::string valid =
         R"({"ID":"T3K","TYPE":"MEMORY","LOGIC":"RPN","STK":{"Stk0":"r|1","Stk2":"mA|2|2"},)"

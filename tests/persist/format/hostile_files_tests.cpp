@@ -11,11 +11,12 @@
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/work_growth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -25,10 +26,6 @@ using HostileFiles::emptyObjects;
 using HostileFiles::repeatedMember;
 using HostileFiles::unknownMembers;
 
-// A reader that searched the members read so far took many seconds on these; a linear one takes a few
-// milliseconds. The bound is generous, for loaded machines and the sanitizer build; the figures come from
-// the readers' benchmark.
-constexpr auto kBound = std::chrono::seconds(5);
 constexpr int kMany = 100000;
 // The million empty objects alone take about five seconds under the address sanitizer on a loaded machine,
 // so that build reads a tenth of them; a reader that searched what it had read would still take minutes.
@@ -40,26 +37,19 @@ constexpr int kManyObjects = 10 * kMany;
 
 using HostileFilesTest = TestSupport::EngineTest;
 
-template <class Read> auto timed(Read read) {
-    const auto start = std::chrono::steady_clock::now();
-    auto result = read();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
-    return result;
-}
-
 TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
     const auto state =
-        timed([&] { return StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")")); });
+        StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")"));
     EXPECT_TRUE(state.parsed);
     EXPECT_EQ(state.ignored, 0) << "a member the format has not is passed over without a word";
     EXPECT_EQ(Regs[5], Real(7));
 
     // One member many times: the last value stands.
-    EXPECT_TRUE(timed([&] { return StateFile::ApplyStateText(repeatedMember(kMany, "REG-06")); }).parsed);
+    EXPECT_TRUE(StateFile::ApplyStateText(repeatedMember(kMany, "REG-06")).parsed);
     EXPECT_EQ(Regs[6], Real(kMany - 1));
 
     const auto settings =
-        timed([&] { return SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)")); });
+        SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)"));
     EXPECT_TRUE(settings.parsed);
     EXPECT_EQ(settings.ignored, 0);
     EXPECT_EQ(Settings_Vars::nDecs, 7);
@@ -68,7 +58,7 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
 TEST_F(HostileFilesTest, AMemoryFileOfManyUnknownMembersLoadsAndNamesTheFirstFew) {
     constexpr int kUnknown = 150000;
     const auto result =
-        timed([&] { return MemoryFile::LoadText(unknownMembers(kUnknown, R"("REG":{"R5":"r|7"})")); });
+        MemoryFile::LoadText(unknownMembers(kUnknown, R"("REG":{"R5":"r|7"})"));
     EXPECT_EQ(result.status, MemoryFile::LoadStatus::Loaded);
     EXPECT_EQ(Regs[5], Real(7));
     EXPECT_EQ(result.ignored, kUnknown);
@@ -82,12 +72,47 @@ TEST_F(HostileFilesTest, AMemoryFileOfManyUnknownMembersLoadsAndNamesTheFirstFew
     for (int i = 0; i < kMany; ++i)
         prg += "\"" + std::to_string(100 + i % 900) + "\":\"" + std::to_string(i) + "\",";
     prg += R"("1000":"1"},"STK":{"Stk9":"r|1"}})";
-    const auto lines = timed([&] { return MemoryFile::LoadText(prg); });
+    const auto lines = MemoryFile::LoadText(prg);
     EXPECT_EQ(lines.status, MemoryFile::LoadStatus::Loaded);
     EXPECT_EQ(PrgLst[100], std::to_string((kMany - 1) / 900 * 900));
     EXPECT_EQ(lines.ignored, 2);
     EXPECT_EQ(MemoryFile::IgnoredWarning(lines),
               "Some entries of the memory file could not be used and were ignored: 'PRG/1000', 'STK/Stk9'.");
+}
+
+// A reader that searched the members read so far took many seconds on the texts above; a linear one takes
+// eight times the work for eight times the members. Each reader, on each kind of hostile text.
+TEST_F(HostileFilesTest, EveryReadersWorkGrowsInProportionToTheText) {
+    using Text = std::function<std::string(int)>;
+    using Read = std::function<void(const std::string&)>;
+    const Read state = [](const std::string& t) { StateFile::ApplyStateText(t); };
+    const Read settings = [](const std::string& t) { SettingsFile::ApplySettingsText(t); };
+    const Read memory = [](const std::string& t) { MemoryFile::LoadText(t); };
+    const Text unknown = [](int n) { return unknownMembers(n, R"("REG-05":"r|7")"); };
+    const Text repeated = [](int n) { return repeatedMember(n, "REG-06"); };
+    const Text objects = [](int n) { return emptyObjects(n); };
+    const Text nested = [](int n) { return deepArrays(n); };
+    const struct {
+        const char* name;
+        Read read;
+        Text text;
+    } rows[] = {
+        {"state file, unknown members", state, unknown},
+        {"state file, one member repeated", state, repeated},
+        {"state file, empty objects", state, objects},
+        {"state file, nested arrays", state, nested},
+        {"settings file, unknown members", settings, unknown},
+        {"memory file, unknown members", memory, unknown},
+        {"memory file, empty objects", memory, objects},
+    };
+    constexpr int kSmall = kMany / WorkGrowth::kGrowthFactor;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string small = row.text(kSmall), large = row.text(kMany);
+        const double ratio =
+            WorkGrowth::ratio(kSmall, kMany, [&](int n) { row.read(n == kMany ? large : small); });
+        EXPECT_LT(ratio, WorkGrowth::kLinearBound);
+    }
 }
 
 // Deeper than the format, the whole text is refused and nothing changes; a text found unsound after some of
@@ -110,12 +135,12 @@ TEST_F(HostileFilesTest, TextDeeperThanTheFormatOrUnsoundOnTheWayChangesNothing)
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Regs[5] = Real(3);
         PrgLst[1] = "20";
-        const auto state = timed([&] { return StateFile::ApplyStateText(row.text); });
+        const auto state = StateFile::ApplyStateText(row.text);
         EXPECT_FALSE(state.parsed);
         EXPECT_EQ(Regs[5], Real(3));
         EXPECT_EQ(PrgLst[1], "20");
-        EXPECT_FALSE(timed([&] { return SettingsFile::ApplySettingsText(row.text); }).parsed);
-        const auto memory = timed([&] { return MemoryFile::LoadText(row.text); });
+        EXPECT_FALSE(SettingsFile::ApplySettingsText(row.text).parsed);
+        const auto memory = MemoryFile::LoadText(row.text);
         EXPECT_EQ(memory.status == MemoryFile::LoadStatus::Loaded, row.memoryFileLoads) << memory.reason;
         EXPECT_EQ(Regs[5], Real(3));
     }

@@ -5,6 +5,7 @@
 #include "persist/format/key_names.h"
 #include "tests/persist/format/keyable_steps.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/test_size.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F(ProgramListingTest, TheReaderTakesExactlyTheStepsTheKeysStore) {
 TEST_F(ProgramListingTest, RandomProgramsComeBackLineForLine) {
     std::mt19937 rng(29);
     const std::vector<std::string>& steps = keyable();
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0, rounds = TestSize::rounds(300, 100); round < rounds; ++round) {
         Program p{};
         const size_t length = std::uniform_int_distribution<size_t>(0, round % 10 == 0 ? 999 : 60)(rng);
         for (size_t i = 1; i <= length; ++i)
@@ -305,7 +306,7 @@ TEST_F(ProgramListingTest, MutatedListingsAreReadWholeOrRefusedWithAReason) {
                                           "000-",
                                           "# logic ALG\n",
                                           "\xEF\xBB\xBF"};
-    for (int round = 0; round < 5000; ++round) {
+    for (int round = 0, rounds = TestSize::rounds(5000, 1500); round < rounds; ++round) {
         Program p{};
         for (size_t i = 1, n = rng() % 12; i <= n; ++i)
             p[i] = steps[rng() % steps.size()];
