@@ -27,6 +27,9 @@ const QByteArray kMemory = R"({"PRG-001":"42|21|11","REG-05":"r|111|0"})";
 const QByteArray kTape = "2\t+2.0000\r\n";
 // What a write ended by a kill leaves: only the folder's owner may remove it.
 const QString kLeftover = QStringLiteral(".Settings.txt.t3k-save-Xk3Pq9");
+// A leftover of the same kind that only the owner's opening removes: its going shows that the opening has
+// cleaned the folder up, and read what it reads.
+const QString kOpeningSign = QStringLiteral(".Memory.txt.t3k-save-Opened");
 
 class SingleInstanceTest : public ShellTest::DataFolderShell {
   protected:
@@ -35,6 +38,7 @@ class SingleInstanceTest : public ShellTest::DataFolderShell {
         QDir().mkpath(folder());
         put("Memory.txt", kMemory);
         put("PaperData.txt", kTape);
+        put(kOpeningSign, "");
     }
 
     /// Every file of the data folder, its bytes and its change time, the lock file aside.
@@ -53,15 +57,14 @@ class SingleInstanceTest : public ShellTest::DataFolderShell {
         if (!f.open(QIODevice::ReadOnly)) return 0;
         return f.readLine().trimmed().toLongLong();
     }
-    /// Waits until the real application started in proc owns the folder and its opening has run.
+    /// Waits until the real application started in proc owns the folder and its opening has cleaned the
+    /// folder up (the sign is gone); then plants the sign again for the next owner.
     bool ownsFolder(QProcess& proc) {
-        QElapsedTimer waited;
-        waited.start();
-        while (lockOwner() != proc.processId() && waited.elapsed() < kStartTimeoutMs)
-            QTest::qWait(20);
-        // The lock is taken before the opening: give the opening time to end.
-        QTest::qWait(800);
-        return lockOwner() == proc.processId();
+        const bool owns = QTest::qWaitFor(
+            [&] { return lockOwner() == proc.processId() && !QFileInfo::exists(path(kOpeningSign)); },
+            kStartTimeoutMs);
+        put(kOpeningSign, "");
+        return owns;
     }
     /// Ends proc with SIGTERM; true when it ends within a second with status 0.
     static ::testing::AssertionResult quitsAtOnce(QProcess& proc) {
@@ -202,11 +205,18 @@ TEST_F(SingleInstanceTest, AQuitSignalAtAnyMomentEndsEveryStartAtOnce) {
     constexpr int kQuitBoundMs = 2000;
     constexpr int kHangMs = 4000;
     // The files as the calculator writes them.
-    QProcess once;
-    startApplication(once);
-    ASSERT_TRUE(once.waitForStarted(kStartTimeoutMs));
-    QTest::qWait(1500);
-    ASSERT_TRUE(quitsAtOnce(once));
+    // A quit during the opening saves nothing: the run is tried again, a little longer each time, until a
+    // whole opening has been followed by the quit's save.
+    for (int settleMs = 0; !QFileInfo::exists(path("Settings.txt")); settleMs += 300) {
+        ASSERT_LE(settleMs, kStartTimeoutMs) << "no run got through its opening";
+        QProcess once;
+        startApplication(once);
+        ASSERT_TRUE(once.waitForStarted(kStartTimeoutMs));
+        ASSERT_TRUE(ownsFolder(once));
+        QTest::qWait(settleMs);
+        ASSERT_TRUE(quitsAtOnce(once));
+    }
+    QFile::remove(path(kOpeningSign));
     const auto canonical = snapshot();
 
     std::mt19937 random(20261227);
