@@ -312,6 +312,7 @@ TEST_F(DispatchTest, SstInRunModeShowsTheLineWhileHeldAndRunsItAtTheRelease) {
 
 TEST_F(DispatchTest, SstAtAnEmptyLineGoesToLineOne) {
     enterProgram("7");
+    PrgLst[3] = "8"; // an empty line inside the program, as a listing may leave one
     keys("GTO CHS 0 0 2");
     down("SST");
     EXPECT_EQ(host.drawn.back(), " 002");
@@ -334,9 +335,10 @@ TEST_F(DispatchTest, SstInProgramModeAdvancesAtTheReleaseAndPrints) {
     EXPECT_EQ(dspLine, " 001-     1");
     EXPECT_EQ(host.rows.back(), (TestSupport::TapeRow{"[ 1 ]", " 001-     1"}));
     keys("SST SST");
-    EXPECT_EQ(prgLine, 3) << "from the last step to the empty line after it";
+    EXPECT_EQ(prgLine, 0) << "from the last step to the top";
+    EXPECT_EQ(dspLine, " 000");
     keys("SST");
-    EXPECT_EQ(prgLine, 1) << "from an empty line to line 1";
+    EXPECT_EQ(prgLine, 1);
     prgLine = kLastPrgLine;
     PrgLst[static_cast<size_t>(kLastPrgLine)] = "36";
     keys("SST");
