@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "face/calc_container.h"
 #include "functions/step_table.h"
+#include "ground/globals.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "panels/tape_file.h"
@@ -118,7 +119,15 @@ void wirePersist(LayerLinks::Links& links) {
     links.findDataFolder = [] { File_Actions::FindDataFolder(); };
     links.readSettings = [] { File_Actions::ReadSettings(); };
     links.readMemory = [] { File_Actions::ReadMemory(); };
-    links.saveAtQuit = [] { return File_Actions::SaveAtQuit(); };
+    links.saveAtQuit = [] {
+        // The settings keep the scale the user chose: a window fitted to a smaller screen, or to a larger
+        // scale factor, is fitted for this run only.
+        const double shown = Global_Variables::scrScale;
+        if (const MainWindow* w = MainWindow::instance()) Global_Variables::scrScale = w->chosenScale();
+        QStringList failures = File_Actions::SaveAtQuit();
+        Global_Variables::scrScale = shown;
+        return failures;
+    };
     links.memoryLoad = [] { File_Actions::MemoryLoad(); };
     links.openSaveSelection = [] { WFileData::showWith(MemoryFile::Parts{}); };
 }

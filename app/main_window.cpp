@@ -104,6 +104,7 @@ void MainWindow::resizeContent(int w, int h) {
 void MainWindow::Event_Open() {
     namespace GV = Global_Variables;
     GV::scrScale = WindowLayout::clampScale(GV::scrScale);
+    chosenScale_ = GV::scrScale;
     inLayout_ = true;
     // Centred for the face alone: the panels then extend the window to the right and downwards.
     resizeContent(static_cast<int>(WindowLayout::kDesignW * GV::scrScale),
@@ -190,7 +191,9 @@ void MainWindow::keepOnScreen() {
     namespace GV = Global_Variables;
     const double fit = std::max(fittingScale(), WindowLayout::kMinScale);
     if (GV::scrScale > fit) {
+        chosenScale_ = chosenScale();
         GV::scrScale = fit;
+        fittedScale_ = fit;
         UpdateLayout();
     }
     moveInside();
@@ -202,6 +205,16 @@ void MainWindow::moveInside() {
     const WindowLayout::Rect frame{x(), y(), laidOut_.width() + c.w, laidOut_.height() + c.h};
     const WindowLayout::Rect at = WindowLayout::placedInside(workArea(), frame);
     if (at.x != frame.x || at.y != frame.y) move(at.x, at.y);
+}
+
+double MainWindow::chosenScale() const {
+    namespace GV = Global_Variables;
+    return fittedScale_ && GV::scrScale == *fittedScale_ ? chosenScale_ : GV::scrScale;
+}
+
+void MainWindow::takeScaleAsChosen() {
+    chosenScale_ = Global_Variables::scrScale;
+    fittedScale_.reset();
 }
 
 MainWindow::Placement MainWindow::placementNow() const {

@@ -51,6 +51,12 @@ class MainWindow : public QMainWindow {
     /// After a size command: a window too large for the work area takes the fitting scale (not below
     /// 0.25), and a window that reaches past the area's edges moves inside it.
     void keepOnScreen();
+    /// The scale the user chose, which the settings keep: the one read at the start or set since by a size
+    /// command, a drag or a maximise. While the window is fitted to a work area too small for it, the scale
+    /// shown is smaller, for this run only.
+    double chosenScale() const;
+    /// Takes the scale shown as the user's choice, also where it equals the fitted one (Maximum Size).
+    void takeScaleAsChosen();
     /// The key field that takes the keyboard; the memory viewer gives it the focus back after a click.
     KeyInputField* efKeyInput() const { return keyField_; }
     MainMenuBar* mainMenuBar() const { return menuBar_; }
@@ -124,4 +130,8 @@ class MainWindow : public QMainWindow {
     Placement settled_;
     Placement given_;
     std::optional<Placement> beforeMaximise_;
+    // The scale the user chose, and the one keepOnScreen fitted the window to in its place: a scale other
+    // than the fitted one has been chosen since.
+    double chosenScale_ = 0;
+    std::optional<double> fittedScale_;
 };

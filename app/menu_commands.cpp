@@ -131,7 +131,10 @@ void viewLarge() {
 
 void viewFull() {
     if (C::bBusy) return;
-    if (MainWindow* w = MainWindow::instance()) GV::scrScale = w->fittingScale();
+    if (MainWindow* w = MainWindow::instance()) {
+        GV::scrScale = w->fittingScale();
+        w->takeScaleAsChosen();
+    }
     relayoutAndCentre();
 }
 

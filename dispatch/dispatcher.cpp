@@ -324,6 +324,7 @@ void release(int index) {
                 ++C::prgLine;
                 C::LastFn.clear();
             }
+            C::KeepLineInProgram();
             C::DisplayPrg();
             if (GV::bPrint)
                 TapeContainer::PrintKey(C::PrgToKeySeq(C::PrgLst[static_cast<size_t>(C::prgLine)]),
@@ -336,6 +337,9 @@ void release(int index) {
             C::DisplayX();
         }
     }
+    // A skip from the keyboard (a test, ISG, a USER access that wraps) or a step run by SST past the last
+    // line goes to the top, as SST does; a running program finds its own end.
+    if (!C::bPrgRun) C::KeepLineInProgram();
     host.refreshFace();
     host.repaintKeyboard();
     if (GV::bError) Global_Methods::ShowErrorMessage();

@@ -378,8 +378,8 @@ std::array<KeyBranch, kKeyCodeLimit> buildBranches() {
                    {
                        special("42", "PREFIX", Special::ClearPrefix),
                        step("43", "Clear Display", "43|35"),
-                       // A slip on a prefix costs nothing: ← takes the prefix back. Inside a number it
-                       // still deletes the last digit, and the prefix stays.
+                       // A slip on a prefix costs nothing: ← takes the prefix back, also inside a number,
+                       // which stays as it was (a prompt gone while its key still waits would be a trap).
                        special(kPendingArg, "PREFIX", Special::CancelSequence),
                        direct(kOther, "Delete", DelDigit),
                    });
@@ -525,7 +525,7 @@ const Row& selectRow(const KeyBranch& branch) {
         const bool fPending = lastFn == "42";
         if (fPending != Calculator::bUser) return *labelRun;
     }
-    if (pendingArg && !lastFn.empty() && !isMarker(lastFn) && !Calculator::bEdit) return *pendingArg;
+    if (pendingArg && !lastFn.empty() && !isMarker(lastFn)) return *pendingArg;
     return *other;
 }
 

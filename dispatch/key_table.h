@@ -19,7 +19,7 @@ inline constexpr int kKeyCodeLimit = 50;
 inline constexpr std::string_view kOther = "*";          ///< every sequence no other row serves
 inline constexpr std::string_view kBlocked = "*blocked"; ///< f and g: a sequence they leave alone
 inline constexpr std::string_view kLabelRun = "*label";  ///< A to E: the label rule says "run"
-inline constexpr std::string_view kPendingArg = "*arg";  ///< a sequence waiting, and no number being keyed
+inline constexpr std::string_view kPendingArg = "*arg";  ///< a sequence waiting (no marker), number keyed or not
 inline constexpr std::string_view kArgumentMark = "#";   ///< in a step template: the argument
 
 using Handler = void (*)();

@@ -71,10 +71,10 @@ IndexLabel labelFromIndex() {
     return IndexLabel::Label;
 }
 
-// GTO to the line number in parVal, after the live entry has been echoed.
-void jumpToLine() {
+// GTO to the line number in parVal, after the live entry has been echoed; a line past `last` does not exist.
+void jumpToLine(int64_t last) {
     const int64_t n = argumentValue();
-    if (n < 0 || n > kLastPrgLine) {
+    if (n < 0 || n > last) {
         GV::SetError("ERROR: [GTO] Line number", "Non-Existen Program Line");
         return;
     }
@@ -100,7 +100,7 @@ Target branchTarget(const char* title) {
         switch (labelFromIndex()) {
         case IndexLabel::Line:
             // The entry has been echoed above: the jump prints no second echo.
-            jumpToLine();
+            jumpToLine(kLastPrgLine);
             t.outcome = Outcome::JumpedToLine;
             return t;
         case IndexLabel::Refused:
@@ -149,7 +149,8 @@ void Key32() {
 
 void GotoLine() {
     EchoEntry();
-    jumpToLine();
+    // Keyed at the keyboard only: a line behind the program would leave the current line outside it.
+    jumpToLine(LastProgramLine());
 }
 
 void Key42() {

@@ -12,7 +12,8 @@ inline constexpr std::size_t kMaxReturnDepth = 100000;
 void Key22();
 /// GSB label: as GTO, first pushing the current line onto the return stack.
 void Key32();
-/// GTO CHS nnn (parVal the line number): makes that line current, or sets the pending error.
+/// GTO CHS nnn (parVal the line number): makes that line current, or sets the pending error when the line
+/// lies outside 0 to the program's last line.
 void GotoLine();
 /// RTN: pops the return stack into the current line, or ends the run when it is empty or the line is
 /// below 1 (line −1). Also the executor's return at an empty line inside a subroutine.

@@ -91,6 +91,7 @@ void PrgCodeEntry(std::string_view code) {
         PrgLst[0].clear();
         prgLine = 0;
     }
+    prgLine = std::min(prgLine, LastProgramLine());
     endEntry();
     if (prgLine >= kLastPrgLine) {
         prgLine = kLastPrgLine;
@@ -103,6 +104,16 @@ void PrgCodeEntry(std::string_view code) {
     PrgLst[line] = std::string(code);
     DisplayPrg();
     if (Global_Variables::bPrint) TapeContainer::PrintKey(PrgToKeySeq(code), dspLine);
+}
+
+int64_t LastProgramLine() {
+    for (int64_t i = kLastPrgLine; i > 0; --i)
+        if (!PrgLst[static_cast<size_t>(i)].empty()) return i;
+    return 0;
+}
+
+void KeepLineInProgram() {
+    if (prgLine > LastProgramLine()) prgLine = 0;
 }
 
 int64_t FetchLabel(std::string_view label) {

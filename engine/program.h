@@ -13,9 +13,16 @@ inline constexpr std::string_view kLabelStepHead = "42|21|";
 inline constexpr int64_t kLastPrgLine = 999;
 
 /// Stores a program step after the current line (insert or overwrite mode), ends entry, rebuilds the
-/// display string and prints the step's listing. When memory is full it sets the pending error instead
+/// display string and prints the step's listing. A current line behind the program stores the step after
+/// its last line, so that no empty line comes between. When memory is full it sets the pending error instead
 /// and changes neither memory nor the current line.
 void PrgCodeEntry(std::string_view code);
+
+/// The last line that holds a step; 0 when program memory is empty.
+int64_t LastProgramLine();
+/// A current line past the last line that holds a step goes to the top, line 0, as SST past the last line
+/// does: what the keyboard does never leaves the current line behind the program.
+void KeepLineInProgram();
 
 /// The line holding the label step "42|21|" + label, searched circularly from the current line; −1 when
 /// no line holds it. Changes nothing.

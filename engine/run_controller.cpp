@@ -93,6 +93,9 @@ TickResult Tick() {
         C::prgLine = 0;
     }
     if (!C::bPrgRun) {
+        // A run that stops behind the program (a skip at its last line, the end of memory) leaves the
+        // current line at the top, where the keyboard's moves leave it too.
+        C::KeepLineInProgram();
         stopSequence();
         return TickResult::Stopped;
     }

@@ -378,11 +378,12 @@ TEST_F(BusyInput, AQuitMeanwhileEndsTheOperationSavesAndQuitsAtOnce) {
         if (!app) open();
         QTest::qWait(120); // the abort that ended the last run is over
         prepare(program);
-        C::prgLine = 17;
+        const auto lastLine = static_cast<int64_t>(program.size()); // a line of the program other than 0
+        C::prgLine = lastLine;
         QFile::remove(path("Memory.txt"));
-        SaveWatch watch(host.abortPolls, [] {
+        SaveWatch watch(host.abortPolls, [lastLine] {
             EXPECT_FALSE(C::bBusy);
-            EXPECT_EQ(C::prgLine, 17); // the context is back
+            EXPECT_EQ(C::prgLine, lastLine); // the context is back
         });
         const Outcome r = keyIn("1 ENTER 2 f / A", [&] {
             watch.start();

@@ -1,8 +1,9 @@
 // ← with a sequence pending: it takes the prefix back and nothing else, for every sequence the key table can
-// leave waiting, in run mode and program mode; inside a number it still deletes the last digit.
+// leave waiting, in run mode and program mode, with and without a number being keyed.
 
 #include "dispatch/calculator_reset.h"
 #include "dispatch/key_table.h"
+#include "dispatch/undo_history.h"
 
 #include "ground/globals.h"
 #include "ground/settings.h"
@@ -66,62 +67,67 @@ Rest rest() {
     return r;
 }
 
-TEST_F(DispatchTest, BackArrowOnlyCancelsEveryPendingSequenceInBothModes) {
+TEST_F(DispatchTest, BackArrowOnlyCancelsEveryPendingSequenceInBothModesAlsoInsideANumber) {
     const std::vector<Waiting> sequences = waitingSequences();
     ASSERT_GT(sequences.size(), 40u) << "the key table was read";
     for (const bool programMode : {false, true}) {
-        for (const Waiting& w : sequences) {
-            SCOPED_TRACE(w.lastFn + " [" + w.parVal + "]" +
-                         (programMode ? " (program mode)" : " (run mode)"));
-            CalculatorReset::reset(CalculatorReset::Scope::Factory);
-            KeyDispatcher::resetKeys();
-            host.spoken.clear();
-            host.rows.clear();
-            Settings_Vars::bSpeak = true;
-            GV::bPrint = true;
-            keys("7 ENTER 8 STO 3");
-            enterProgram("1 2 3 4");
-            keys("GTO CHS 0 0 3");
-            if (programMode) keys("g R/S");
-            const Rest before = rest();
-            host.spoken.clear();
-            host.rows.clear();
-            LastFn = w.lastFn;
-            lblSeq = w.prompt;
-            parVal = w.parVal;
+        for (const bool numberKeyed : {false, true}) {
+            for (const Waiting& w : sequences) {
+                SCOPED_TRACE(w.lastFn + " [" + w.parVal + "]" +
+                             (programMode ? " (program mode)" : " (run mode)") +
+                             (numberKeyed ? " after 1 2" : ""));
+                CalculatorReset::reset(CalculatorReset::Scope::Factory);
+                KeyDispatcher::resetKeys();
+                host.spoken.clear();
+                host.rows.clear();
+                Settings_Vars::bSpeak = true;
+                GV::bPrint = true;
+                keys("7 ENTER 8 STO 3");
+                enterProgram("1 2 3 4");
+                keys("GTO CHS 0 0 3");
+                if (programMode) keys("g R/S");
+                if (numberKeyed) keys("1 2");
+                const Rest before = rest();
+                host.spoken.clear();
+                host.rows.clear();
+                LastFn = w.lastFn;
+                lblSeq = w.prompt;
+                parVal = w.parVal;
 
-            press("BSP");
-            EXPECT_EQ(LastFn, "");
-            EXPECT_EQ(lblSeq, "");
-            EXPECT_EQ(parVal, "") << "the argument begun goes with its sequence";
-            EXPECT_EQ(rest(), before) << "no line deleted, no X cleared";
-            EXPECT_EQ(host.spoken, std::vector<std::string>{"PREFIX"});
-            EXPECT_TRUE(host.rows.empty()) << "nothing printed";
-            EXPECT_FALSE(GV::bError);
-            // The next key starts afresh.
-            keys("5");
-            if (programMode) {
-                EXPECT_EQ(PrgLst[4], "5");
-            } else {
-                EXPECT_EQ(Stk[kX].re, 5);
+                press("BSP");
+                EXPECT_EQ(LastFn, "");
+                EXPECT_EQ(lblSeq, "");
+                EXPECT_EQ(parVal, "") << "the argument begun goes with its sequence";
+                EXPECT_EQ(rest(), before) << "no digit or line deleted, no X cleared";
+                EXPECT_EQ(host.spoken, std::vector<std::string>{"PREFIX"});
+                EXPECT_TRUE(host.rows.empty()) << "nothing printed";
+                EXPECT_FALSE(GV::bError);
+                // The next key starts afresh: a digit goes on with the number being keyed.
+                keys("5");
+                if (programMode) {
+                    EXPECT_EQ(PrgLst[numberKeyed ? 6 : 4], "5");
+                } else {
+                    EXPECT_EQ(Stk[kX].re, numberKeyed ? 125 : 5);
+                    EXPECT_EQ(Regs[3].re, 8) << "nothing stored";
+                }
             }
         }
     }
 }
 
-TEST_F(DispatchTest, BackArrowInsideANumberDeletesADigitAndKeepsAnyPendingSequence) {
-    for (const Waiting& w : waitingSequences()) {
-        SCOPED_TRACE(w.lastFn + " [" + w.parVal + "]");
-        CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        KeyDispatcher::resetKeys();
-        keys("1 2 3");
-        LastFn = w.lastFn;
-        parVal = w.parVal;
-        press("BSP");
-        EXPECT_EQ(LastFn, w.lastFn);
-        EXPECT_TRUE(bEdit);
-        EXPECT_EQ(editNum, "+12");
-    }
+TEST_F(DispatchTest, BackArrowAfterStoInsideANumberStoresNothingAlsoAfterAnUndo) {
+    keys("1 2 3 STO BSP 4 g BSP RCL 4");
+    EXPECT_EQ(x(), 0) << "register 4 keeps its value";
+    keys("g BSP 1 2 3 STO BSP 4");
+    EXPECT_EQ(editNum, "+1234");
+    EXPECT_EQ(x(), 1234);
+
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
+    keys("1 2 3 STO 5");
+    ASSERT_TRUE(UndoHistory::undo());
+    keys("STO BSP 4");
+    EXPECT_EQ(x(), 1234);
+    EXPECT_EQ(Regs[5].re, 0);
 }
 
 TEST_F(DispatchTest, FAndGWithBackArrowAndMarkersKeepTheirOwnRows) {

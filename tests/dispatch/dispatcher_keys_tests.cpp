@@ -72,7 +72,7 @@ const ValueCase kValues[] = {
     {"7 f 7 3 4", 4, 7},            // FIX 3 completes; the 4 keys a number
     {"9 f 7 -", -9},                // − abandons FIX _ and subtracts: 0 − 9
     {"1 ENTER 2 STO S+", 1, 1},     // STO Σ+ is Σ+
-    {"4 STO 1 5 STO BSP", 0, 4},    // ← while STO waits and a number is keyed: the 5 is gone
+    {"4 STO 1 5 STO BSP 6", 56, 4}, // ← while STO waits inside a number: STO is gone, the number goes on
     {"1 2 f 7 . 3", 12.3},          // the point abandons FIX _ also inside a number
     {"1 2 STO CHS . 5", 12.5},      // and STO MATRIX _
     {"1 2 GTO CHS . 5", 12.5},      // and GTO ___
@@ -122,14 +122,6 @@ TEST_F(DispatchTest, UserModeLeavesRegisterArgumentsAlone) {
     keys("7 STO 5 RCL 5 +");
     EXPECT_EQ(Regs[5].re, 7);
     EXPECT_EQ(x(), 14);
-}
-
-TEST_F(DispatchTest, BackArrowKeepsAWaitingStoWhileItEditsTheNumber) {
-    keys("4 STO 1 5 6 STO");
-    press("BSP");
-    EXPECT_EQ(LastFn, "44");
-    keys("1");
-    EXPECT_EQ(Regs[1].re, 5) << "the 6 was deleted and STO still took its register";
 }
 
 TEST_F(DispatchTest, ModesAndFlagsFromTheirKeys) {
@@ -320,6 +312,7 @@ TEST_F(DispatchTest, SstInRunModeShowsTheLineWhileHeldAndRunsItAtTheRelease) {
 
 TEST_F(DispatchTest, SstAtAnEmptyLineGoesToLineOne) {
     enterProgram("7");
+    PrgLst[3] = "8"; // an empty line inside the program, as a listing may leave one
     keys("GTO CHS 0 0 2");
     down("SST");
     EXPECT_EQ(host.drawn.back(), " 002");
@@ -342,9 +335,10 @@ TEST_F(DispatchTest, SstInProgramModeAdvancesAtTheReleaseAndPrints) {
     EXPECT_EQ(dspLine, " 001-     1");
     EXPECT_EQ(host.rows.back(), (TestSupport::TapeRow{"[ 1 ]", " 001-     1"}));
     keys("SST SST");
-    EXPECT_EQ(prgLine, 3) << "from the last step to the empty line after it";
+    EXPECT_EQ(prgLine, 0) << "from the last step to the top";
+    EXPECT_EQ(dspLine, " 000");
     keys("SST");
-    EXPECT_EQ(prgLine, 1) << "from an empty line to line 1";
+    EXPECT_EQ(prgLine, 1);
     prgLine = kLastPrgLine;
     PrgLst[static_cast<size_t>(kLastPrgLine)] = "36";
     keys("SST");

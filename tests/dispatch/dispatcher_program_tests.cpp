@@ -1,8 +1,9 @@
-// Program-mode entry: the step code each key sequence stores, in insert and replace mode, and the keys
-// that act at once and store nothing.
+// Program-mode entry: the step code each key sequence stores, in insert and replace mode, the keys that act
+// at once and store nothing, and the moves of the current line, which never leave it behind the program.
 
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
+#include "engine/run_controller.h"
 
 #include "ground/globals.h"
 #include "ground/settings.h"
@@ -10,6 +11,7 @@
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace DispatchTests {
 namespace {
@@ -153,6 +155,142 @@ TEST_F(DispatchTest, StepsPrintTheirListingWhenPrinting) {
     keys("g R/S f SST A");
     ASSERT_FALSE(host.rows.empty());
     EXPECT_EQ(host.rows.back().keys, "[ f ][ LBL ] [ A ]");
+}
+
+// ---- The current line stays inside the program ----------------------------------------------------------
+
+enum class Memory { Empty, Short, Full }; // no step; the steps 1 2 3; every line from 1 to 999
+const char* const kMemoryNames[] = {"an empty memory", "a program of 3 steps", "a full memory"};
+
+void load(Memory m) {
+    const size_t last = m == Memory::Empty ? 0 : m == Memory::Short ? 3 : kPrgLines - 1;
+    for (size_t i = 1; i <= last; ++i)
+        PrgLst[i] = std::to_string(i % 10);
+}
+
+size_t lastStep() {
+    size_t last = 0;
+    for (size_t i = 1; i < kPrgLines; ++i)
+        if (!PrgLst[i].empty()) last = i;
+    return last;
+}
+
+// Whether the lines from 1 up to the last step all hold one.
+bool noEmptyLineInside() {
+    for (size_t i = 1; i < lastStep(); ++i)
+        if (PrgLst[i].empty()) return false;
+    return true;
+}
+
+TEST_F(DispatchTest, MovesOfTheCurrentLineStayInsideTheProgram) {
+    struct Case {
+        Memory memory;
+        bool programMode;
+        int64_t from;
+        const char* keys;
+        int64_t line;
+        bool error = false;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Memory::Empty, true,  0,   "SST",           0},
+        {Memory::Empty, true,  0,   "SST SST",       0},
+        {Memory::Empty, true,  0,   "g SST",         0},
+        {Memory::Empty, true,  0,   "GTO CHS 0 0 0", 0},
+        {Memory::Empty, true,  0,   "GTO CHS 0 0 1", 0, true},
+        {Memory::Empty, false, 0,   "SST",           0},
+        {Memory::Empty, false, 0,   "f 6 1",         0},   // ISG skips from the keyboard
+        {Memory::Empty, false, 0,   "GTO CHS 0 0 5", 0, true},
+        {Memory::Short, true,  2,   "SST",           3},
+        {Memory::Short, true,  3,   "SST",           0},
+        {Memory::Short, true,  0,   "g SST",         3},
+        {Memory::Short, true,  3,   "g SST",         2},
+        {Memory::Short, true,  0,   "GTO CHS 0 0 3", 3},
+        {Memory::Short, true,  3,   "GTO CHS 0 0 4", 3, true},
+        {Memory::Short, false, 3,   "SST",           0},   // runs the last step
+        {Memory::Short, false, 2,   "f 6 1",         3},
+        {Memory::Short, false, 3,   "f 6 1",         0},
+        {Memory::Short, false, 3,   "GTO CHS 0 0 4", 3, true},
+        {Memory::Full,  true,  999, "SST",           0},
+        {Memory::Full,  true,  0,   "g SST",         999},
+        {Memory::Full,  true,  0,   "GTO CHS 9 9 9", 999},
+        {Memory::Full,  false, 999, "SST",           0},
+        {Memory::Full,  false, 999, "f 6 1",         0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.programMode ? " (program mode)" : " (run mode)") + " from " +
+                     std::to_string(c.from) + " in " + kMemoryNames[static_cast<size_t>(c.memory)]);
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        KeyDispatcher::resetKeys();
+        host.errorBoxes.clear();
+        load(c.memory);
+        if (c.programMode) keys("g R/S");
+        prgLine = c.from;
+        keys(c.keys);
+        EXPECT_EQ(prgLine, c.line);
+        EXPECT_EQ(host.errorBoxes.size(), c.error ? 1u : 0u);
+        if (c.error && !host.errorBoxes.empty()) {
+            EXPECT_EQ(host.errorBoxes[0].second, "Non-Existen Program Line");
+        }
+        if (c.memory == Memory::Full) continue; // no room for a step
+        // A step keyed next lands right after the line shown, and no empty line comes between.
+        if (!c.programMode) keys("g R/S");
+        keys("7");
+        EXPECT_EQ(PrgLst[static_cast<size_t>(c.line + 1)], "7");
+        EXPECT_TRUE(noEmptyLineInside());
+    }
+}
+
+TEST_F(DispatchTest, WrappingUserAccessesFromTheKeyboardLeaveTheNextProgramIntact) {
+    keys("3 ENTER 3 f SIN A f CHS 1 f RCL");
+    for (int i = 0; i < 9; ++i)
+        keys("1 STO A");
+    EXPECT_EQ(Regs[0].re, 1);
+    EXPECT_EQ(Regs[1].re, 1);
+    EXPECT_EQ(prgLine, 0) << "the wrap's skip stays inside the empty program";
+    keys("g R/S");
+    EXPECT_EQ(dspLine, " 000");
+    keys("f SST A 5 g GSB g R/S");
+    EXPECT_EQ((std::vector<std::string>{PrgLst[1], PrgLst[2], PrgLst[3]}),
+              (std::vector<std::string>{"42|21|11", "5", "43|32"}));
+    keys("7 R/S");
+    runToEnd();
+    EXPECT_EQ(x(), 5);
+}
+
+TEST_F(DispatchTest, ARunThatSkipsAtItsLastLineEndsAtTheTop) {
+    for (const bool stopAfterTheSkip : {false, true}) {
+        SCOPED_TRACE(stopAfterTheSkip ? "stopped by a key after the skip" : "run to its end");
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        KeyDispatcher::resetKeys();
+        enterProgram("1 2 f 6 1"); // ISG 1 on R1 = 0 skips
+        press("R/S");
+        if (stopAfterTheSkip) {
+            for (int i = 0; i < 3; ++i)
+                RunController::Tick();
+            ASSERT_TRUE(bPrgRun);
+            press("ENTER");
+        }
+        runToEnd();
+        EXPECT_FALSE(bPrgRun);
+        EXPECT_EQ(prgLine, 0);
+        keys("g R/S 4");
+        EXPECT_EQ(PrgLst[1], "4");
+        EXPECT_TRUE(noEmptyLineInside());
+    }
+    // A full memory skips past its last line, outside memory: the run stops, and R/S runs it again.
+    CalculatorReset::reset(CalculatorReset::Scope::Factory);
+    load(Memory::Full);
+    PrgLst[998] = "36";
+    PrgLst[999] = "42|6|1";
+    prgLine = 998;
+    press("R/S");
+    runToEnd();
+    EXPECT_EQ(prgLine, 0);
+    press("R/S");
+    RunController::Tick();
+    EXPECT_EQ(prgLine, 2) << "the run starts again at line 1";
 }
 
 } // namespace

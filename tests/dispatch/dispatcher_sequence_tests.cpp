@@ -197,12 +197,14 @@ TEST_F(DispatchTest, GtoChsCollectsThreeFreshDigits) {
     EXPECT_EQ(prgLine, 7);
     EXPECT_EQ(dspLine, " 007-     7");
     EXPECT_EQ(PrgLst[16], "") << "the line number is never stored";
-    keys("g R/S GTO CHS 9 9 9 GTO CHS 1 2 3");
-    EXPECT_EQ(prgLine, 123);
+    keys("g R/S GTO CHS 0 1 5 GTO CHS 0 1 3");
+    EXPECT_EQ(prgLine, 13);
 }
 
 TEST_F(DispatchTest, GtoChsToALineOutsideMemoryIsAnError) {
     // No three digits name a line outside 0..999, but the line-number steps still guard GotoLine.
+    for (size_t i = 1; i < kPrgLines; ++i)
+        PrgLst[i] = "36";
     keys("GTO CHS 0 0");
     EXPECT_EQ(lblSeq, "GTO 00_");
     parVal = "99";

@@ -218,8 +218,10 @@ TEST_F(BranchingTest, GsbRefusesToGrowTheReturnStackPastItsCap) {
     EXPECT_EQ(GsbRtn.size(), kMaxReturnDepth);
 }
 
-TEST_F(BranchingTest, GotoLineTakesAnyLineOfMemory) {
+TEST_F(BranchingTest, GotoLineTakesAnyLineOfTheProgram) {
     GV::bPrint = true;
+    for (size_t i = 1; i < kPrgLines; ++i)
+        PrgLst[i] = "36";
     struct Case {
         std::string arg;
         int64_t line;

@@ -99,6 +99,7 @@ TEST_F(ProgramTest, TheLastLineTakesOneStepThenMemoryIsFull) {
         SCOPED_TRACE(insert ? "insert" : "overwrite");
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Settings_Vars::bPrgIns = insert;
+        fill(1, 998);
         prgLine = 998;
         PrgCodeEntry("36");
         EXPECT_EQ(line(999), "36");
@@ -124,8 +125,30 @@ TEST_F(ProgramTest, OverwriteAtTheLastLineIsAllowedWhenItIsFull) {
     EXPECT_EQ(line(999), "36");
 }
 
+TEST_F(ProgramTest, ACurrentLineBehindTheProgramStoresAfterItsLastLine) {
+    for (bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "insert" : "overwrite");
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        Settings_Vars::bPrgIns = insert;
+        fill(1, 3);
+        prgLine = 50; // as a state file of an older version may leave it
+        PrgCodeEntry("36");
+        EXPECT_EQ(prgLine, 4);
+        EXPECT_EQ(line(4), "36");
+        EXPECT_EQ(line(3), "s3");
+        EXPECT_EQ(line(51), "");
+        // An empty program takes the step in line 1.
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        prgLine = 7;
+        PrgCodeEntry("36");
+        EXPECT_EQ(prgLine, 1);
+        EXPECT_EQ(line(1), "36");
+    }
+}
+
 TEST_F(ProgramTest, EntryPrintsTheListingAndTheNewDisplay) {
     GV::bPrint = true;
+    fill(1, 4);
     prgLine = 4;
     PrgCodeEntry("42|21|11");
     PrgCodeEntry("44|40|.1");

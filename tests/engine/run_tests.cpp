@@ -83,12 +83,12 @@ TEST_F(RunTest, TheDisplayBlinksOnEveryRunningTick) {
     EXPECT_TRUE(host.visible);
 }
 
-TEST_F(RunTest, AStartPastTheEndStopsAtOnceAndKeepsTheLine) {
+TEST_F(RunTest, AStartPastTheEndStopsAtOnceAtTheTop) {
     prgLine = 1000;
     bPrgRun = true;
     host.runTimerOn = true;
     EXPECT_EQ(RC::Tick(), RC::TickResult::Stopped);
-    EXPECT_EQ(prgLine, 1000);
+    EXPECT_EQ(prgLine, 0);
     EXPECT_FALSE(host.runTimerOn);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RunTest, AnErrorStopsTheRunOnTheNextTickWithoutRunStopRow) {
     }
 }
 
-TEST_F(RunTest, RunningOffTheEndOfMemoryStopsPastTheLastLine) {
+TEST_F(RunTest, RunningOffTheEndOfMemoryStopsAtTheTop) {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "normal");
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
@@ -139,7 +139,7 @@ TEST_F(RunTest, RunningOffTheEndOfMemoryStopsPastTheLastLine) {
         PrgLst[999] = "1";
         prgLine = 999;
         run();
-        EXPECT_EQ(prgLine, 1000);
+        EXPECT_EQ(prgLine, 0) << "not left outside memory, where R/S would stop at once";
         EXPECT_EQ(GsbRtn, (std::vector<int64_t>{5}));
         EXPECT_FALSE(bPrgRun);
     }

@@ -152,7 +152,7 @@ TEST_F(RunTimerTest, ARunStartedPastTheLastLineStopsAtItsFirstTick) {
     C::prgLine = 1000;
     face->PrgStart();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !face->RSTimer()->isActive(); }, 1000));
-    EXPECT_EQ(C::prgLine, 1000);
+    EXPECT_EQ(C::prgLine, 0) << "the stop leaves the current line at the top";
     EXPECT_EQ(effectSounds(), 1);
     EXPECT_TRUE(face->displayVisible());
     EXPECT_EQ(activeTimers(), 0);

@@ -632,6 +632,7 @@ TEST_F(ShownViewer, TheCurrentLineStaysInView) {
     for (int i = 30; i < 60; ++i)
         C::PrgLst[static_cast<size_t>(i)] = "36";
     C::PrgLst[60] = "31"; // R/S
+    C::PrgLst[61] = "36"; // the line it stops at is one of the program's
     C::prgLine = 30;
     host.refreshFace();
     list()->setTopRow(0);
