@@ -77,8 +77,10 @@ ReadResult Read(const std::string& path, int64_t cap) {
             r.error = "cannot read standard input: " + systemReason(errno);
             return r;
         }
-        // A device other than a terminal (/dev/null) is refused as a file would be; a terminal is typed at.
-        if (S_ISDIR(st.st_mode) || (!::isatty(STDIN_FILENO) && kindFault(st.st_mode))) {
+        // A device other than a terminal (/dev/null) is refused as a file would be; a terminal is typed at,
+        // and a socket is read as a pipe.
+        const bool device = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+        if (S_ISDIR(st.st_mode) || (device && !::isatty(STDIN_FILENO))) {
             r.error = "cannot open standard input: " + std::string(kindFault(st.st_mode));
             return r;
         }

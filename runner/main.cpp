@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "engine/listing.h"
 #include "ground/text_util.h"
+#include "numeric/matrix_store.h"
 #include "persist/format/key_names.h"
 
 #include <charconv>
@@ -16,7 +17,6 @@ namespace {
 constexpr std::string_view kGlyphs = "0123456789-ABCDEINPRUcor.,";
 constexpr std::string_view kStackNames[] = {"LASTX", "X", "Y", "Z", "T"};
 constexpr int kStackOrder[] = {C::kX, C::kY, C::kZ, C::kT, C::kLastX};
-constexpr char kFirstLetterCode[] = "11";
 
 // The steps that call a label: GTO, GSB (and f A to E, stored as GSB), SOLVE and the integral.
 constexpr std::string_view kCallHeads[] = {"22|", "32|", "42|10|", "42|20|"};
@@ -28,8 +28,8 @@ std::string line(std::string_view name, std::string_view value) {
 
 // A label's argument as a person writes it: "7", ".5", "A".
 std::string labelText(std::string_view arg) {
-    if (arg.size() == 2 && arg >= kFirstLetterCode && arg <= "15") return std::string(1, "ABCDE"[arg[1] - '1']);
-    return std::string(arg);
+    const char letter = arg.size() == 2 && arg[0] != '.' ? Matrix_Fns::letterOfKeyCode(Util::codeValue(arg)) : 0;
+    return letter ? std::string(1, letter) : std::string(arg);
 }
 
 // The listing's names of a step without their brackets: "GTO 7", "f SOLVE A".
