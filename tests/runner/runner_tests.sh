@@ -2,10 +2,11 @@
 # The command-line runner end to end: what it prints, on which stream, and its exit status.
 # Usage: runner_tests.sh RUNNER DATA_FOLDER MANUAL_PAGE
 set -uo pipefail
-run="$1"
-data="$2"
-manual="$3"
-root="$data/../.."
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+run="$(absolute "$1")"
+data="$(absolute "$2")"
+manual="$(absolute "$3")"
+root="$(cd "$data/../.." && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
