@@ -8,6 +8,7 @@
 #include "engine/program.h"
 #include "engine/run_controller.h"
 #include "engine/stack.h"
+#include "engine/step_tables.h"
 #include "functions/step_table.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
@@ -108,14 +109,18 @@ bool runToEnd(const RunnerOptions::Options& o, int64_t& stepsLeft, std::string& 
 }
 
 // The line of the step whose error stopped a run. Every step but a jump has moved on to the next line when
-// its error stops the run; a GTO or GSB that failed has not.
+// its error stops the run; a jump (GTO, GSB) that failed has not, and its error's title names its key.
 int64_t failedLine() {
     const int64_t p = C::prgLine;
     if (p >= 1 && p <= C::kLastPrgLine) {
+        std::string_view last;
         const std::string step = C::PrgLst[static_cast<size_t>(p)].str();
-        const bool gto = step.starts_with("22|") && GV::errTitle.starts_with("ERROR: [GTO]");
-        const bool gsb = step.starts_with("32|") && GV::errTitle.starts_with("ERROR: [GSB]");
-        if (gto || gsb) return p;
+        const C::StepTables::StepDef* row = C::StepTables::Installed().listingRow(step, last);
+        const size_t key = row ? row->listing.find_first_not_of(' ') : std::string_view::npos;
+        if (row && row->jumps && key != std::string_view::npos &&
+            GV::errTitle.find(row->listing.substr(key, row->listing.find_last_not_of(' ') + 1 - key)) !=
+                std::string::npos)
+            return p;
     }
     return std::max<int64_t>(p - 1, 0);
 }
