@@ -6,6 +6,7 @@
 #include "ground/text_util.h"
 #include "persist/format/key_names.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -273,8 +274,9 @@ Step readStep(std::string_view body) {
     std::string why = StepFault(code);
     if (!why.empty()) {
         // Names that are key codes too ("7  7": the digit's code and its name) run into the codes: the
-        // longest run of codes that is a step and that the rest names is the step.
-        for (size_t n = fields.size() - 1; n > 0; --n) {
+        // longest run of codes that is a step and that the rest names is the step. A step has at most three.
+        constexpr size_t kMostFields = 3;
+        for (size_t n = std::min(fields.size() - 1, kMostFields); n > 0; --n) {
             const std::string shorter = join(std::vector<std::string>(fields.begin(), fields.begin() + n));
             if (!StepFault(shorter).empty()) continue;
             size_t at = 0;

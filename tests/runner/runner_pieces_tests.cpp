@@ -274,6 +274,13 @@ TEST_F(RunnerFiles, WhatIsPlainlyNoListingIsNamed) {
         {"le2.txt", std::string("L\0B\0L\0 \0A\0", 10), "is UTF-16 text"},
         {"be.txt", std::string("\0L\0B\0L", 6), "is UTF-16 text"},
         {"bad.txt", "LBL A\nGTO Q\n", "line 2: 'GTO Q': no label Q"},
+        {"codes.txt", [] {
+             std::string line;
+             for (int i = 0; i < 300'000; ++i)
+                 line += "7 ";
+             return line;
+         }(),
+         "line 1: '7 7 7 7"},
     };
     for (const auto& c : cases) {
         ProgramListing::Program p;
