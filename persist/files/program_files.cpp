@@ -6,6 +6,7 @@
 #include "persist/files/file_chooser.h"
 #include "persist/files/ftypes.h"
 #include "persist/files/stored_file.h"
+#include "persist/format/file_limits.h"
 #include "persist/format/program_listing.h"
 
 #include <QFileInfo>
@@ -13,9 +14,6 @@
 namespace File_Actions {
 
 namespace {
-
-// A listing of 999 steps is some 40 KB; a larger file is no listing.
-constexpr qint64 kListingCap = 1 << 20;
 
 const QString kSuggestedName = QStringLiteral("Program.txt");
 
@@ -60,7 +58,7 @@ void ProgramExport() {
 void ProgramImport() {
     const std::optional<QString> path = fileChooser().openPath(Ftypes::ProgramType());
     if (!path) return;
-    const StoredFile::ReadResult file = StoredFile::read(*path, kListingCap);
+    const StoredFile::ReadResult file = StoredFile::read(*path, FileLimits::kListingFileCap);
     if (file.status != StoredFile::ReadResult::Read) {
         const QString reason = file.status == StoredFile::ReadResult::Missing
                                    ? QStringLiteral("it does not exist")

@@ -28,6 +28,9 @@ constexpr int64_t kMaxStateFileBytes =
 /// edited by hand, with blanks and line breaks, still loads.
 constexpr int64_t kStateFileCap = 2 * kMaxStateFileBytes;
 
+/// A listing of 999 steps is some 40 KB; a larger file is no listing.
+constexpr int64_t kListingFileCap = 1 << 20;
+
 /// "Settings.txt" is a few hundred bytes (the key table a few kilobytes); anything past this is no file of
 /// ours.
 constexpr int64_t kSettingsFileCap = 1 << 20;

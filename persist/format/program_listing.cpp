@@ -6,6 +6,7 @@
 #include "ground/text_util.h"
 #include "persist/format/key_names.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -270,7 +271,22 @@ Step readStep(std::string_view body) {
     }
     if (fields.empty()) return StepFromNames(body);
     std::string code = join(fields);
-    if (std::string why = StepFault(code); !why.empty()) return Step{"", why};
+    std::string why = StepFault(code);
+    if (!why.empty()) {
+        // Names that are key codes too ("7  7": the digit's code and its name) run into the codes: the
+        // longest run of codes that is a step and that the rest names is the step. A step has at most three.
+        constexpr size_t kMostFields = 3;
+        for (size_t n = std::min(fields.size() - 1, kMostFields); n > 0; --n) {
+            const std::string shorter = join(std::vector<std::string>(fields.begin(), fields.begin() + n));
+            if (!StepFault(shorter).empty()) continue;
+            size_t at = 0;
+            for (size_t f = 0; f < n; ++f)
+                at = body.find(fields[f], at) + fields[f].size();
+            const Step named = StepFromNames(trim(body.substr(at)));
+            if (named.fault.empty() && named.code == shorter) return named;
+        }
+        return Step{"", why};
+    }
     const std::string_view names = trim(body.substr(restStart));
     if (names.empty() || names == trim(PrgToKeySeq(code))) return Step{code, ""};
     const Step named = StepFromNames(names);
@@ -278,13 +294,19 @@ Step readStep(std::string_view body) {
     return Step{"", "the codes " + Codes(code) + " and the names '" + std::string(names) + "' differ"};
 }
 
-// The number of a line led by "NNN-", or -1; body receives the rest.
+// The number of a line led by "NNN-", or by "NNNU" as the program display shows a USER step ("010U 44 11"),
+// or -1; body receives the rest, the USER mark kept.
 int64_t lineNumber(std::string_view line, std::string_view& body) {
     size_t n = 0;
     while (n < line.size() && Util::isDigit(line[n]))
         ++n;
-    if (n == 0 || n >= line.size() || line[n] != '-' || n > 6) return -1;
-    body = trim(line.substr(n + 1));
+    if (n == 0 || n >= line.size() || n > 6) return -1;
+    if (line[n] == '-')
+        body = trim(line.substr(n + 1));
+    else if (line[n] == 'U' && n + 1 < line.size() && isCodeSeparator(line[n + 1]))
+        body = trim(line.substr(n));
+    else
+        return -1;
     return Util::codeValue(line.substr(0, n));
 }
 

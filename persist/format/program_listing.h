@@ -49,7 +49,8 @@ struct ReadResult {
 };
 
 /// Reads a listing: the written form, or lines of codes ("42,21,11", "42 21 11", "42|21|11") or key names
-/// ("f LBL A", "STO + 1"), each optionally led by its number "NNN-"; blank lines and "#" comments are
+/// ("f LBL A", "STO + 1"), each optionally led by its number "NNN-" (or "NNNU" as the program display shows
+/// a USER step); a digit may be written as its code and its name ("7  7"); blank lines and "#" comments are
 /// skipped, "# logic ALG" sets line 0. Without numbers the lines follow one another from 001; a gap in the
 /// numbers leaves the lines between empty. Any line that cannot be read makes the whole text fail.
 ReadResult Read(std::string_view text);

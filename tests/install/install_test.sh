@@ -20,6 +20,8 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 [ -f "$P/lib/orvane-t3k/liborvane-t3k-app.so" ] || fail "no application module in $P/lib/orvane-t3k"
 [ -x "$P/bin/orvane-t3k-run" ] || fail "no runner $P/bin/orvane-t3k-run"
 [ "$("$P/bin/orvane-t3k-run" --keys "2 ENTER 3 +")" = "5.0000" ] || fail "the installed runner does not add"
+man -l "$P/share/man/man1/orvane-t3k-run.1" 2>/dev/null | grep -q -- "--listing" ||
+    fail "no manual page $P/share/man/man1/orvane-t3k-run.1"
 
 entry="$P/share/applications/$ID.desktop"
 [ -f "$entry" ] || fail "no desktop entry $entry"
