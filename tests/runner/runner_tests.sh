@@ -92,7 +92,7 @@ check "no words that are neither" 2 "" "no key named '1.2.3'" -- --keys "1.2.3"
 check "an equals sign" 0 "5.0000" "" -- --keys="2 ENTER 3 +"
 check "an operand is a listing" 0 "385.0000" "" -- --keys "f B" "$data/loop.txt"
 check "two dashes end the options" 0 "385.0000" "" -- --keys "f B" -- "$data/loop.txt"
-check "version" 0 "orvane-t3k-run 0.1" "" -- --version
+check "version" 0 "orvane-t3k-run 3.1.1" "" -- --version
 "$run" --listing "$data/endless.txt" --keys "f A" --max-steps 999999999999 --timeout 0.2 >/dev/null 2>"$tmp/err"
 [ $? = 3 ] && grep -q "seconds (--timeout)" "$tmp/err" && echo "ok   timeout" ||
     { echo "FAIL timeout: $(cat "$tmp/err")"; failures=$((failures + 1)); }
