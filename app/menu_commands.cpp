@@ -10,15 +10,15 @@
 #include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "engine/face_services.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
-#include "ground/settings.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/clip_number.h"
 #include "face/display_menu.h"
 #include "functions/f/eval.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "persist/files/program_files.h"
 
 #include <QClipboard>
@@ -76,29 +76,6 @@ void rebuildDisplay() {
     else
         C::DisplayX();
 }
-
-// The undo of a reset puts the tape's rows it removed back before the rows printed since; its redo removes
-// them all again, as the reset did.
-class TapeRowsBack final : public UndoHistory::Extra {
-  public:
-    explicit TapeRowsBack(LayerLinks::TapeRows rows) : rows_(std::move(rows)) {}
-    void undo() override {
-        LayerLinks::TapeRows rows = rows_;
-        const LayerLinks::TapeRows since = LayerLinks::call(LayerLinks::links().tapeRows);
-        rows.insert(rows.end(), since.begin(), since.end());
-        LayerLinks::call(LayerLinks::links().setTapeRows, rows);
-    }
-    void redo() override { LayerLinks::call(LayerLinks::links().clearTape); }
-    size_t bytes() const override {
-        size_t n = sizeof(*this) + rows_.capacity() * sizeof(rows_.front());
-        for (const auto& [keys, display] : rows_)
-            n += static_cast<size_t>(keys.capacity() + display.capacity()) * sizeof(QChar);
-        return n;
-    }
-
-  private:
-    LayerLinks::TapeRows rows_;
-};
 
 // The number an item's caption stands for, cut toward zero.
 int64_t captionNumber(const QString& caption) {
@@ -195,7 +172,6 @@ void editPaste() {
 void editReset() {
     if (C::bBusy) return;
     UndoHistory::Action action("Reset Calculator");
-    UndoHistory::attach(std::make_unique<TapeRowsBack>(LayerLinks::call(LayerLinks::links().tapeRows)));
     CalculatorReset::reset(CalculatorReset::Scope::Memory);
     LayerLinks::call(LayerLinks::links().clearTape);
     updateDisplay();

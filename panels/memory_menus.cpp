@@ -94,10 +94,15 @@ bool lastSlotFree(bool occupied) {
 
 } // namespace
 
-/// A click on the selected row only deselects it (false); another row becomes the selected one and the
-/// keyboard focus goes back to the key field (true).
-static bool selectRow(int& selected, CellList* list, int row) {
-    const bool select = row != selected;
+/// Whether a click asks for the row's menu whatever the row's state: a right-click always opens it.
+static bool asksForMenu(Qt::MouseButton button) {
+    return button == Qt::RightButton;
+}
+
+/// A click on the selected row only deselects it (false), unless it asks for the menu; any other click
+/// makes the row the selected one and gives the keyboard focus back to the key field (true).
+static bool selectRow(int& selected, CellList* list, int row, Qt::MouseButton button) {
+    const bool select = row != selected || asksForMenu(button);
     selected = select ? row : -1;
     list->viewport()->update();
     if (select) viewerUi().focusKeyField();
@@ -109,8 +114,8 @@ void MemoryContainer::endItem() {
     viewerUi().updateDisplay();
 }
 
-bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
-    if (row < 0 || row >= kStackRows || !selectRow(stkSel_, lbStk_, row)) return true;
+bool MemoryContainer::lbStk_CellClick(int row, int /*column*/, Qt::MouseButton button) {
+    if (row < 0 || row >= kStackRows || !selectRow(stkSel_, lbStk_, row, button)) return true;
     UndoHistory::Action action("Stack");
     QString caption;
     const QString key = choose({{QStringLiteral("Copy")},
@@ -159,8 +164,8 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
     return true;
 }
 
-bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
-    if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row)) return true;
+bool MemoryContainer::lbReg_CellClick(int row, int /*column*/, Qt::MouseButton button) {
+    if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row, button)) return true;
     UndoHistory::Action action("Registers");
     if (!selector_[0]->isChecked()) {
         clearRegisterSelection();
@@ -215,8 +220,8 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     return true;
 }
 
-bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
-    if (row < 0 || row > kLastLine || row == C::prgLine) return true;
+bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/, Qt::MouseButton button) {
+    if (row < 0 || row > kLastLine || (row == C::prgLine && !asksForMenu(button))) return true;
     // The line chosen and the item chosen are one action: a dismissed menu leaves the line chosen.
     UndoHistory::Action action("Program Line");
     C::prgLine = row;

@@ -7,6 +7,8 @@
 #include "face/tool_button.h"
 #include "persist/files/file_actions.h"
 
+#include "dispatch/undo_history.h"
+
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/format.h"
@@ -88,6 +90,31 @@ class TapeDelegate : public CellDelegate {
 
   private:
     const TapeContainer* tape_;
+};
+
+/// What the undo of a cleared tape puts back: the rows the clear removed, before those printed since.
+class TapeRowsBack final : public UndoHistory::Extra {
+  public:
+    TapeRowsBack(TapeContainer* tape, std::vector<TextRow> rows) : tape_(tape), rows_(std::move(rows)) {}
+    void undo() override {
+        if (!tape_) return;
+        std::vector<TextRow> rows = rows_;
+        rows.insert(rows.end(), tape_->rows().begin(), tape_->rows().end());
+        tape_->setRows(std::move(rows));
+    }
+    void redo() override {
+        if (tape_) tape_->removeAllRows();
+    }
+    size_t bytes() const override {
+        size_t n = sizeof(*this) + rows_.capacity() * sizeof(TextRow);
+        for (const TextRow& r : rows_)
+            n += static_cast<size_t>(r.c0.capacity() + r.c1.capacity()) * sizeof(QChar);
+        return n;
+    }
+
+  private:
+    QPointer<TapeContainer> tape_;
+    std::vector<TextRow> rows_;
 };
 
 /// A tool-button face picture; an empty picture (drawn as nothing) while its file is missing.
@@ -334,6 +361,26 @@ void TapeContainer::removeAllRows() {
     followEnd_ = true;
 }
 
+void TapeContainer::removeAllRowsUndoably() {
+    if (model_->rowCount() == 0) return;
+    UndoHistory::attach(std::make_unique<TapeRowsBack>(this, model_->rows()));
+    removeAllRows();
+}
+
+void TapeContainer::setRows(std::vector<TextRow> rows) {
+    qint64 bytes = 0;
+    for (const TextRow& r : rows)
+        bytes += tapeRowBytes(r);
+    // The rows put back and those printed since may together pass the tape's limits: the oldest go.
+    const size_t drop = rowsBeyondLimits(rows, bytes, 0, 0);
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(drop));
+    bytes_ = bytes;
+    model_->setRows(std::move(rows));
+    fitColumns();
+    followEnd_ = true;
+    showNewestRow();
+}
+
 bool TapeContainer::traceSelected() const {
     return buTrace_->bSelect;
 }
@@ -365,7 +412,8 @@ bool TapeContainer::buCopy_MouseDown() {
 
 bool TapeContainer::buClear_MouseDown() {
     Global_Methods::PlaySound(kSoundPress);
-    removeAllRows();
+    UndoHistory::Action action("Clear Tape");
+    removeAllRowsUndoably();
     return true;
 }
 

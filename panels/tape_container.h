@@ -54,8 +54,14 @@ class TapeContainer : public QWidget {
     void addRow(const QString& keys, const QString& display);
     /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
     void printKey(std::string_view keys, std::string_view display);
-    /// Removes every row (the Clear button, Edit > Reset Calculator).
+    /// Removes every row.
     void removeAllRows();
+    /// Removes every row as part of the open undo action (the Clear button, Edit > Reset Calculator): its
+    /// undo puts them back before the rows printed since, its redo removes all rows again.
+    void removeAllRowsUndoably();
+    /// Makes the tape of these rows, oldest first, shown at its newest row; beyond the tape's limits the
+    /// oldest are dropped.
+    void setRows(std::vector<TextRow> rows);
     /// The rows, oldest first.
     const std::vector<TextRow>& rows() const { return model_->rows(); }
     /// The tooltip of a row shown elided: the row's two texts whole, on two lines. Empty for a row that

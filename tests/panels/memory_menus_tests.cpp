@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -473,7 +474,7 @@ TEST_F(Viewer, RunModeClickEndsEntryAndKeepsShowingX) {
 TEST_F(Viewer, FileItemsOpenTheMemoryFileWindows) {
     const struct {
         const char* list;
-        bool (Panels::MemoryContainer::*click)(int, int);
+        bool (Panels::MemoryContainer::*click)(int, int, Qt::MouseButton);
         int row;
         Panels::SaveParts parts;
     } cases[] = {
@@ -486,13 +487,48 @@ TEST_F(Viewer, FileItemsOpenTheMemoryFileWindows) {
         ui.loads = 0;
         ui.saves.clear();
         choose(QStringLiteral("Load File..."));
-        (viewer.*c.click)(c.row, 0);
+        (viewer.*c.click)(c.row, 0, Qt::LeftButton);
         EXPECT_EQ(ui.loads, 1);
         C::prgLine = 0;
         choose(QStringLiteral("Save File..."));
-        (viewer.*c.click)(c.row + 1, 0);
+        (viewer.*c.click)(c.row + 1, 0, Qt::LeftButton);
         ASSERT_EQ(ui.saves.size(), 1u);
         EXPECT_EQ(ui.saves[0], c.parts);
+    }
+}
+
+// ---- Right-clicks on the lists, with the mouse as the user clicks.
+
+// A right-click opens the row's menu every time, also on the row that the right-click before selected (the
+// current line, in the program list); a left-click there still opens none.
+TEST_F(Viewer, RightClickOpensTheMenuAgainOnTheSelectedRow) {
+    viewer.resize(Panels::MemoryContainer::kDesignWidth, Panels::MemoryContainer::kDesignHeight);
+    viewer.show();
+    viewer.UpdLayout();
+    choose(std::nullopt);
+    const struct {
+        const char* name;
+        Panels::CellList* (Panels::MemoryContainer::*list)() const;
+        int row;
+        std::function<int()> selected;
+    } cases[] = {
+        {"program", &Panels::MemoryContainer::lbPrg, 3, [] { return int(C::prgLine); }},
+        {"registers", &Panels::MemoryContainer::lbReg, 7, [this] { return viewer.registerSelection(); }},
+        {"stack", &Panels::MemoryContainer::lbStk, 2, [this] { return viewer.stackSelection(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels::CellList* list = (viewer.*c.list)();
+        const QRect cell = list->visualRect(list->model()->index(c.row, 1));
+        ASSERT_TRUE(list->viewport()->rect().contains(cell.center()));
+        ui.menus.clear();
+        for (int click = 1; click <= 2; ++click) {
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
+            EXPECT_EQ(ui.menus.size(), size_t(click)) << "right-click " << click;
+            EXPECT_EQ(c.selected(), c.row) << "right-click " << click;
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(ui.menus.size(), 2u) << "a left-click on the selected row opens no menu";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "panels/tape_container.h"
 
 #include "dispatch/calculator_reset.h"
+#include "dispatch/undo_history.h"
 #include "panels/tape_file.h"
 #include "persist/files/stored_file.h"
 #include "persist/format/file_limits.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+namespace C = Calculator;
 namespace GV = Global_Variables;
 using Panels::TextRow;
 
@@ -463,6 +465,32 @@ TEST_F(TapePanel, CopyAndClear) {
     tape.buClear_MouseDown();
     EXPECT_TRUE(tape.rows().empty());
     EXPECT_TRUE(GV::bPrint);
+}
+
+// Clear is one undo step: its undo puts the rows back before those printed since, its redo clears again.
+// A Clear of an empty tape changes nothing and leaves the step before it to undo.
+TEST_F(TapePanel, ClearIsOneUndoStep) {
+    tape.Event_Open();
+    tape.show();
+    UndoHistory::clear();
+    QTest::mouseClick(tape.buClear(), Qt::LeftButton);
+    EXPECT_FALSE(UndoHistory::canUndo()) << "clearing an empty tape is no step";
+    C::Key0_9("7");
+    tape.addRow("7", "");
+    tape.addRow("[ENTER]", "+7.0000");
+    const std::vector<TextRow> before = tape.rows();
+    QTest::mouseClick(tape.buClear(), Qt::LeftButton);
+    EXPECT_TRUE(tape.rows().empty());
+    EXPECT_EQ(UndoHistory::undoText(), "Undo Clear Tape");
+    tape.addRow("[ SIN ]", "+0.1219");
+    ASSERT_TRUE(UndoHistory::undo());
+    std::vector<TextRow> expected = before;
+    expected.push_back({"[ SIN ]", "+0.1219"});
+    EXPECT_EQ(tape.rows(), expected);
+    EXPECT_TRUE(C::bEdit) << "the number being keyed is the calculator's own";
+    EXPECT_EQ(UndoHistory::redoText(), "Redo Clear Tape");
+    ASSERT_TRUE(UndoHistory::redo());
+    EXPECT_TRUE(tape.rows().empty());
 }
 
 // The buttons are pressed with the mouse as the user does; they never take the keyboard focus.
