@@ -238,7 +238,7 @@ TEST_F(TapePanel, DisplayTextsFitAndLongKeystrokeTextsAreElidedAtEveryHeight) {
             QCoreApplication::processEvents();
             ASSERT_EQ(list->verticalScrollBar()->isVisible(), filler > 0);
             const int inner = list->viewport()->width();
-            EXPECT_LE(list->columnWidth(0), static_cast<int>(inner * 0.45));
+            EXPECT_LE(list->columnWidth(0), static_cast<int>(inner * 0.5));
             EXPECT_GE(list->columnWidth(0), static_cast<int>(inner * 0.25));
             for (int r = 0; r < 2; ++r) {
                 const QRect text =
@@ -252,6 +252,85 @@ TEST_F(TapePanel, DisplayTextsFitAndLongKeystrokeTextsAreElidedAtEveryHeight) {
     }
     tape.addRow(errors[0], QStringLiteral("+1.0000"));
     EXPECT_EQ(shown(tape.rowToolTip(205)), errors[0] + QStringLiteral("\n+1.0000"));
+}
+
+// The keystroke column is as wide as its widest text, from a quarter of the rows' width up to half of it:
+// the keys of a matrix store show whole, an error's title is cut at half. The file's rows count as the
+// printed ones do, and an emptied tape gives the column back its quarter.
+TEST_F(TapePanel, KeystrokeColumnFitsItsWidestTextUpToHalfTheRows) {
+    writeFile("[ENTER]\t+1.0000\r\n");
+    tape.Event_Open();
+    tape.resize(250, 420);
+    tape.show();
+    QCoreApplication::processEvents();
+    Panels::CellList* list = tape.lbList();
+    const int inner = list->viewport()->width();
+    const int quarter = static_cast<int>(inner * 0.25), half = static_cast<int>(inner * 0.5);
+    const auto need = [&](const QString& t) { return Panels::CellList::columnWidthFor(list->font(), t); };
+    ASSERT_LT(need("[ENTER]"), quarter);
+    EXPECT_EQ(list->columnWidth(0), quarter);
+
+    const QString keys[] = {QStringLiteral("[STO ] A(1,1)"), QStringLiteral("[ RCL ][MATRIX] 1")};
+    for (const QString& k : keys) {
+        SCOPED_TRACE(k.toStdString());
+        ASSERT_GT(need(k), quarter);
+        ASSERT_LE(need(k), half);
+        tape.addRow(k, QStringLiteral("+1.0000"));
+        // As wide as the text drawn whole, or a pixel or two more (its letters' advances before kerning).
+        const int widest = std::max(need(keys[0]), need(k));
+        EXPECT_GE(list->columnWidth(0), widest);
+        EXPECT_LE(list->columnWidth(0), widest + 2);
+        EXPECT_EQ(list->shownText(static_cast<int>(tape.rows().size()) - 1, 0), k) << "shown whole";
+    }
+    const QString error = QStringLiteral("ERROR: [STO] [ g ] Matrix element operation.");
+    tape.addRow(error, QString());
+    EXPECT_EQ(list->columnWidth(0), half);
+    EXPECT_TRUE(list->shownText(static_cast<int>(tape.rows().size()) - 1, 0).endsWith(u'\u2026'));
+
+    tape.Event_Close();
+    tape.Event_Open(); // the same rows, from the file
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(0), half);
+    tape.buClear_MouseDown();
+    EXPECT_EQ(list->columnWidth(0), quarter);
+}
+
+// The divider between the columns is dragged with the mouse; the width the user gives the keystroke column
+// stays through new rows, other heights and a scroll bar, until a double click on the divider fits it again.
+// A press on the divider selects no row.
+TEST_F(TapePanel, DividerDragsTheKeystrokeColumnAndItsWidthStaysForTheRun) {
+    tape.Event_Open();
+    tape.resize(250, 420);
+    tape.show();
+    tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
+    QCoreApplication::processEvents();
+    Panels::CellList* list = tape.lbList();
+    QWidget* rows = list->viewport();
+    const int fitted = list->columnWidth(0);
+    const int y = list->visualRect(list->model()->index(0, 0)).center().y();
+
+    QTest::mouseMove(rows, QPoint(fitted + 1, y));
+    EXPECT_EQ(rows->cursor().shape(), Qt::SplitHCursor);
+    QTest::mouseMove(rows, QPoint(fitted + 20, y));
+    EXPECT_NE(rows->cursor().shape(), Qt::SplitHCursor);
+
+    QTest::mousePress(rows, Qt::LeftButton, {}, QPoint(fitted + 1, y));
+    QTest::mouseMove(rows, QPoint(fitted + 41, y));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(fitted + 41, y));
+    const int dragged = fitted + 40;
+    EXPECT_EQ(list->columnWidth(0), dragged);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+
+    tape.addRow(QStringLiteral("ERROR: [STO] [ g ] Matrix element operation."), QString());
+    for (int i = 0; i < 60; ++i)
+        tape.addRow(QStringLiteral("1"), QString());
+    tape.resize(250, 700);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_EQ(list->columnWidth(0), dragged);
+
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(dragged, y));
+    EXPECT_EQ(list->columnWidth(0), static_cast<int>(rows->width() * 0.5)) << "fitted to the error's title";
 }
 
 // What the user sees: the row drawn with its keystroke text elided, and the tooltip of a hovered row.
