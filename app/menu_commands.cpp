@@ -10,15 +10,15 @@
 #include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
 #include "engine/stack.h"
+#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/clip_number.h"
 #include "face/display_menu.h"
 #include "functions/f/eval.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
-#include "ground/settings.h"
-#include "ground/state.h"
 #include "persist/files/program_files.h"
 
 #include <QClipboard>
@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 
 namespace GV = Global_Variables;

@@ -4,6 +4,7 @@
 #include "panels/memory_container.h"
 #include "panels/viewer_ui.h"
 
+#include "face/access_keys.h"
 #include "face/clip_number.h"
 #include "persist/files/program_files.h"
 
@@ -35,26 +36,30 @@ struct Item {
     bool enabled = true;
 };
 
-/// Pops up a menu of the items and returns the first two characters of the chosen caption, or an empty
-/// text when the menu was dismissed. The captions are our own, so automatic accelerators cannot change
-/// what is matched.
+/// Pops up a menu of the items, each with an access key of its own, and returns the first two characters of
+/// the chosen caption, or an empty text when the menu was dismissed. The captions are matched as written,
+/// without the access keys' marks.
 QString choose(const std::vector<Item>& items, QString* caption = nullptr) {
     QMenu menu;
-    std::vector<std::pair<QAction*, QString>> actions;
-    for (const Item& it : items) {
-        if (it.caption == u"-") {
+    QStringList captions;
+    for (const Item& it : items)
+        captions << it.caption;
+    const QStringList texts = AccessKeys::marked(captions);
+    std::vector<std::pair<QAction*, const Item*>> actions;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].caption == u"-") {
             menu.addSeparator();
             continue;
         }
-        QAction* a = menu.addAction(it.caption);
-        a->setEnabled(it.enabled);
-        actions.emplace_back(a, it.caption.left(2));
+        QAction* a = menu.addAction(texts[static_cast<qsizetype>(i)]);
+        a->setEnabled(items[i].enabled);
+        actions.emplace_back(a, &items[i]);
     }
     QAction* chosen = viewerUi().popUp(menu);
-    for (const auto& [a, key] : actions) {
+    for (const auto& [a, item] : actions) {
         if (a != chosen || !a->isEnabled()) continue;
-        if (caption) *caption = a->text();
-        return key;
+        if (caption) *caption = item->caption;
+        return item->caption.left(2);
     }
     return {};
 }

@@ -8,6 +8,8 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <map>
 
@@ -147,6 +149,28 @@ TEST(MainMenuBar, EveryItemHasAnAccessKeyOfItsOwnInItsMenu) {
         EXPECT_EQ(QKeySequence::mnemonic(bar.decimalItems()[j]->text()),
                   QKeySequence(QString::number(j % 10).prepend("Alt+")))
             << j;
+}
+
+// In an open menu an item's access key chooses it, as the user presses it.
+TEST(MainMenuBar, AnAccessKeyChoosesItsItemInTheOpenMenu) {
+    MainMenuBar bar;
+    const struct {
+        const char* menu;
+        Qt::Key key;
+        const char* item;
+    } rows[] = {{"MenuView", Qt::Key_N, "mViewSmall"},
+                {"MenuFile", Qt::Key_T, "mFileSettings"},
+                {"MenuEdit", Qt::Key_S, "mEditReset"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        QMenu* m = bar.menu(r.menu);
+        QSignalSpy chosen(bar.item(r.item), &QAction::triggered); // a bare bar runs no command
+        m->popup(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        QTest::keyClick(m, r.key);
+        EXPECT_EQ(chosen.count(), 1);
+        EXPECT_FALSE(m->isVisible());
+    }
 }
 
 class MenuEnabling : public ShellTest::Shell {

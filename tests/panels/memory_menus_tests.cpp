@@ -1,6 +1,7 @@
 #include "tests/panels/viewer_fixture.h"
 
 #include "engine/listing.h"
+#include "face/access_keys.h"
 #include "face/clip_number.h"
 #include "persist/files/program_files.h"
 
@@ -532,6 +533,28 @@ TEST_F(Viewer, RightClickOpensTheMenuAgainOnTheSelectedRow) {
     }
 }
 
+// Every item of every menu of the three lists has an access key of its own in its menu.
+TEST_F(Viewer, EveryMenuItemHasItsOwnAccessKey) {
+    choose(std::nullopt);
+    viewer.lbStk_CellClick(3, 0);
+    viewer.lbReg_CellClick(4, 0);
+    viewer.lbReg_CellClick(Panels::MemoryContainer::kIndexRow, 0);
+    viewer.lbPrg_CellClick(0, 0, Qt::RightButton);
+    viewer.lbPrg_CellClick(5, 0);
+    ASSERT_EQ(ui.texts.size(), 5u);
+    for (const QStringList& menu : ui.texts) {
+        SCOPED_TRACE(menu.join(u'|').toStdString());
+        QList<QKeySequence> keys;
+        for (const QString& text : menu) {
+            if (text == u"-") continue;
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+            EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " shares its key";
+            keys << key;
+        }
+    }
+}
+
 // ---- The real pop-up menu, clicked with the mouse as the user does.
 
 TEST_F(Viewer, RealMenuIsClickedByItsCaption) {
@@ -543,8 +566,8 @@ TEST_F(Viewer, RealMenuIsClickedByItsCaption) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* a : menu->actions()) {
-            seen += (a->isSeparator() ? QStringLiteral("-") : a->text()) + u'|';
-            if (a->text() == u"Clear")
+            seen += (a->isSeparator() ? QStringLiteral("-") : AccessKeys::shown(a->text())) + u'|';
+            if (AccessKeys::shown(a->text()) == u"Clear")
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         }
     });

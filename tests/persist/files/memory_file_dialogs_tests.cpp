@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <memory>
