@@ -101,8 +101,8 @@ class TapeDelegate : public CellDelegate {
 
 } // namespace
 
-/// The column width a keystroke text needs, from the sum of its characters' advances: a hair wider than the
-/// text as drawn (which kerns), never narrower, and quick enough for a tape of half a million rows, where
+/// The column width a keystroke text needs, from the sum of its characters' advances: within a pixel of the
+/// text as drawn (kerning mostly narrows it), and quick enough for a tape of half a million rows, where
 /// shaping every text takes seconds.
 class KeyTextWidths {
   public:

@@ -32,7 +32,8 @@ class KeyEquivContainer : public QWidget {
     /// The keyboard picture is drawn at a quarter with a band opened below each key row for the key
     /// fields; the canvas is the picture and the bands, the Clear Key button stands under it.
     static constexpr int kCanvasHeight = 270;
-    static constexpr int kWidth = 600, kHeight = kCanvasHeight + 25;
+    static constexpr int kButtonRow = 25; // "Clear Key" with a little room above and below it
+    static constexpr int kWidth = 600, kHeight = kCanvasHeight + kButtonRow;
     static constexpr int64_t kNoCode = -1;
 
     explicit KeyEquivContainer(QWidget* parent = nullptr);
