@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -15,6 +16,13 @@ namespace {
 constexpr int kWidth = 450;
 constexpr int kHeight = 310;
 constexpr int kTitleSize = 24;
+constexpr int kDescriptionSize = 14;
+const QColor kDescriptionColour(80, 80, 80);
+// Top to bottom: the icon, the title and the description, then the links and the button at their own places.
+constexpr int kIconSize = 64;
+constexpr QRect kIconRect{(kWidth - kIconSize) / 2, 16, kIconSize, kIconSize};
+constexpr QRect kTitleRect{20, 86, 410, 38};
+constexpr QRect kDescriptionRect{20, 126, 410, 22};
 constexpr int kLinkSize = 18;
 constexpr int kButtonSize = 14;
 constexpr QColor kLinkColour{0, 127, 255};
@@ -22,6 +30,18 @@ constexpr int64_t kPressClick = 0;
 constexpr int64_t kReleaseClick = 1;
 
 QPointer<WAbout> openWindow;
+
+/// The application's icon, drawn from the picture of the size that the screen's pixels need.
+class IconView : public QWidget {
+  public:
+    explicit IconView(QWidget* parent) : QWidget(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        App::appIcon().paint(&p, rect());
+    }
+};
 
 QFont fontOf(int pixelSize, bool bold, bool underline) {
     QFont f;
@@ -69,14 +89,25 @@ WAbout::WAbout() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) {
     setModal(true);
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QString());
+    appIcon_ = new IconView(this);
+    appIcon_->setObjectName("appIcon");
+    appIcon_->setGeometry(kIconRect);
     lbTitle_ = new QLabel(this);
     lbTitle_->setObjectName("lbTitle");
-    lbTitle_->setGeometry(20, 10, 410, 43);
+    lbTitle_->setGeometry(kTitleRect);
     lbTitle_->setFont(fontOf(kTitleSize, true, false));
     lbTitle_->setAlignment(Qt::AlignCenter);
     QPalette black = lbTitle_->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lbTitle_->setPalette(black);
+    lbDescription_ = new QLabel(kDescription, this);
+    lbDescription_->setObjectName("lbDescription");
+    lbDescription_->setGeometry(kDescriptionRect);
+    lbDescription_->setFont(fontOf(kDescriptionSize, false, false));
+    lbDescription_->setAlignment(Qt::AlignCenter);
+    QPalette grey = lbDescription_->palette();
+    grey.setColor(QPalette::WindowText, kDescriptionColour);
+    lbDescription_->setPalette(grey);
     urlHome2_ = new LinkLabel(kWebSite, this, [this] { urlHome2_MouseUp(); });
     urlHome2_->setObjectName("urlHome2");
     urlHome2_->setGeometry(30, 176, 390, 25);

@@ -1,6 +1,7 @@
 #pragma once
-// The about window: the application's name and version, a link to the help web page, a link that writes
-// a mail to the support address, and a Close button. A fixed-size modal dialog without title-bar buttons.
+// The about window: the application's icon, its name and version, a line on what it is, a link to the help
+// web page, a link that writes a mail to the support address, and a Close button, one above the other in
+// the middle as a desktop's about boxes stand. A fixed-size modal dialog without title-bar buttons.
 
 #include <QDialog>
 #include <QLabel>
@@ -29,11 +30,16 @@ class WAbout : public QDialog {
     static constexpr const char* kWebSite = "https://orvane-t3k.example";
     /// The support mail address shown by the mail link.
     static constexpr const char* kSupportMail = "support@orvane-t3k.example";
+    /// The line under the title that says what the application is.
+    static constexpr const char* kDescription = "Programmable scientific RPN calculator";
 
     /// The about window that is open, or a fresh one (hidden) when none is.
     static WAbout* instance();
 
+    /// The application's icon above the title.
+    QWidget* appIcon() const { return appIcon_; }
     QLabel* lbTitle() const { return lbTitle_; }
+    QLabel* lbDescription() const { return lbDescription_; }
     QLabel* urlHome2() const { return urlHome2_; }
     QLabel* MailSupport() const { return mailSupport_; }
     QPushButton* buClose() const { return buClose_; }
@@ -49,7 +55,9 @@ class WAbout : public QDialog {
     WAbout();
     void Event_Open();
 
+    QWidget* appIcon_ = nullptr;
     QLabel* lbTitle_ = nullptr;
+    QLabel* lbDescription_ = nullptr;
     LinkLabel* urlHome2_ = nullptr;
     LinkLabel* mailSupport_ = nullptr;
     QPushButton* buClose_ = nullptr;

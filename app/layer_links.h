@@ -11,12 +11,8 @@
 #include <functional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace LayerLinks {
-
-/// The tape's rows, oldest first: keys and display.
-using TapeRows = std::vector<std::pair<QString, QString>>;
 
 struct Links {
     // The paper tape (250 wide beside the face) and the memory viewer (300 high below it).
@@ -32,11 +28,8 @@ struct Links {
     std::function<void()> refreshViewer;
     /// Appends one tape row.
     std::function<void(std::string_view keys, std::string_view display)> printKey;
-    /// Deletes every tape row.
+    /// Deletes every tape row, as part of the open undo action: its undo puts them back.
     std::function<void()> clearTape;
-    /// The tape's rows, and the tape made of the rows given (the undo of a reset puts its rows back).
-    std::function<TapeRows()> tapeRows;
-    std::function<void(const TapeRows&)> setTapeRows;
     /// The tape's closing with the main window: it writes its file and switches printing off; returns the
     /// message of a failed write (none when it succeeded), for the quit to report.
     std::function<QStringList()> closeTape;

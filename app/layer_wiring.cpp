@@ -76,19 +76,7 @@ void wirePanels(LayerLinks::Links& links) {
     links.printKey = [](std::string_view keys, std::string_view display) {
         TapeContainer::getInstance()->printKey(keys, display);
     };
-    links.clearTape = [] { TapeContainer::getInstance()->removeAllRows(); };
-    links.tapeRows = [] {
-        LayerLinks::TapeRows rows;
-        for (const Panels::TextRow& r : TapeContainer::getInstance()->rows())
-            rows.emplace_back(r.c0, r.c1);
-        return rows;
-    };
-    links.setTapeRows = [](const LayerLinks::TapeRows& rows) {
-        TapeContainer* tape = TapeContainer::getInstance();
-        tape->removeAllRows();
-        for (const auto& [keys, display] : rows)
-            tape->addRow(keys, display);
-    };
+    links.clearTape = [] { TapeContainer::getInstance()->removeAllRowsUndoably(); };
     links.closeTape = [] {
         QStringList failures;
         if (!TapeContainer::getInstance()->Event_Close())

@@ -23,6 +23,19 @@ QString accessText(const std::string& text) {
     return "&" + QString::fromStdString(text).replace('&', "&&");
 }
 
+// A count's item text: its access key on the last digit, so that the counts 10 to 16 each have their own.
+// The decimal counts 0 to 15 cannot all have one to themselves ("1" and "11" have no other digit): the
+// menu moves between the items of a shared digit, and Return chooses one.
+QString countText(int n) {
+    QString text = QString::number(n);
+    return text.insert(text.size() - 1, u'&');
+}
+
+// The count an item stands for, read from its text without the access key's mark.
+QString countOf(const QAction* item) {
+    return QString(item->text()).remove(u'&');
+}
+
 bool clipboardHoldsText() {
     const QClipboard* clip = QGuiApplication::clipboard();
     return clip && !clip->text().isEmpty();
@@ -37,7 +50,7 @@ menuDigits::menuDigits(const QString& caption, QObject* parent) : QAction(captio
 }
 
 bool menuDigits::Event_Action() {
-    MenuCommands::digits(text());
+    MenuCommands::digits(countOf(this));
     return true;
 }
 
@@ -48,7 +61,7 @@ menuDecimals::menuDecimals(const QString& caption, QObject* parent) : QAction(ca
 }
 
 bool menuDecimals::Event_Action() {
-    MenuCommands::decimals(text());
+    MenuCommands::decimals(countOf(this));
     return true;
 }
 
@@ -90,14 +103,14 @@ void MainMenuBar::addSeparatorNamed(QMenu* menu, const QString& name) {
 
 void MainMenuBar::Untitled0() {
     QMenu* m = addMenuNamed("MenuFile", "&File");
-    addItem(m, "mFileAbout", "About...")->setMenuRole(QAction::AboutRole);
+    addItem(m, "mFileAbout", "&About...")->setMenuRole(QAction::AboutRole);
     addSeparatorNamed(m, "mFileSep3");
-    addItem(m, "mFileLoad", "Open...", "Ctrl+o");
-    addItem(m, "mFileSave", "Save...", "Ctrl+s");
-    addItem(m, "mFileExport", "Export Program...");
-    addItem(m, "mFileImport", "Import Program...");
+    addItem(m, "mFileLoad", "&Open...", "Ctrl+o");
+    addItem(m, "mFileSave", "&Save...", "Ctrl+s");
+    addItem(m, "mFileExport", "&Export Program...");
+    addItem(m, "mFileImport", "&Import Program...");
     addSeparatorNamed(m, "UntitledSeparator");
-    addItem(m, "mFileSettings", "Settings...")->setMenuRole(QAction::PreferencesRole);
+    addItem(m, "mFileSettings", "Se&ttings...")->setMenuRole(QAction::PreferencesRole);
     addSeparatorNamed(m, "mFileSep4");
     QAction* quit = addItem(m, "mFileQuit", "E&xit", "Ctrl+E");
     quit->setMenuRole(QAction::QuitRole);
@@ -113,46 +126,46 @@ void MainMenuBar::Untitled1() {
     addItem(m, "mEditCopy", "&Copy", "Ctrl+C");
     addItem(m, "mEditPaste", "&Paste", "Ctrl+V");
     addSeparatorNamed(m, "mEditSep2");
-    addItem(m, "mEditReset", "Reset Calculator");
+    addItem(m, "mEditReset", "Re&set Calculator");
 }
 
 void MainMenuBar::Untitled2() {
     QMenu* m = addMenuNamed("MenuView", "&View");
-    addItem(m, "mViewTape", "Paper Tape", "Ctrl+T", true);
+    addItem(m, "mViewTape", "&Paper Tape", "Ctrl+T", true);
     addSeparatorNamed(m, "mViewSep1");
-    addItem(m, "mViewMem", "Memory Content", "Ctrl+m", true);
+    addItem(m, "mViewMem", "&Memory Content", "Ctrl+m", true);
     addSeparatorNamed(m, "mViewSep2");
-    addItem(m, "mViewSmall", "Minimum Size", "Ctrl+1", true);
-    addItem(m, "mViewMedium", "Medium Size", "Ctrl+2", true);
-    addItem(m, "mViewLarge", "Large Size", "Ctrl+3", true);
-    addItem(m, "mViewFull", "Maximum Size");
+    addItem(m, "mViewSmall", "Mi&nimum Size", "Ctrl+1", true);
+    addItem(m, "mViewMedium", "Me&dium Size", "Ctrl+2", true);
+    addItem(m, "mViewLarge", "&Large Size", "Ctrl+3", true);
+    addItem(m, "mViewFull", "Ma&ximum Size");
     addSeparatorNamed(m, "mViewSep3");
     // "+" needs Shift on most keyboards: the key it shares with "=" enlarges as well.
-    addShortcut(addItem(m, "mViewPlus5", "Increase Size", "Ctrl++"), "Ctrl+=");
-    addItem(m, "mViewMinus5", "Decrease Size", "Ctrl+-");
+    addShortcut(addItem(m, "mViewPlus5", "&Increase Size", "Ctrl++"), "Ctrl+=");
+    addItem(m, "mViewMinus5", "D&ecrease Size", "Ctrl+-");
 }
 
 void MainMenuBar::Untitled3() {
     // "F" is File's letter: Format takes its second one, so that Alt and a letter opens one menu only.
     QMenu* m = addMenuNamed("MenuFormat", "F&ormat");
-    addItem(m, "mFormatFix", "FIX", {}, true);
-    addItem(m, "mFormatSCI", "SCI", {}, true);
-    addItem(m, "mFormatENG", "ENG", {}, true);
-    addItem(m, "mFormatAll", "ALL", {}, true);
+    addItem(m, "mFormatFix", "&FIX", {}, true);
+    addItem(m, "mFormatSCI", "&SCI", {}, true);
+    addItem(m, "mFormatENG", "&ENG", {}, true);
+    addItem(m, "mFormatAll", "&ALL", {}, true);
     addSeparatorNamed(m, "UntitledSeparator0");
-    QMenu* digits = m->addMenu(QString::fromUtf8("N\u00BA of Digits"));
+    QMenu* digits = m->addMenu(QString::fromUtf8("N\u00BA of &Digits"));
     digits->setObjectName("mFormatDigits");
     digits->menuAction()->setObjectName("mFormatDigits");
-    QMenu* decimals = m->addMenu(QString::fromUtf8("N\u00BA of Decimals"));
+    QMenu* decimals = m->addMenu(QString::fromUtf8("N\u00BA of De&cimals"));
     decimals->setObjectName("mFormatDecimals");
     decimals->menuAction()->setObjectName("mFormatDecimals");
     for (int n = kFirstDigitCount; n <= kLastDigitCount; ++n) {
-        auto* a = new menuDigits(QString::number(n), digits);
+        auto* a = new menuDigits(countText(n), digits);
         digits->addAction(a);
         digits_.push_back(a);
     }
     for (int n = 0; n < kDecimalItems; ++n) {
-        auto* a = new menuDecimals(QString::number(n), decimals);
+        auto* a = new menuDecimals(countText(n), decimals);
         decimals->addAction(a);
         decimals_.push_back(a);
     }

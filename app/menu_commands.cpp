@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 
 namespace GV = Global_Variables;
@@ -76,29 +75,6 @@ void rebuildDisplay() {
     else
         C::DisplayX();
 }
-
-// The undo of a reset puts the tape's rows it removed back before the rows printed since; its redo removes
-// them all again, as the reset did.
-class TapeRowsBack final : public UndoHistory::Extra {
-  public:
-    explicit TapeRowsBack(LayerLinks::TapeRows rows) : rows_(std::move(rows)) {}
-    void undo() override {
-        LayerLinks::TapeRows rows = rows_;
-        const LayerLinks::TapeRows since = LayerLinks::call(LayerLinks::links().tapeRows);
-        rows.insert(rows.end(), since.begin(), since.end());
-        LayerLinks::call(LayerLinks::links().setTapeRows, rows);
-    }
-    void redo() override { LayerLinks::call(LayerLinks::links().clearTape); }
-    size_t bytes() const override {
-        size_t n = sizeof(*this) + rows_.capacity() * sizeof(rows_.front());
-        for (const auto& [keys, display] : rows_)
-            n += static_cast<size_t>(keys.capacity() + display.capacity()) * sizeof(QChar);
-        return n;
-    }
-
-  private:
-    LayerLinks::TapeRows rows_;
-};
 
 // The number an item's caption stands for, cut toward zero.
 int64_t captionNumber(const QString& caption) {
@@ -198,7 +174,6 @@ void editPaste() {
 void editReset() {
     if (C::bBusy) return;
     UndoHistory::Action action("Reset Calculator");
-    UndoHistory::attach(std::make_unique<TapeRowsBack>(LayerLinks::call(LayerLinks::links().tapeRows)));
     CalculatorReset::reset(CalculatorReset::Scope::Memory);
     LayerLinks::call(LayerLinks::links().clearTape);
     updateDisplay();

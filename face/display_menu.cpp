@@ -7,6 +7,7 @@
 #include "ground/ports.h"
 #include "engine/stack.h"
 #include "ground/state.h"
+#include "face/access_keys.h"
 #include "face/clip_number.h"
 #include "functions/f/eval.h"
 #include "functions/g/clear_x.h"
@@ -38,14 +39,14 @@ QStringList items() {
 
 QString popupMenu(const QStringList& items, QPoint globalPos, QWidget* parent) {
     QMenu menu(parent);
-    for (const QString& item : items) {
+    for (const QString& item : AccessKeys::marked(items)) {
         if (item == kSeparator)
             menu.addSeparator();
         else
             menu.addAction(item);
     }
     const QAction* chosen = menu.exec(globalPos);
-    return chosen ? chosen->text() : QString();
+    return chosen ? AccessKeys::shown(chosen->text()) : QString();
 }
 
 bool Display_MouseDown(QPoint globalPos, QWidget* display) {

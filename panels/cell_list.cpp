@@ -295,7 +295,7 @@ bool CellList::routeClick(QMouseEvent* e) {
     if (!click_) return false;
     e->accept();
     const QModelIndex idx = indexAt(e->position().toPoint());
-    if (idx.isValid()) click_(idx.row(), idx.column());
+    if (idx.isValid()) click_(idx.row(), idx.column(), e->button());
     return true;
 }
 

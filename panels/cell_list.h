@@ -118,7 +118,8 @@ class CellDelegate : public QStyledItemDelegate {
 };
 
 /// A list with fixed row height and no headers. With a click handler set, a press on a cell goes to the
-/// handler (row, column) and the list selects nothing by itself; a press on no row is ignored.
+/// handler (row, column, the button pressed) and the list selects nothing by itself; a press on no row is
+/// ignored.
 class CellList : public QTableView {
     Q_OBJECT
   public:
@@ -128,7 +129,9 @@ class CellList : public QTableView {
     /// The list's rows.
     TextTableModel* textModel() const { return model_; }
     /// Sends cell presses to fn instead of the list's own selection.
-    void setCellClick(std::function<void(int row, int column)> fn) { click_ = std::move(fn); }
+    void setCellClick(std::function<void(int row, int column, Qt::MouseButton button)> fn) {
+        click_ = std::move(fn);
+    }
     /// Swallows the mouse wheel, so the list never scrolls by it.
     void setWheelLocked(bool locked) { wheelLocked_ = locked; }
     /// The first column's width; the second takes the rest.
@@ -161,7 +164,7 @@ class CellList : public QTableView {
     bool routeClick(QMouseEvent* e);
 
     TextTableModel* model_;
-    std::function<void(int, int)> click_;
+    std::function<void(int, int, Qt::MouseButton)> click_;
     QStyleOptionViewItem cellOption(int row, int column);
     void fitFirstColumn();
 

@@ -174,7 +174,8 @@ void MemoryContainer::createControls() {
     for (const QString& label : kWidestLabels)
         labelWidth = std::max(labelWidth, CellList::columnWidthFor(lbReg_->font(), label));
     lbReg_->setFirstColumnWidth(labelWidth);
-    lbReg_->setCellClick([this](int row, int column) { lbReg_CellClick(row, column); });
+    lbReg_->setCellClick(
+        [this](int row, int column, Qt::MouseButton button) { lbReg_CellClick(row, column, button); });
     regModel_->setAlignment(0, Qt::AlignHCenter);
     regModel_->setAlignment(1, Qt::AlignHCenter);
 
@@ -193,7 +194,8 @@ void MemoryContainer::createControls() {
     });
     // The codes keep what their longest form needs; the listing takes the rest and elides.
     lbPrg_->setLastColumnWidth(CellList::columnWidthFor(fixed, kWidestCodes));
-    lbPrg_->setCellClick([this](int row, int column) { lbPrg_CellClick(row, column); });
+    lbPrg_->setCellClick(
+        [this](int row, int column, Qt::MouseButton button) { lbPrg_CellClick(row, column, button); });
     prgModel_->setAlignment(0, Qt::AlignHCenter);
     prgModel_->setAlignment(1, Qt::AlignLeft);
 
@@ -204,7 +206,8 @@ void MemoryContainer::createControls() {
 
     lbStk_ = makeList(stkModel_, {300, 20, 250, 125}, 40,
                       [this](int row, int, bool) { return selectableLook(row, stkSel_); });
-    lbStk_->setCellClick([this](int row, int column) { lbStk_CellClick(row, column); });
+    lbStk_->setCellClick(
+        [this](int row, int column, Qt::MouseButton button) { lbStk_CellClick(row, column, button); });
     lbStk_->setWheelLocked(true);
     std::vector<TextRow> stackRows;
     for (const char* label : kStackLabels)

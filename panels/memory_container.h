@@ -53,10 +53,12 @@ class MemoryContainer : public QWidget {
     void cbFlag_Action(int index);
     /// The six view selector buttons: 0 the registers, 1 to 5 the matrices A to E.
     void selectView(int view);
-    /// The lists' click handlers (row and column of the pressed cell); each always handles the click.
-    bool lbStk_CellClick(int row, int column);
-    bool lbReg_CellClick(int row, int column);
-    bool lbPrg_CellClick(int row, int column);
+    /// The lists' click handlers (row and column of the pressed cell, and the button); each always handles
+    /// the click. A right-click always opens the row's menu, also on the row already selected, where another
+    /// click only deselects it (or, on the current program line, does nothing).
+    bool lbStk_CellClick(int row, int column, Qt::MouseButton button = Qt::LeftButton);
+    bool lbReg_CellClick(int row, int column, Qt::MouseButton button = Qt::LeftButton);
+    bool lbPrg_CellClick(int row, int column, Qt::MouseButton button = Qt::LeftButton);
 
     /// The selected rows of the stack and register lists (−1 for none).
     int stackSelection() const { return stkSel_; }

@@ -4,6 +4,7 @@
 #include "panels/memory_container.h"
 #include "panels/viewer_ui.h"
 
+#include "face/access_keys.h"
 #include "face/clip_number.h"
 #include "persist/files/program_files.h"
 
@@ -35,26 +36,30 @@ struct Item {
     bool enabled = true;
 };
 
-/// Pops up a menu of the items and returns the first two characters of the chosen caption, or an empty
-/// text when the menu was dismissed. The captions are our own, so automatic accelerators cannot change
-/// what is matched.
+/// Pops up a menu of the items, each with an access key of its own, and returns the first two characters of
+/// the chosen caption, or an empty text when the menu was dismissed. The captions are matched as written,
+/// without the access keys' marks.
 QString choose(const std::vector<Item>& items, QString* caption = nullptr) {
     QMenu menu;
-    std::vector<std::pair<QAction*, QString>> actions;
-    for (const Item& it : items) {
-        if (it.caption == u"-") {
+    QStringList captions;
+    for (const Item& it : items)
+        captions << it.caption;
+    const QStringList texts = AccessKeys::marked(captions);
+    std::vector<std::pair<QAction*, const Item*>> actions;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].caption == u"-") {
             menu.addSeparator();
             continue;
         }
-        QAction* a = menu.addAction(it.caption);
-        a->setEnabled(it.enabled);
-        actions.emplace_back(a, it.caption.left(2));
+        QAction* a = menu.addAction(texts[static_cast<qsizetype>(i)]);
+        a->setEnabled(items[i].enabled);
+        actions.emplace_back(a, &items[i]);
     }
     QAction* chosen = viewerUi().popUp(menu);
-    for (const auto& [a, key] : actions) {
+    for (const auto& [a, item] : actions) {
         if (a != chosen || !a->isEnabled()) continue;
-        if (caption) *caption = a->text();
-        return key;
+        if (caption) *caption = item->caption;
+        return item->caption.left(2);
     }
     return {};
 }
@@ -94,10 +99,15 @@ bool lastSlotFree(bool occupied) {
 
 } // namespace
 
-/// A click on the selected row only deselects it (false); another row becomes the selected one and the
-/// keyboard focus goes back to the key field (true).
-static bool selectRow(int& selected, CellList* list, int row) {
-    const bool select = row != selected;
+/// Whether a click asks for the row's menu whatever the row's state: a right-click always opens it.
+static bool asksForMenu(Qt::MouseButton button) {
+    return button == Qt::RightButton;
+}
+
+/// A click on the selected row only deselects it (false), unless it asks for the menu; any other click
+/// makes the row the selected one and gives the keyboard focus back to the key field (true).
+static bool selectRow(int& selected, CellList* list, int row, Qt::MouseButton button) {
+    const bool select = row != selected || asksForMenu(button);
     selected = select ? row : -1;
     list->viewport()->update();
     if (select) viewerUi().focusKeyField();
@@ -109,8 +119,8 @@ void MemoryContainer::endItem() {
     viewerUi().updateDisplay();
 }
 
-bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
-    if (row < 0 || row >= kStackRows || !selectRow(stkSel_, lbStk_, row)) return true;
+bool MemoryContainer::lbStk_CellClick(int row, int /*column*/, Qt::MouseButton button) {
+    if (row < 0 || row >= kStackRows || !selectRow(stkSel_, lbStk_, row, button)) return true;
     UndoHistory::Action action("Stack");
     QString caption;
     const QString key = choose({{QStringLiteral("Copy")},
@@ -159,8 +169,8 @@ bool MemoryContainer::lbStk_CellClick(int row, int /*column*/) {
     return true;
 }
 
-bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
-    if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row)) return true;
+bool MemoryContainer::lbReg_CellClick(int row, int /*column*/, Qt::MouseButton button) {
+    if (row < 0 || row >= regModel_->rowCount() || !selectRow(regSel_, lbReg_, row, button)) return true;
     UndoHistory::Action action("Registers");
     if (!selector_[0]->isChecked()) {
         clearRegisterSelection();
@@ -215,8 +225,8 @@ bool MemoryContainer::lbReg_CellClick(int row, int /*column*/) {
     return true;
 }
 
-bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/) {
-    if (row < 0 || row > kLastLine || row == C::prgLine) return true;
+bool MemoryContainer::lbPrg_CellClick(int row, int /*column*/, Qt::MouseButton button) {
+    if (row < 0 || row > kLastLine || (row == C::prgLine && !asksForMenu(button))) return true;
     // The line chosen and the item chosen are one action: a dismissed menu leaves the line chosen.
     UndoHistory::Action action("Program Line");
     C::prgLine = row;

@@ -1,11 +1,14 @@
 #include "panels/tape_container.h"
 
+#include "panels/column_divider.h"
 #include "panels/filled_rect.h"
 #include "panels/tape_file.h"
 
 #include "face/face_pictures.h"
 #include "face/tool_button.h"
 #include "persist/files/file_actions.h"
+
+#include "dispatch/undo_history.h"
 
 #include "engine/display.h"
 #include "engine/face_services.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -27,6 +31,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 
 namespace Panels {
 
@@ -37,9 +43,12 @@ constexpr int kRowHeight = 20;
 constexpr int kListLeft = 5, kListTop = 20;
 constexpr int kListMarginBottom = 50; // the list ends 50 above the panel's bottom, over the buttons
 constexpr int kHeadingWidth = 120, kHeadingHeight = 20, kHeadingPixels = 12;
-constexpr double kKeyColumnShare = 0.45;
-// However wide the display texts, the keystroke column keeps this share (its texts are elided instead).
+// The keystroke column is as wide as its widest text, up to half the rows' width; however wide the display
+// texts, it keeps a quarter (its texts are elided instead).
+constexpr double kKeyColumnMaxShare = 0.5;
 constexpr double kKeyColumnMinShare = 0.25;
+// A column dragged narrower still shows an elided text's first letters.
+constexpr int kDraggedColumnLeast = 24;
 // The widest digits the number formats allow; a damaged setting beyond them is elided, not made room for.
 constexpr int64_t kMaxDecimals = 15, kMaxDigits = 16;
 constexpr qsizetype kTipUnwrappedChars = 120; // far beyond any row the calculator prints
@@ -90,12 +99,75 @@ class TapeDelegate : public CellDelegate {
     const TapeContainer* tape_;
 };
 
+} // namespace
+
+/// The column width a keystroke text needs, from the sum of its characters' advances: within a pixel of the
+/// text as drawn (kerning mostly narrows it), and quick enough for a tape of half a million rows, where
+/// shaping every text takes seconds.
+class KeyTextWidths {
+  public:
+    explicit KeyTextWidths(const QFont& font)
+        : metrics_(font), margins_(CellList::columnWidthFor(font, QString())) {
+        for (char16_t c = 0; c < kAscii; ++c)
+            ascii_[c] = metrics_.horizontalAdvance(QChar(c));
+    }
+    int columnFor(const QString& text) {
+        qreal width = 0;
+        for (const QChar c : text)
+            width += c.unicode() < kAscii ? ascii_[c.unicode()] : advance(c);
+        return margins_ + static_cast<int>(std::ceil(width));
+    }
+
+  private:
+    static constexpr char16_t kAscii = 128;
+    qreal advance(QChar c) {
+        auto it = other_.constFind(c.unicode());
+        if (it == other_.cend())
+            it = other_.insert(c.unicode(),
+                               c.isSurrogate() ? metrics_.maxWidth() : metrics_.horizontalAdvance(c));
+        return *it;
+    }
+    QFontMetricsF metrics_;
+    int margins_;
+    std::array<qreal, kAscii> ascii_{};
+    QHash<char16_t, qreal> other_;
+};
+
+namespace {
+
+/// What the undo of a cleared tape puts back: the rows the clear removed, before those printed since.
+class TapeRowsBack final : public UndoHistory::Extra {
+  public:
+    TapeRowsBack(TapeContainer* tape, std::vector<TextRow> rows) : tape_(tape), rows_(std::move(rows)) {}
+    void undo() override {
+        if (!tape_) return;
+        std::vector<TextRow> rows = rows_;
+        rows.insert(rows.end(), tape_->rows().begin(), tape_->rows().end());
+        tape_->setRows(std::move(rows));
+    }
+    void redo() override {
+        if (tape_) tape_->removeAllRows();
+    }
+    size_t bytes() const override {
+        size_t n = sizeof(*this) + rows_.capacity() * sizeof(TextRow);
+        for (const TextRow& r : rows_)
+            n += static_cast<size_t>(r.c0.capacity() + r.c1.capacity()) * sizeof(QChar);
+        return n;
+    }
+
+  private:
+    QPointer<TapeContainer> tape_;
+    std::vector<TextRow> rows_;
+};
+
 /// A tool-button face picture; an empty picture (drawn as nothing) while its file is missing.
 QImage buttonFace(bool green) {
     const QImage* img = FacePictures::get(green ? "buGreen" : "buBlack");
     return img ? *img : QImage();
 }
 } // namespace
+
+TapeContainer::~TapeContainer() = default;
 
 TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new TextTableModel(this)) {
     resize(kDesignWidth, kDesignHeight);
@@ -104,6 +176,7 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
     bckRect_ = new FilledRect(Qt::white, this);
     lbList_ = new CellList(model_, kRowHeight, this);
     lbList_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    keyTexts_ = std::make_unique<KeyTextWidths>(lbList_->font());
     lbList_->setShowGrid(false);
     lbList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lbList_->setItemDelegate(new TapeDelegate(
@@ -125,6 +198,12 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
                              &TapeContainer::buPrintDsp_MouseDown);
     buTrace_ = makeButton(QStringLiteral("Trace"), QStringLiteral("Set Trace Mode"), true,
                           &TapeContainer::buTrace_MouseDown);
+    // The user's own width for the keystroke column lasts for the run; a double click on the divider gives
+    // the column back its fitted width.
+    new ColumnDivider(lbList_, [this](int width) {
+        keyWidth_ = width == ColumnDivider::kFitted ? width : std::max(width, kDraggedColumnLeast);
+        fitColumns();
+    });
     lblKeystroke_ = heading(QStringLiteral("Keystroke"), 5, this);
     lblDisplay_ = heading(QStringLiteral("Display"), 125, this);
     // The columns are fitted and the newest row kept in view whenever the rows' area changes size, which
@@ -194,10 +273,34 @@ int TapeContainer::displayColumnNeed() const {
 
 void TapeContainer::fitColumns() {
     const int inner = lbList_->viewport()->width();
-    const int share = static_cast<int>(inner * kKeyColumnShare);
-    const int least = static_cast<int>(inner * kKeyColumnMinShare);
-    const int key = std::max(least, std::min(share, inner - displayColumnNeed()));
+    int key = 0;
+    if (keyWidth_ != ColumnDivider::kFitted) {
+        key = std::clamp(keyWidth_, kDraggedColumnLeast,
+                         std::max(kDraggedColumnLeast, inner - kDraggedColumnLeast));
+    } else {
+        const int half = static_cast<int>(inner * kKeyColumnMaxShare);
+        const int least = static_cast<int>(inner * kKeyColumnMinShare);
+        key = std::max(least, std::min({keyColumnNeed_, half, inner - displayColumnNeed()}));
+    }
     if (lbList_->columnWidth(0) != key) lbList_->setFirstColumnWidth(key);
+}
+
+int TapeContainer::keyColumnMost() const {
+    // The rows' area is never wider than the list: half the list is at least half that area.
+    return lbList_->width() / 2;
+}
+
+void TapeContainer::noteKeyText(const QString& text) {
+    if (keyColumnNeed_ < keyColumnMost())
+        keyColumnNeed_ = std::max(keyColumnNeed_, keyTexts_->columnFor(text));
+}
+
+void TapeContainer::measureKeyColumn() {
+    keyColumnNeed_ = 0;
+    for (const TextRow& r : model_->rows()) {
+        if (keyColumnNeed_ >= keyColumnMost()) break;
+        noteKeyText(r.c0);
+    }
 }
 
 void TapeContainer::showNewestRow() {
@@ -247,6 +350,7 @@ void TapeContainer::Event_Open() {
         TapeOpening opening = openTapeFile(tapeFilePath());
         bytes_ = opening.load.bytes;
         model_->setRows(std::move(opening.load.rows));
+        measureKeyColumn();
         atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
         const QString kept =
             opening.keep ? QStringLiteral("it could not be copied (%1) and will not be replaced at quit")
@@ -317,6 +421,7 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
         }
     }
     bytes_ += rowBytes;
+    noteKeyText(row.c0);
     model_->appendRow(std::move(row));
     // The number format may have changed since the last row.
     fitColumns();
@@ -330,8 +435,31 @@ void TapeContainer::printKey(std::string_view keys, std::string_view display) {
 
 void TapeContainer::removeAllRows() {
     model_->clear();
+    keyColumnNeed_ = 0;
+    fitColumns();
     bytes_ = 0;
     followEnd_ = true;
+}
+
+void TapeContainer::removeAllRowsUndoably() {
+    if (model_->rowCount() == 0) return;
+    UndoHistory::attach(std::make_unique<TapeRowsBack>(this, model_->rows()));
+    removeAllRows();
+}
+
+void TapeContainer::setRows(std::vector<TextRow> rows) {
+    qint64 bytes = 0;
+    for (const TextRow& r : rows)
+        bytes += tapeRowBytes(r);
+    // The rows put back and those printed since may together pass the tape's limits: the oldest go.
+    const size_t drop = rowsBeyondLimits(rows, bytes, 0, 0);
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(drop));
+    bytes_ = bytes;
+    model_->setRows(std::move(rows));
+    measureKeyColumn();
+    fitColumns();
+    followEnd_ = true;
+    showNewestRow();
 }
 
 bool TapeContainer::traceSelected() const {
@@ -365,7 +493,8 @@ bool TapeContainer::buCopy_MouseDown() {
 
 bool TapeContainer::buClear_MouseDown() {
     Global_Methods::PlaySound(kSoundPress);
-    removeAllRows();
+    UndoHistory::Action action("Clear Tape");
+    removeAllRowsUndoably();
     return true;
 }
 

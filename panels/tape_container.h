@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace Panels {
 
 class FilledRect;
+class KeyTextWidths;
 
 } // namespace Panels
 
@@ -29,6 +31,7 @@ class TapeContainer : public QWidget {
 
     /// The tape with its controls at their design places, hidden, not yet opened.
     explicit TapeContainer(QWidget* parent = nullptr);
+    ~TapeContainer() override;
 
     /// The one tape panel of the application, created on first use.
     static TapeContainer* getInstance();
@@ -54,8 +57,14 @@ class TapeContainer : public QWidget {
     void addRow(const QString& keys, const QString& display);
     /// addRow for the engine's UTF-8 texts: what the host's printKey calls.
     void printKey(std::string_view keys, std::string_view display);
-    /// Removes every row (the Clear button, Edit > Reset Calculator).
+    /// Removes every row.
     void removeAllRows();
+    /// Removes every row as part of the open undo action (the Clear button, Edit > Reset Calculator): its
+    /// undo puts them back before the rows printed since, its redo removes all rows again.
+    void removeAllRowsUndoably();
+    /// Makes the tape of these rows, oldest first, shown at its newest row; beyond the tape's limits the
+    /// oldest are dropped.
+    void setRows(std::vector<TextRow> rows);
     /// The rows, oldest first.
     const std::vector<TextRow>& rows() const { return model_->rows(); }
     /// The tooltip of a row shown elided: the row's two texts whole, on two lines. Empty for a row that
@@ -97,8 +106,15 @@ class TapeContainer : public QWidget {
     void layoutControls();
     /// The display column's width for the widest display text of the current number format.
     int displayColumnNeed() const;
-    /// Gives the display column room for that text; the keystroke column takes the rest, at most its share.
+    /// The keystroke column takes the width the user dragged it to, or else the width of its widest text
+    /// within its shares, leaving the display column room for its widest text.
     void fitColumns();
+    /// The widest the keystroke column is ever fitted to: texts are measured up to it.
+    int keyColumnMost() const;
+    /// Widens the keystroke column's need for a new row's text.
+    void noteKeyText(const QString& text);
+    /// The keystroke column's need for all rows.
+    void measureKeyColumn();
     /// Scrolls to the last row.
     void showNewestRow();
 
@@ -115,7 +131,10 @@ class TapeContainer : public QWidget {
     // failure when the opening could not copy a damaged file aside.
     enum class AtClose { LeaveAlone, Write, KeepAndFail } atClose_ = AtClose::LeaveAlone;
     bool followEnd_ = true;
-    qint64 bytes_ = 0; // the tape file's size for the rows
+    std::unique_ptr<KeyTextWidths> keyTexts_;
+    int keyColumnNeed_ = 0; // the width the widest keystroke text needs, up to keyColumnMost()
+    int keyWidth_ = -1;     // the width the user dragged the keystroke column to; -1: fitted
+    qint64 bytes_ = 0;      // the tape file's size for the rows
     bool toldFull_ = false;
     QString saveError_;
 };

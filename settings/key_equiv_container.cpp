@@ -13,34 +13,62 @@
 #include "settings/settings_hooks.h"
 
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
-// The canvas shows the face's keyboard area (2400 by 960 design units from design y 440) at a quarter.
-constexpr int kCanvasWidth = 600, kCanvasHeight = 240;
+// The canvas shows the face's keyboard area (2400 by 960 design units from design y 440) at a quarter, with a
+// band opened under each row of keys for their fields: over the picture itself a field would cover the
+// key's g legend, the f legends of the row below or the CLEAR bracket.
+constexpr int kCanvasWidth = 600, kPictureHeight = 240;
 constexpr double kQuarter = 0.25;
 constexpr int kKeyboardTop = 440, kKeyboardHeight = 960;
-constexpr int kFieldRaise = 15; // a field lies across the lower edge of its key's picture
-constexpr int kFieldHeight = 20;
+constexpr int kFieldHeight = 15;
+
+struct NameBand {
+    int cut;   // picture design y where the band opens: just under the row's keys and their shadow
+    int extra; // pixels added there; with the free picture below the cut the band holds a field and a gap
+};
+// Below the cut the picture is free for 11 pixels under the first and third rows (down to the f legends of
+// the next row), 2 under the second (down to the CLEAR bracket) and 14 under the last (its lower edge).
+constexpr int kSliceBelowCut = 4;
+constexpr std::array<NameBand, 4> kBands{{{212, 6}, {444, 14}, {672, 6}, {904, 4}}};
+constexpr int bandsHeight() {
+    int h = 0;
+    for (const NameBand& b : kBands)
+        h += b.extra;
+    return h;
+}
+static_assert(kPictureHeight + bandsHeight() == KeyEquivContainer::kCanvasHeight);
+
+/// The canvas y of picture design y: a quarter of it, below the bands opened above it.
+int canvasY(int64_t pictureY) {
+    int y = int(std::trunc(double(pictureY) * kPictureHeight / kKeyboardHeight));
+    for (const NameBand& b : kBands)
+        if (b.cut <= pictureY) y += b.extra;
+    return y;
+}
 
 // The fields' places before the opening step moves them: the key grid, 60 pixels a column, 55 a row.
 constexpr int kGridLeft = 10, kGridColumn = 60, kGridTop = 50, kGridRow = 55;
 
 constexpr int kFrameMargin = 2;
 constexpr QRect kFrameFirstRect{8, 8, 49, 22}; // hidden until a field is pressed
-constexpr QRect kClearKeyRect{250, 250, 100, 20};
+constexpr QRect kClearKeyRect{250, KeyEquivContainer::kCanvasHeight + 3, 100, 20};
 constexpr int kClearKeyFontSize = 12;
 
 class KeyboardCanvas : public QWidget {
   public:
-    explicit KeyboardCanvas(QWidget* parent) : QWidget(parent) {
-        setGeometry(0, 0, kCanvasWidth, kCanvasHeight);
+    explicit KeyboardCanvas(KeyEquivContainer* editor) : QWidget(editor), editor_(editor) {
+        setGeometry(0, 0, kCanvasWidth, KeyEquivContainer::kCanvasHeight);
         setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
     }
 
   protected:
@@ -51,9 +79,42 @@ class KeyboardCanvas : public QWidget {
         if (!picture) return;
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), *picture, picture->rect());
+        // The picture in strips between the bands; each band repeats a line of the picture just below its
+        // cut, clear of the keys' shadows, so that the keyboard's ground, and ENTER where it reaches across a
+        // band, run on through it.
+        const double toPicture = double(picture->height()) / kKeyboardHeight;
+        const auto source = [&](int from, int to) {
+            return QRectF(0, from * toPicture, picture->width(), (to - from) * toPicture);
+        };
+        const auto quarter = [](int designHeight) { return designHeight * kPictureHeight / kKeyboardHeight; };
+        int from = 0, y = 0;
+        for (const NameBand& b : kBands) {
+            p.drawImage(QRect(0, y, width(), quarter(b.cut - from)), *picture, source(from, b.cut));
+            y += quarter(b.cut - from);
+            p.drawImage(QRect(0, y, width(), b.extra), *picture,
+                        source(b.cut + kSliceBelowCut, b.cut + kSliceBelowCut + 1));
+            y += b.extra;
+            from = b.cut;
+        }
+        p.drawImage(QRect(0, y, width(), quarter(kKeyboardHeight - from)), *picture,
+                    source(from, kKeyboardHeight));
     }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) editor_->keyboard_MouseDown(e->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        // The pointing hand over a key, as over its field: a click there chooses it.
+        setCursor(editor_->keyAt(e->position().toPoint()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+  private:
+    KeyEquivContainer* editor_;
 };
+
+QRect designRect(int keyIndex) {
+    const FaceGeometry::DesignRect& key = FaceGeometry::keyTable()[keyIndex].rect;
+    return QRect(int(key.x), int(key.y), int(key.w), int(key.h));
+}
 
 // The Tab order of the fields: ENTER's first, then key index 28, then the others in index order.
 int fieldTabIndex(int index) {
@@ -66,11 +127,23 @@ int fieldTabIndex(int index) {
 
 } // namespace
 
+QRect keyPlaceFor(const QRect& key) {
+    const int64_t top = int64_t(key.y()) - kKeyboardTop;
+    const int left = int(std::trunc(key.x() * kQuarter));
+    const int y = canvasY(top);
+    return QRect(left, y, int(std::trunc(key.width() * kQuarter)), canvasY(top + key.height()) - y);
+}
+
 QRect fieldPlaceFor(const QRect& key) {
     const int64_t bottom = int64_t(key.y()) - kKeyboardTop + key.height();
-    const double top = double(bottom * kCanvasHeight) / kKeyboardHeight - kFieldRaise;
-    return QRect(int(std::trunc(key.x() * kQuarter)), int(std::trunc(top)),
-                 int(std::trunc(key.width() * kQuarter)), kFieldHeight);
+    const NameBand* band = &kBands.back();
+    for (const NameBand& b : kBands)
+        if (b.cut >= bottom) {
+            band = &b;
+            break;
+        }
+    const QRect place = keyPlaceFor(key);
+    return QRect(place.x(), canvasY(band->cut) - band->extra, place.width(), kFieldHeight);
 }
 
 KeyEquivContainer::KeyEquivContainer(QWidget* parent) : QWidget(parent) {
@@ -119,10 +192,8 @@ void KeyEquivContainer::Event_Open() {
     dicAsciiLbl_ = KeyLabels::build();
     if (parentWidget()) parentWidget()->setFocus();
     for (int i = 0; i < KeyGrid::kKeys; ++i) {
-        const FaceGeometry::DesignRect& key = FaceGeometry::keyTable()[i].rect;
-        const QRect place = fieldPlaceFor(QRect(int(key.x), int(key.y), int(key.w), int(key.h)));
         KeyField* f = fields_[i];
-        f->setGeometry(place.x(), place.y(), place.width(), f->height());
+        f->setGeometry(fieldPlaceFor(designRect(i)));
         f->clear();
     }
     BuildCurrentEquiv();
@@ -159,6 +230,16 @@ void KeyEquivContainer::efT_MouseDown(KeyField* field) {
     keySelect_->setGeometry(
         field->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin));
     keySelect_->show();
+}
+
+void KeyEquivContainer::keyboard_MouseDown(QPoint at) {
+    if (const int key = keyAt(at); key >= 0) efT_MouseDown(fields_[key]);
+}
+
+int KeyEquivContainer::keyAt(QPoint at) const {
+    for (int i = 0; i < KeyGrid::kKeys; ++i)
+        if (keyPlaceFor(designRect(i)).contains(at)) return i;
+    return -1;
 }
 
 void KeyEquivContainer::ClrClear_Action() {

@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard-equivalent editor: a quarter-scale picture of the calculator's keyboard with one key field
-// over each calculator key, showing the computer key that presses it. Clicking a field selects its key and
-// typing a computer key assigns it there; "Clear Key" removes the selected key's computer key. Every change
-// is in force at once in the keyboard-equivalent table, and the face keys' tooltips follow it.
+// under each calculator key, showing the computer key that presses it. Clicking a key or its field selects
+// that key and typing a computer key assigns it there; "Clear Key" removes the selected key's computer key.
+// Every change is in force at once in the keyboard-equivalent table, and the face keys' tooltips follow it.
 
 #include "face/face_geometry.h"
 
@@ -19,15 +19,21 @@ class KeyField;
 class QFrame;
 class QPushButton;
 
-/// Where the opening step puts a key field over the face key with design rectangle `key` (face design
-/// units): a quarter of the key's left and width, its top 15 pixels above the key's quarter-scale bottom
-/// edge, each cut toward zero; the field keeps its height of 20.
+/// Where the canvas shows the face key with design rectangle `key` (face design units): a quarter of its
+/// left, width, top and bottom, each cut toward zero, the bottom ones moved down by the name bands above.
+QRect keyPlaceFor(const QRect& key);
+/// Where the opening step puts the key field of the face key with design rectangle `key`: a patch as wide
+/// as the key in the band just below its lower edge, where it covers none of the picture's legends.
 QRect fieldPlaceFor(const QRect& key);
 
 class KeyEquivContainer : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kWidth = 600, kHeight = 280;
+    /// The keyboard picture is drawn at a quarter with a band opened below each key row for the key
+    /// fields; the canvas is the picture and the bands, the Clear Key button stands under it.
+    static constexpr int kCanvasHeight = 270;
+    static constexpr int kButtonRow = 25; // "Clear Key" with a little room above and below it
+    static constexpr int kWidth = 600, kHeight = kCanvasHeight + kButtonRow;
     static constexpr int64_t kNoCode = -1;
 
     explicit KeyEquivContainer(QWidget* parent = nullptr);
@@ -60,6 +66,10 @@ class KeyEquivContainer : public QWidget {
     void efT_KeyDown(KeyField* field, int code);
     /// A press on a field: selects its key and frames it.
     void efT_MouseDown(KeyField* field);
+    /// A press on the keyboard picture: a press on a key selects it as a press on its field does.
+    void keyboard_MouseDown(QPoint at);
+    /// The key index of the key the canvas shows at `at`, or -1 for none.
+    int keyAt(QPoint at) const;
     /// "Clear Key": removes the selected key's computer key.
     void ClrClear_Action();
 

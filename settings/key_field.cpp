@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr int kWidth = 45, kHeight = 20;
-constexpr int kFontPixels = 14;
+// Low enough for the band under a key row, with a text still read at a glance ("SPACE" fits the width).
+constexpr int kWidth = 45, kHeight = 15;
+constexpr int kFontPixels = 12;
 
 } // namespace
 

@@ -21,6 +21,7 @@ class DialogChooser : public FileChooser {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(type.filter);
+        if (!type.openTitle.isEmpty()) dialog.setWindowTitle(type.openTitle);
         return chosen(dialog);
     }
     std::optional<QString> savePath(const Ftypes::FileType& type, const QString& suggested) override {
@@ -29,6 +30,7 @@ class DialogChooser : public FileChooser {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(type.filter);
         dialog.setDefaultSuffix(type.extension.mid(1));
+        if (!type.saveTitle.isEmpty()) dialog.setWindowTitle(type.saveTitle);
         dialog.selectFile(suggested);
         return chosen(dialog);
     }

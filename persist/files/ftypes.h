@@ -1,5 +1,5 @@
 #pragma once
-// The program's file types: what the file dialogs filter by.
+// The program's file types: what the file dialogs filter by, and what they are titled.
 
 #include <QString>
 
@@ -9,6 +9,8 @@ struct FileType {
     QString name;      // what the dialogs show
     QString extension; // with its dot
     QString filter;    // the dialogs' name filter; case-sensitive file systems need both spellings
+    QString openTitle; // the open dialog's title; empty: the platform's own
+    QString saveTitle; // the save dialog's title; empty: the platform's own
 };
 
 /// Plain text files (no dialog uses them).

@@ -28,7 +28,7 @@ TEST_F(AboutWindowTest, ShowsNameVersionLinksAndCloseAtTheirPlaces) {
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_TRUE(w->isModal());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->lbTitle()->geometry(), QRect(20, 10, 410, 43));
+    EXPECT_EQ(w->lbTitle()->geometry(), QRect(20, 86, 410, 38));
     EXPECT_EQ(w->urlHome2()->geometry(), QRect(30, 176, 390, 25));
     EXPECT_EQ(w->MailSupport()->geometry(), QRect(30, 210, 390, 25));
     EXPECT_EQ(w->buClose()->geometry(), QRect(350, 275, 80, 25));
@@ -38,6 +38,33 @@ TEST_F(AboutWindowTest, ShowsNameVersionLinksAndCloseAtTheirPlaces) {
     EXPECT_EQ(w->urlHome2()->palette().color(QPalette::WindowText), QColor(0, 127, 255));
     EXPECT_TRUE(w->urlHome2()->font().underline());
     EXPECT_EQ(w->urlHome2()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// As a desktop's about boxes stand: the icon, the title and a line on what the application is, centred one
+// above the other, then the links; nothing overlaps and every text shows whole on its one line.
+TEST_F(AboutWindowTest, IconTitleAndDescriptionStandCentredAboveTheLinks) {
+    WAbout* w = WAbout::instance();
+    EXPECT_EQ(w->lbDescription()->text(), "Programmable scientific RPN calculator");
+    const QRect icon = w->appIcon()->geometry();
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    const QRect parts[] = {icon, w->lbTitle()->geometry(), w->lbDescription()->geometry(),
+                           w->urlHome2()->geometry(), w->MailSupport()->geometry()};
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts[i].left(), w->width() - 1 - parts[i].right()) << "centred";
+        if (i > 0) {
+            EXPECT_GT(parts[i].top(), parts[i - 1].bottom()) << "below the one before";
+        }
+    }
+    EXPECT_LT(parts[4].bottom(), w->buClose()->geometry().top());
+    for (QLabel* l : {w->lbTitle(), w->lbDescription(), w->urlHome2(), w->MailSupport()}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QSize need = QFontMetrics(l->font()).size(Qt::TextSingleLine, l->text());
+        EXPECT_LE(need.width(), l->width());
+        EXPECT_LE(need.height(), l->height());
+    }
+    const QImage drawn = w->appIcon()->grab().toImage();
+    EXPECT_GT(qAlpha(drawn.pixel(32, 32)), 0) << "the icon is drawn";
 }
 
 TEST_F(AboutWindowTest, LinksClickAndOpenOnTheRelease) {

@@ -7,6 +7,7 @@
 #include "app/key_input_field.h"
 #include "app/signal_quit.h"
 #include "engine/stack.h"
+#include "face/access_keys.h"
 #include "face/calc_container.h"
 #include "face/tool_button.h"
 #include "functions/f/eval.h"
@@ -166,7 +167,7 @@ class BusyInput : public ShellTest::DataFolderShell {
             if (!m) return;
             *opened = true;
             for (QAction* a : m->actions())
-                if (a->text() == caption) m->setActiveAction(a);
+                if (AccessKeys::shown(a->text()) == caption) m->setActiveAction(a);
             QTest::keyClick(m, Qt::Key_Return);
         });
         t->start();

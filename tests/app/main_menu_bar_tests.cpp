@@ -8,6 +8,8 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <map>
 
@@ -22,6 +24,11 @@ std::vector<std::string> entryNames(const QMenu* m) {
     for (const QAction* a : m->actions())
         out.push_back(a->objectName().toStdString());
     return out;
+}
+
+// An item's text as its menu shows it, without the access key's mark.
+QString shown(const QAction* a) {
+    return QString(a->text()).remove(u'&');
 }
 
 TEST(MainMenuBar, MenusAndItemsStandInTheirOrder) {
@@ -47,9 +54,9 @@ TEST(MainMenuBar, MenusAndItemsStandInTheirOrder) {
     ASSERT_EQ(bar.digitItems().size(), 7u);
     ASSERT_EQ(bar.decimalItems().size(), 16u);
     for (size_t i = 0; i < bar.digitItems().size(); ++i)
-        EXPECT_EQ(bar.digitItems()[i]->text(), QString::number(i + 10));
+        EXPECT_EQ(shown(bar.digitItems()[i]), QString::number(i + 10));
     for (size_t j = 0; j < bar.decimalItems().size(); ++j)
-        EXPECT_EQ(bar.decimalItems()[j]->text(), QString::number(j));
+        EXPECT_EQ(shown(bar.decimalItems()[j]), QString::number(j));
     EXPECT_EQ(bar.menu("mFormatDigits")->actions().size(), 7);
     EXPECT_EQ(bar.menu("mFormatDecimals")->actions().size(), 16);
 }
@@ -62,35 +69,35 @@ TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
         const char* shortcut;
     } rows[] = {
         {"MenuFile", "&File", ""},
-        {"mFileAbout", "About...", ""},
-        {"mFileLoad", "Open...", "Ctrl+O"},
-        {"mFileSave", "Save...", "Ctrl+S"},
-        {"mFileExport", "Export Program...", ""},
-        {"mFileImport", "Import Program...", ""},
-        {"mFileSettings", "Settings...", ""},
+        {"mFileAbout", "&About...", ""},
+        {"mFileLoad", "&Open...", "Ctrl+O"},
+        {"mFileSave", "&Save...", "Ctrl+S"},
+        {"mFileExport", "&Export Program...", ""},
+        {"mFileImport", "&Import Program...", ""},
+        {"mFileSettings", "Se&ttings...", ""},
         {"mFileQuit", "E&xit", "Ctrl+E"},
         {"MenuEdit", "&Edit", ""},
         {"mEditUndo", "&Undo", "Ctrl+Z"},
         {"mEditRedo", "&Redo", "Ctrl+Shift+Z"},
         {"mEditCopy", "&Copy", "Ctrl+C"},
         {"mEditPaste", "&Paste", "Ctrl+V"},
-        {"mEditReset", "Reset Calculator", ""},
+        {"mEditReset", "Re&set Calculator", ""},
         {"MenuView", "&View", ""},
-        {"mViewTape", "Paper Tape", "Ctrl+T"},
-        {"mViewMem", "Memory Content", "Ctrl+M"},
-        {"mViewSmall", "Minimum Size", "Ctrl+1"},
-        {"mViewMedium", "Medium Size", "Ctrl+2"},
-        {"mViewLarge", "Large Size", "Ctrl+3"},
-        {"mViewFull", "Maximum Size", ""},
-        {"mViewPlus5", "Increase Size", "Ctrl++"},
-        {"mViewMinus5", "Decrease Size", "Ctrl+-"},
+        {"mViewTape", "&Paper Tape", "Ctrl+T"},
+        {"mViewMem", "&Memory Content", "Ctrl+M"},
+        {"mViewSmall", "Mi&nimum Size", "Ctrl+1"},
+        {"mViewMedium", "Me&dium Size", "Ctrl+2"},
+        {"mViewLarge", "&Large Size", "Ctrl+3"},
+        {"mViewFull", "Ma&ximum Size", ""},
+        {"mViewPlus5", "&Increase Size", "Ctrl++"},
+        {"mViewMinus5", "D&ecrease Size", "Ctrl+-"},
         {"MenuFormat", "F&ormat", ""},
-        {"mFormatFix", "FIX", ""},
-        {"mFormatSCI", "SCI", ""},
-        {"mFormatENG", "ENG", ""},
-        {"mFormatAll", "ALL", ""},
-        {"mFormatDigits", "N\u00BA of Digits", ""},
-        {"mFormatDecimals", "N\u00BA of Decimals", ""},
+        {"mFormatFix", "&FIX", ""},
+        {"mFormatSCI", "&SCI", ""},
+        {"mFormatENG", "&ENG", ""},
+        {"mFormatAll", "&ALL", ""},
+        {"mFormatDigits", "N\u00BA of &Digits", ""},
+        {"mFormatDecimals", "N\u00BA of De&cimals", ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -109,26 +116,60 @@ TEST(MainMenuBar, ItemsCarryTheirCaptionsAndShortcuts) {
     EXPECT_EQ(bar.item("mFileSettings")->menuRole(), QAction::PreferencesRole);
 }
 
-// Alt and a letter must lead to one entry: every menu of the bar has its own letter, and within each menu
-// (the sub-menus included) no two items share one.
-TEST(MainMenuBar, AccessKeysAreUniqueInTheBarAndInEveryMenu) {
+// Alt and a letter must lead to one entry: every menu of the bar has its own letter, and every item of every
+// menu (the sub-menus included) has an access key that no other item of its menu shares. The one exception
+// is forced by the captions: the decimal counts 0 to 15 have ten digits among them, so each count takes its
+// last digit and 10 to 15 share theirs with 0 to 5.
+TEST(MainMenuBar, EveryItemHasAnAccessKeyOfItsOwnInItsMenu) {
     MainMenuBar bar;
-    auto letters = [](const QList<QAction*>& entries) {
+    auto keysOf = [](const QList<QAction*>& entries) {
         std::map<QKeySequence, std::vector<std::string>> seen;
         for (const QAction* a : entries) {
+            if (a->isSeparator()) continue;
             const QKeySequence key = QKeySequence::mnemonic(a->text());
-            if (!key.isEmpty()) seen[key].push_back(a->text().toStdString());
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString() << " has no access key";
+            seen[key].push_back(a->text().toStdString());
         }
         return seen;
     };
-    const auto barLetters = letters(bar.actions());
-    EXPECT_EQ(barLetters.size(), 4u) << "every menu has a letter";
-    for (const auto& [key, captions] : barLetters)
+    const auto barKeys = keysOf(bar.actions());
+    EXPECT_EQ(barKeys.size(), 4u) << "every menu has a letter";
+    for (const auto& [key, captions] : barKeys)
         EXPECT_EQ(captions.size(), 1u) << key.toString().toStdString() << " is shared in the bar";
-    for (const QMenu* m : bar.findChildren<QMenu*>()) {
+    const QList<QMenu*> menus = bar.findChildren<QMenu*>();
+    EXPECT_EQ(menus.size(), 6) << "the four menus and the two count sub-menus";
+    for (const QMenu* m : menus) {
         SCOPED_TRACE(m->objectName().toStdString());
-        for (const auto& [key, captions] : letters(m->actions()))
-            EXPECT_EQ(captions.size(), 1u) << key.toString().toStdString() << " is shared";
+        const auto keys = keysOf(m->actions());
+        const size_t most = m->objectName() == "mFormatDecimals" ? 2 : 1;
+        for (const auto& [key, captions] : keys)
+            EXPECT_LE(captions.size(), most) << key.toString().toStdString() << " is shared";
+    }
+    for (size_t j = 0; j < bar.decimalItems().size(); ++j)
+        EXPECT_EQ(QKeySequence::mnemonic(bar.decimalItems()[j]->text()),
+                  QKeySequence(QString::number(j % 10).prepend("Alt+")))
+            << j;
+}
+
+// In an open menu an item's access key chooses it, as the user presses it.
+TEST(MainMenuBar, AnAccessKeyChoosesItsItemInTheOpenMenu) {
+    MainMenuBar bar;
+    const struct {
+        const char* menu;
+        Qt::Key key;
+        const char* item;
+    } rows[] = {{"MenuView", Qt::Key_N, "mViewSmall"},
+                {"MenuFile", Qt::Key_T, "mFileSettings"},
+                {"MenuEdit", Qt::Key_S, "mEditReset"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        QMenu* m = bar.menu(r.menu);
+        QSignalSpy chosen(bar.item(r.item), &QAction::triggered); // a bare bar runs no command
+        m->popup(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        QTest::keyClick(m, r.key);
+        EXPECT_EQ(chosen.count(), 1);
+        EXPECT_FALSE(m->isVisible());
     }
 }
 

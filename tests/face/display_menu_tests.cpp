@@ -1,3 +1,4 @@
+#include "face/access_keys.h"
 #include "face/display_menu.h"
 
 #include "engine/display.h"
@@ -54,7 +55,7 @@ void chooseInPopup(QTimer& timer, const QString& item, std::function<void(QMenu&
         timer.stop();
         if (inspect) inspect(*menu);
         for (QAction* a : menu->actions())
-            if (a->text() == item)
+            if (AccessKeys::shown(a->text()) == item)
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
     });
     timer.start(10);
@@ -235,15 +236,28 @@ TEST_F(DisplayMenuTest, TheRealMenuOffersTheItemsAndActsOnTheOneChosen) {
     TestSupport::SetStack(5, 2, 3, 4);
     QStringList seen;
     QTimer pick;
-    chooseInPopup(pick, QStringLiteral("Clear"), [&seen](QMenu& menu) {
-        for (QAction* a : menu.actions())
-            seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QStringList keys;
+    chooseInPopup(pick, QStringLiteral("Clear"), [&seen, &keys](QMenu& menu) {
+        for (QAction* a : menu.actions()) {
+            seen << (a->isSeparator() ? QStringLiteral("-") : AccessKeys::shown(a->text()));
+            if (!a->isSeparator()) keys << QKeySequence::mnemonic(a->text()).toString();
+        }
         TestScreenshots::save(menu, QStringLiteral("display_menu"));
     });
     EXPECT_TRUE(DisplayMenu::Display_MouseDown(QPoint(100, 100)));
     EXPECT_EQ(seen, (QStringList{"Copy", "Paste", "-", "Clear"}));
+    EXPECT_EQ(keys, (QStringList{"Alt+C", "Alt+P", "Alt+L"})) << "each item its own access key";
     EXPECT_EQ(Stk[kX].re, 0.0);
     EXPECT_EQ(host.refreshes, 1);
+}
+
+// Each caption takes its first letter not taken above it; an "&" of its own stays a character.
+TEST(AccessKeys, EachCaptionTakesItsFirstFreeLetter) {
+    EXPECT_EQ(AccessKeys::marked({"Copy", "Paste", "-", "Clear", "\u2191Roll Up", "\u2193Roll Down", "Reset"}),
+              (QStringList{"&Copy", "&Paste", "-", "C&lear", "\u2191&Roll Up", "\u2193R&oll Down", "R&eset"}));
+    EXPECT_EQ(AccessKeys::marked({"A&B", "ab"}), (QStringList{"&A&&B", "a&b"}));
+    EXPECT_EQ(AccessKeys::shown("&A&&B"), "A&B");
+    EXPECT_EQ(AccessKeys::shown("C&lear"), "Clear");
 }
 
 } // namespace

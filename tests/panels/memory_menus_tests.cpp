@@ -1,6 +1,7 @@
 #include "tests/panels/viewer_fixture.h"
 
 #include "engine/listing.h"
+#include "face/access_keys.h"
 #include "face/clip_number.h"
 #include "persist/files/program_files.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -473,7 +475,7 @@ TEST_F(Viewer, RunModeClickEndsEntryAndKeepsShowingX) {
 TEST_F(Viewer, FileItemsOpenTheMemoryFileWindows) {
     const struct {
         const char* list;
-        bool (Panels::MemoryContainer::*click)(int, int);
+        bool (Panels::MemoryContainer::*click)(int, int, Qt::MouseButton);
         int row;
         Panels::SaveParts parts;
     } cases[] = {
@@ -486,13 +488,70 @@ TEST_F(Viewer, FileItemsOpenTheMemoryFileWindows) {
         ui.loads = 0;
         ui.saves.clear();
         choose(QStringLiteral("Load File..."));
-        (viewer.*c.click)(c.row, 0);
+        (viewer.*c.click)(c.row, 0, Qt::LeftButton);
         EXPECT_EQ(ui.loads, 1);
         C::prgLine = 0;
         choose(QStringLiteral("Save File..."));
-        (viewer.*c.click)(c.row + 1, 0);
+        (viewer.*c.click)(c.row + 1, 0, Qt::LeftButton);
         ASSERT_EQ(ui.saves.size(), 1u);
         EXPECT_EQ(ui.saves[0], c.parts);
+    }
+}
+
+// ---- Right-clicks on the lists, with the mouse as the user clicks.
+
+// A right-click opens the row's menu every time, also on the row that the right-click before selected (the
+// current line, in the program list); a left-click there still opens none.
+TEST_F(Viewer, RightClickOpensTheMenuAgainOnTheSelectedRow) {
+    viewer.resize(Panels::MemoryContainer::kDesignWidth, Panels::MemoryContainer::kDesignHeight);
+    viewer.show();
+    viewer.UpdLayout();
+    choose(std::nullopt);
+    const struct {
+        const char* name;
+        Panels::CellList* (Panels::MemoryContainer::*list)() const;
+        int row;
+        std::function<int()> selected;
+    } cases[] = {
+        {"program", &Panels::MemoryContainer::lbPrg, 3, [] { return int(C::prgLine); }},
+        {"registers", &Panels::MemoryContainer::lbReg, 7, [this] { return viewer.registerSelection(); }},
+        {"stack", &Panels::MemoryContainer::lbStk, 2, [this] { return viewer.stackSelection(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panels::CellList* list = (viewer.*c.list)();
+        const QRect cell = list->visualRect(list->model()->index(c.row, 1));
+        ASSERT_TRUE(list->viewport()->rect().contains(cell.center()));
+        ui.menus.clear();
+        for (int click = 1; click <= 2; ++click) {
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
+            EXPECT_EQ(ui.menus.size(), size_t(click)) << "right-click " << click;
+            EXPECT_EQ(c.selected(), c.row) << "right-click " << click;
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(ui.menus.size(), 2u) << "a left-click on the selected row opens no menu";
+    }
+}
+
+// Every item of every menu of the three lists has an access key of its own in its menu.
+TEST_F(Viewer, EveryMenuItemHasItsOwnAccessKey) {
+    choose(std::nullopt);
+    viewer.lbStk_CellClick(3, 0);
+    viewer.lbReg_CellClick(4, 0);
+    viewer.lbReg_CellClick(Panels::MemoryContainer::kIndexRow, 0);
+    viewer.lbPrg_CellClick(0, 0, Qt::RightButton);
+    viewer.lbPrg_CellClick(5, 0);
+    ASSERT_EQ(ui.texts.size(), 5u);
+    for (const QStringList& menu : ui.texts) {
+        SCOPED_TRACE(menu.join(u'|').toStdString());
+        QList<QKeySequence> keys;
+        for (const QString& text : menu) {
+            if (text == u"-") continue;
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            EXPECT_FALSE(key.isEmpty()) << text.toStdString();
+            EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " shares its key";
+            keys << key;
+        }
     }
 }
 
@@ -507,8 +566,8 @@ TEST_F(Viewer, RealMenuIsClickedByItsCaption) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* a : menu->actions()) {
-            seen += (a->isSeparator() ? QStringLiteral("-") : a->text()) + u'|';
-            if (a->text() == u"Clear")
+            seen += (a->isSeparator() ? QStringLiteral("-") : AccessKeys::shown(a->text())) + u'|';
+            if (AccessKeys::shown(a->text()) == u"Clear")
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         }
     });

@@ -78,9 +78,15 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     viewer->UpdLayout();
     tape->show();
     viewer->show();
-    const char* rows[][2] = {
-        {"3", ""},           {"[ENTER]", "+3.0000"}, {"4", ""}, {"[ × ]", "+12.0000"}, {"[ √x ]", "+3.4641"},
-        {"X = +3.4641", "L"}};
+    const char* rows[][2] = {{"3", ""},
+                             {"[ENTER]", "+3.0000"},
+                             {"4", ""},
+                             {"[ × ]", "+12.0000"},
+                             {"[ √x ]", "+3.4641"},
+                             {"X = +3.4641", "L"},
+                             {"[STO ] A(1,1)", "+3.4641"},
+                             {"[ RCL ][MATRIX] 1", "+3.4641"},
+                             {"Program Not Found", ""}};
     for (const auto& r : rows)
         tape->addRow(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]));
     C::DisplayX();

@@ -1,6 +1,7 @@
 #include "panels/tape_container.h"
 
 #include "dispatch/calculator_reset.h"
+#include "dispatch/undo_history.h"
 #include "panels/tape_file.h"
 #include "persist/files/stored_file.h"
 #include "persist/format/file_limits.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+namespace C = Calculator;
 namespace GV = Global_Variables;
 using Panels::TextRow;
 
@@ -236,7 +238,7 @@ TEST_F(TapePanel, DisplayTextsFitAndLongKeystrokeTextsAreElidedAtEveryHeight) {
             QCoreApplication::processEvents();
             ASSERT_EQ(list->verticalScrollBar()->isVisible(), filler > 0);
             const int inner = list->viewport()->width();
-            EXPECT_LE(list->columnWidth(0), static_cast<int>(inner * 0.45));
+            EXPECT_LE(list->columnWidth(0), static_cast<int>(inner * 0.5));
             EXPECT_GE(list->columnWidth(0), static_cast<int>(inner * 0.25));
             for (int r = 0; r < 2; ++r) {
                 const QRect text =
@@ -250,6 +252,85 @@ TEST_F(TapePanel, DisplayTextsFitAndLongKeystrokeTextsAreElidedAtEveryHeight) {
     }
     tape.addRow(errors[0], QStringLiteral("+1.0000"));
     EXPECT_EQ(shown(tape.rowToolTip(205)), errors[0] + QStringLiteral("\n+1.0000"));
+}
+
+// The keystroke column is as wide as its widest text, from a quarter of the rows' width up to half of it:
+// the keys of a matrix store show whole, an error's title is cut at half. The file's rows count as the
+// printed ones do, and an emptied tape gives the column back its quarter.
+TEST_F(TapePanel, KeystrokeColumnFitsItsWidestTextUpToHalfTheRows) {
+    writeFile("[ENTER]\t+1.0000\r\n");
+    tape.Event_Open();
+    tape.resize(250, 420);
+    tape.show();
+    QCoreApplication::processEvents();
+    Panels::CellList* list = tape.lbList();
+    const int inner = list->viewport()->width();
+    const int quarter = static_cast<int>(inner * 0.25), half = static_cast<int>(inner * 0.5);
+    const auto need = [&](const QString& t) { return Panels::CellList::columnWidthFor(list->font(), t); };
+    ASSERT_LT(need("[ENTER]"), quarter);
+    EXPECT_EQ(list->columnWidth(0), quarter);
+
+    const QString keys[] = {QStringLiteral("[STO ] A(1,1)"), QStringLiteral("[ RCL ][MATRIX] 1")};
+    for (const QString& k : keys) {
+        SCOPED_TRACE(k.toStdString());
+        ASSERT_GT(need(k), quarter);
+        ASSERT_LE(need(k), half);
+        tape.addRow(k, QStringLiteral("+1.0000"));
+        // As wide as the text drawn whole, or a pixel or two more (its letters' advances before kerning).
+        const int widest = std::max(need(keys[0]), need(k));
+        EXPECT_GE(list->columnWidth(0), widest);
+        EXPECT_LE(list->columnWidth(0), widest + 2);
+        EXPECT_EQ(list->shownText(static_cast<int>(tape.rows().size()) - 1, 0), k) << "shown whole";
+    }
+    const QString error = QStringLiteral("ERROR: [STO] [ g ] Matrix element operation.");
+    tape.addRow(error, QString());
+    EXPECT_EQ(list->columnWidth(0), half);
+    EXPECT_TRUE(list->shownText(static_cast<int>(tape.rows().size()) - 1, 0).endsWith(u'\u2026'));
+
+    tape.Event_Close();
+    tape.Event_Open(); // the same rows, from the file
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->columnWidth(0), half);
+    tape.buClear_MouseDown();
+    EXPECT_EQ(list->columnWidth(0), quarter);
+}
+
+// The divider between the columns is dragged with the mouse; the width the user gives the keystroke column
+// stays through new rows, other heights and a scroll bar, until a double click on the divider fits it again.
+// A press on the divider selects no row.
+TEST_F(TapePanel, DividerDragsTheKeystrokeColumnAndItsWidthStaysForTheRun) {
+    tape.Event_Open();
+    tape.resize(250, 420);
+    tape.show();
+    tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
+    QCoreApplication::processEvents();
+    Panels::CellList* list = tape.lbList();
+    QWidget* rows = list->viewport();
+    const int fitted = list->columnWidth(0);
+    const int y = list->visualRect(list->model()->index(0, 0)).center().y();
+
+    QTest::mouseMove(rows, QPoint(fitted + 1, y));
+    EXPECT_EQ(rows->cursor().shape(), Qt::SplitHCursor);
+    QTest::mouseMove(rows, QPoint(fitted + 20, y));
+    EXPECT_NE(rows->cursor().shape(), Qt::SplitHCursor);
+
+    QTest::mousePress(rows, Qt::LeftButton, {}, QPoint(fitted + 1, y));
+    QTest::mouseMove(rows, QPoint(fitted + 41, y));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(fitted + 41, y));
+    const int dragged = fitted + 40;
+    EXPECT_EQ(list->columnWidth(0), dragged);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+
+    tape.addRow(QStringLiteral("ERROR: [STO] [ g ] Matrix element operation."), QString());
+    for (int i = 0; i < 60; ++i)
+        tape.addRow(QStringLiteral("1"), QString());
+    tape.resize(250, 700);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_EQ(list->columnWidth(0), dragged);
+
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(dragged, y));
+    EXPECT_EQ(list->columnWidth(0), static_cast<int>(rows->width() * 0.5)) << "fitted to the error's title";
 }
 
 // What the user sees: the row drawn with its keystroke text elided, and the tooltip of a hovered row.
@@ -463,6 +544,32 @@ TEST_F(TapePanel, CopyAndClear) {
     tape.buClear_MouseDown();
     EXPECT_TRUE(tape.rows().empty());
     EXPECT_TRUE(GV::bPrint);
+}
+
+// Clear is one undo step: its undo puts the rows back before those printed since, its redo clears again.
+// A Clear of an empty tape changes nothing and leaves the step before it to undo.
+TEST_F(TapePanel, ClearIsOneUndoStep) {
+    tape.Event_Open();
+    tape.show();
+    UndoHistory::clear();
+    QTest::mouseClick(tape.buClear(), Qt::LeftButton);
+    EXPECT_FALSE(UndoHistory::canUndo()) << "clearing an empty tape is no step";
+    C::Key0_9("7");
+    tape.addRow("7", "");
+    tape.addRow("[ENTER]", "+7.0000");
+    const std::vector<TextRow> before = tape.rows();
+    QTest::mouseClick(tape.buClear(), Qt::LeftButton);
+    EXPECT_TRUE(tape.rows().empty());
+    EXPECT_EQ(UndoHistory::undoText(), "Undo Clear Tape");
+    tape.addRow("[ SIN ]", "+0.1219");
+    ASSERT_TRUE(UndoHistory::undo());
+    std::vector<TextRow> expected = before;
+    expected.push_back({"[ SIN ]", "+0.1219"});
+    EXPECT_EQ(tape.rows(), expected);
+    EXPECT_TRUE(C::bEdit) << "the number being keyed is the calculator's own";
+    EXPECT_EQ(UndoHistory::redoText(), "Redo Clear Tape");
+    ASSERT_TRUE(UndoHistory::redo());
+    EXPECT_TRUE(tape.rows().empty());
 }
 
 // The buttons are pressed with the mouse as the user does; they never take the keyboard focus.

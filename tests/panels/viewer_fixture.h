@@ -3,6 +3,7 @@
 // after the face's redraw, and scripted pop-up menus.
 
 #include "dispatch/calculator_reset.h"
+#include "face/access_keys.h"
 #include "panels/memory_container.h"
 #include "panels/viewer_ui.h"
 #include "tests/panels/panel_test_host.h"
@@ -26,6 +27,7 @@ class ScriptedUi : public Panels::ViewerUi {
   public:
     std::optional<QString> choice;   // the caption to choose; nothing dismisses the menu
     std::vector<QStringList> menus;  // captions of every menu popped up ("-" for separators)
+    std::vector<QStringList> texts;  // the same with their access keys' marks ("&Copy")
     QStringList disabled;            // captions shown disabled in the last menu
     std::function<void()> whileOpen; // runs while the menu is open (a program step, say)
     int loads = 0;
@@ -34,15 +36,18 @@ class ScriptedUi : public Panels::ViewerUi {
     std::vector<std::string> drawn;
 
     QAction* popUp(QMenu& menu) override {
-        QStringList captions;
+        QStringList captions, marked;
         disabled.clear();
         QAction* chosen = nullptr;
         for (QAction* a : menu.actions()) {
-            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            if (!a->isSeparator() && !a->isEnabled()) disabled << a->text();
-            if (choice && a->text() == *choice) chosen = a;
+            const QString caption = AccessKeys::shown(a->text());
+            captions << (a->isSeparator() ? QStringLiteral("-") : caption);
+            marked << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (!a->isSeparator() && !a->isEnabled()) disabled << caption;
+            if (choice && caption == *choice) chosen = a;
         }
         menus.push_back(captions);
+        texts.push_back(marked);
         if (whileOpen) whileOpen();
         return chosen;
     }

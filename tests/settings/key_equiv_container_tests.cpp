@@ -6,6 +6,7 @@
 #include "settings/settings_hooks.h"
 #include "tests/settings/settings_test_support.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,21 +26,50 @@ namespace S = Settings_Vars;
 const QString kReturnMark(QChar(0x2B90));
 const QString kBackArrow(QChar(0x2190));
 
-TEST(KeyEquivPlacement, FieldsLieAcrossTheLowerEdgeOfTheirKeysAtAQuarter) {
+// Keys at a quarter, each row's keys moved down by the name bands above them; the field of a key in the band
+// just under it, as wide as the key.
+TEST(KeyEquivPlacement, KeysAtAQuarterAndTheirFieldsInTheBandBelowThem) {
     const struct {
-        QRect key, field;
+        QRect key, place, field;
     } rows[] = {
-        {{50, 510, 185, 140}, {12, 37, 46, 20}},    // 12.5 and 37.5 cut toward zero
-        {{285, 740, 185, 140}, {71, 95, 46, 20}},   //
-        {{520, 970, 185, 140}, {130, 152, 46, 20}}, // 152.5 cut
-        {{755, 1200, 185, 140}, {188, 210, 46, 20}}, {{990, 510, 185, 140}, {247, 37, 46, 20}},
-        {{1460, 510, 185, 140}, {365, 37, 46, 20}},  {{1695, 510, 185, 140}, {423, 37, 46, 20}},
-        {{1930, 510, 185, 140}, {482, 37, 46, 20}},  {{2165, 510, 185, 140}, {541, 37, 46, 20}},
-        {{1225, 970, 185, 370}, {306, 210, 46, 20}}, // ENTER: the bottom row's top
+        {{50, 510, 185, 140}, {12, 17, 46, 35}, {12, 53, 46, 15}}, // 12.5 and 17.5 cut toward zero
+        {{285, 740, 185, 140}, {71, 81, 46, 35}, {71, 117, 46, 15}},
+        {{520, 970, 185, 140}, {130, 152, 46, 35}, {130, 188, 46, 15}},
+        {{755, 1200, 185, 140}, {188, 216, 46, 35}, {188, 252, 46, 15}},
+        {{2165, 510, 185, 140}, {541, 17, 46, 35}, {541, 53, 46, 15}},
+        {{1225, 970, 185, 370}, {306, 152, 46, 99}, {306, 252, 46, 15}}, // ENTER reaches across a band
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.key.x() * 10000 + r.key.y());
+        EXPECT_EQ(keyPlaceFor(r.key), r.place);
         EXPECT_EQ(fieldPlaceFor(r.key), r.field);
+    }
+}
+
+// No field covers a legend: neither a key (its own legend and its g legend), nor the band above a key where
+// its f legend stands (up to 44 design units above it), nor the CLEAR bracket over the third row's second to
+// fifth keys (up to 77 above them).
+TEST(KeyEquivPlacement, FieldsCoverNoLegend) {
+    constexpr int kFLegendBand = 44, kBracketTop = 77;
+    const auto& keys = FaceGeometry::keyTable();
+    auto rectOf = [&](int i) {
+        const auto& k = keys[size_t(i)].rect;
+        return QRect(int(k.x), int(k.y), int(k.w), int(k.h));
+    };
+    std::vector<QRect> legends;
+    for (int i = 0; i < FaceGeometry::kKeyCount; ++i) {
+        const QRect key = rectOf(i);
+        legends.push_back(keyPlaceFor(key));
+        legends.push_back(keyPlaceFor(QRect(key.x(), key.y() - kFLegendBand, key.width(), kFLegendBand)));
+    }
+    const QRect first = rectOf(26), last = rectOf(29); // GSB and ←, under the bracket
+    legends.push_back(keyPlaceFor(
+        QRect(first.x(), first.y() - kBracketTop, last.right() - first.x(), kBracketTop - kFLegendBand)));
+    for (int i = 0; i < FaceGeometry::kKeyCount; ++i) {
+        const QRect field = fieldPlaceFor(rectOf(i));
+        EXPECT_LE(field.bottom(), KeyEquivContainer::kCanvasHeight - 1) << i;
+        for (const QRect& legend : legends)
+            EXPECT_FALSE(field.intersects(legend)) << "field " << i;
     }
 }
 
@@ -72,9 +103,9 @@ TEST_F(KeyEditorTest, OpeningPlacesTheFieldsAndShowsTheTableInForce) {
     EXPECT_EQ(field(0), "Del");
     open();
 
-    EXPECT_EQ(editor->efT(11)->geometry(), QRect(12, 37, 46, 20));
-    EXPECT_EQ(editor->efT(30)->geometry(), QRect(306, 210, 46, 20));
-    EXPECT_EQ(editor->efT(31)->geometry(), QRect(541, 210, 46, 20));
+    EXPECT_EQ(editor->efT(11)->geometry(), QRect(12, 53, 46, 15));
+    EXPECT_EQ(editor->efT(30)->geometry(), QRect(306, 252, 46, 15));
+    EXPECT_EQ(editor->efT(31)->geometry(), QRect(541, 252, 46, 15));
     EXPECT_EQ(editor->dicAsciiLbl().size(), 106u);
 
     const struct {
@@ -232,6 +263,36 @@ TEST_F(KeyEditorTest, PressSelectsAndFramesAFieldAndClearKeyEmptiesIt) {
     // Again on the now empty key: nothing more to remove.
     editor->ClrClear()->click();
     EXPECT_EQ(S::keyAsciiEquiv.pairs().size(), 38u);
+}
+
+// A click on a key in the picture chooses it as a click on its field does; a click beside the keys chooses
+// nothing. The pointer shows the hand over a key.
+TEST_F(KeyEditorTest, ClickOnAKeyChoosesItAsItsFieldDoes) {
+    holder->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(holder.get()));
+    open();
+    QWidget* canvas = editor->keyboard();
+    const auto centreOf = [](int index) {
+        const auto& k = FaceGeometry::keyTable()[size_t(index)].rect;
+        return keyPlaceFor(QRect(int(k.x), int(k.y), int(k.w), int(k.h))).center();
+    };
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(2, 2)); // the keyboard's margin
+    EXPECT_EQ(editor->keyIdx(), -1);
+    EXPECT_TRUE(editor->keySelect()->isHidden());
+    for (const int index : {20, 30, 0}) {
+        SCOPED_TRACE(index);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, centreOf(index));
+        EXPECT_EQ(editor->keyIdx(), index);
+        EXPECT_TRUE(editor->keySelect()->isVisible());
+        EXPECT_EQ(editor->keySelect()->geometry(), editor->efT(index)->geometry().adjusted(-2, -2, 2, 2));
+        EXPECT_EQ(QApplication::focusWidget(), editor->efT(index));
+    }
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Z, "z", Qt::NoModifier);
+    EXPECT_EQ(field(0), "z") << "the key typed next goes to the chosen key";
+    QTest::mouseMove(canvas, centreOf(5));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(canvas, QPoint(2, 2));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
 }
 
 // A click on Clear Key would leave the keyboard with the button: the key typed next must reach the key just

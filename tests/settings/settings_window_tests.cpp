@@ -79,7 +79,10 @@ TEST_F(SettingsWindowTest, WindowIsAFixedModalDialogWithFiveGroups) {
         EXPECT_EQ(g.box->geometry(), g.rect);
     }
     EXPECT_EQ(w->kbdEquiv()->mapTo(w.get(), QPoint(0, 0)), QPoint(20, 340));
-    EXPECT_EQ(w->kbdEquiv()->size(), QSize(600, 280));
+    // The editor reaches lower than its picture alone would, for the bands of its key fields, and still
+    // stands inside its group.
+    EXPECT_EQ(w->kbdEquiv()->size(), QSize(600, 295));
+    EXPECT_TRUE(w->gKeyboard()->rect().contains(w->kbdEquiv()->geometry()));
     EXPECT_EQ(w->buOk()->text(), "Close");
     EXPECT_EQ(w->buOk()->toolTip(), "Close the settings window");
     EXPECT_EQ(w->buOk()->geometry(), QRect(470, 650, 80, 20));

@@ -52,8 +52,8 @@ TEST_F(MainWindowShot, BothPanelsWithMemoryFilled) {
     EXPECT_TRUE(Panels::MemoryContainer::getInstance()->isVisible());
     EXPECT_EQ(Panels::MemoryContainer::getInstance()->lbStk()->textModel()->text(3, 1),
               QStringLiteral("+2.5000"));
-    // The keystroke column keeps its share of the tape's width once the window has placed the tape.
-    EXPECT_EQ(tape->lbList()->columnWidth(0), static_cast<int>(tape->lbList()->viewport()->width() * 0.45));
+    // The keystroke column is fitted once the window has placed the tape: keys this short take its quarter.
+    EXPECT_EQ(tape->lbList()->columnWidth(0), static_cast<int>(tape->lbList()->viewport()->width() * 0.25));
     const QPixmap shot = window()->grab();
     EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/panels-main-window.png"));
 }

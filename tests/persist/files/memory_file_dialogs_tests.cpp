@@ -159,17 +159,19 @@ class RealDialogs : public ::testing::Test {
     /// Answers the next dialog with `choice` (nothing: cancel); seen() then tells the folder it opened in.
     void answerNext(std::optional<QString> choice) {
         auto seen = std::make_shared<QString>();
+        auto title = std::make_shared<QString>();
         auto* poll = new QTimer;
         poll->setInterval(20);
         // The answer waits one tick after the dialog is first seen: a dialog shown processes events before
         // its own loop runs, and an answer given then would close it with no loop left to end.
         auto sightings = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, seen, choice, sightings] {
+        QObject::connect(poll, &QTimer::timeout, [poll, seen, title, choice, sightings] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!d || ++*sightings < 2) return;
             poll->stop();
             poll->deleteLater();
             *seen = QDir(d->directory()).canonicalPath();
+            *title = d->windowTitle();
             if (!choice) return d->reject();
             // Typed into the name field, as a user types a path: selectFile() leaves a focused field as
             // it is, and the dialog would then have nothing to accept.
@@ -181,12 +183,16 @@ class RealDialogs : public ::testing::Test {
         });
         poll->start();
         lastSeen_ = seen;
+        lastTitle_ = title;
     }
     QString seen() const { return lastSeen_ ? *lastSeen_ : QString(); }
+    /// The title of the dialog answered last.
+    QString seenTitle() const { return lastTitle_ ? *lastTitle_ : QString(); }
     static QString canonical(const QTemporaryDir& d) { return QDir(d.path()).canonicalPath(); }
 
   private:
     std::shared_ptr<QString> lastSeen_;
+    std::shared_ptr<QString> lastTitle_;
 };
 
 TEST_F(RealDialogs, OpenInTheFolderLastUsedOrElseTheHomeFolder) {
@@ -214,6 +220,26 @@ TEST_F(RealDialogs, OpenInTheFolderLastUsedOrElseTheHomeFolder) {
     answerNext(std::nullopt);
     dialogs.openPath(Ftypes::MemType());
     EXPECT_EQ(seen(), canonical(chosenB)) << "the open dialog opens where the last file was saved";
+}
+
+// The program listing's dialogs say what they are for; the memory file's keep the platform's own titles.
+TEST_F(RealDialogs, ProgramDialogsHaveTheirOwnTitles) {
+    File_Actions::FileChooser& dialogs = File_Actions::fileChooser();
+    answerNext(std::nullopt);
+    dialogs.openPath(Ftypes::ProgramType());
+    EXPECT_EQ(seenTitle(), "Import Program");
+    answerNext(std::nullopt);
+    dialogs.savePath(Ftypes::ProgramType(), "Program.txt");
+    EXPECT_EQ(seenTitle(), "Export Program");
+    for (const bool save : {false, true}) {
+        answerNext(std::nullopt);
+        if (save)
+            dialogs.savePath(Ftypes::MemType(), "Memory.T3K");
+        else
+            dialogs.openPath(Ftypes::MemType());
+        EXPECT_NE(seenTitle(), save ? "Export Program" : "Import Program");
+        EXPECT_FALSE(seenTitle().contains("Program")) << seenTitle().toStdString();
+    }
 }
 
 // File > Open of a file of 150,000 members a memory file does not have: it loads (how the readers' work
