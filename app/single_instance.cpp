@@ -74,7 +74,7 @@ bool processAlive(qint64 pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-/// Whether a live process holds the system lock that every owner keeps on its lock file for its whole run.
+/// Whether a process holds the system lock that every owner keeps on its lock file for its whole run.
 /// The system's table of locks is read, so that a file this user may not open is judged as well.
 bool heldByLiveProcess(const QString& path, const Identity& id) {
     if (!id.exists || !S_ISREG(id.mode)) return false;
@@ -88,12 +88,11 @@ bool heldByLiveProcess(const QString& path, const Identity& id) {
     const QByteArray where = QByteArray::number(major(id.dev), 16).rightJustified(2, '0') + ':' +
                              QByteArray::number(minor(id.dev), 16).rightJustified(2, '0') + ':' +
                              QByteArray::number(static_cast<qulonglong>(id.ino));
-    // "1: POSIX  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": the kind, the process and the file.
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF": a lock held on the file; a line of one waiting for
+    // it ("1: -> FLOCK ...") holds nothing. A lock stays in the table only while a process keeps it open.
     for (const QByteArray& line : locks.readAll().split('\n')) {
         const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 6 || f[0].endsWith("->")) continue;
-        if (f[1] != "POSIX" && f[1] != "OFDLCK") continue;
-        if (f[5] == where && (f[1] == "OFDLCK" || processAlive(f[4].toLongLong()))) return true;
+        if (f.size() >= 6 && f[1] != "->" && f[5] == where) return true;
     }
     return false;
 }

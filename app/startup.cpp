@@ -118,7 +118,9 @@ int run(int argc, char** argv) {
     events.stop = [] { return signalled || SignalQuit::pending(); };
     std::unique_ptr<QLabel> waitingNote;
     events.waiting = [&waitingNote](bool waiting) { waitingNote = waiting ? sayWaiting() : nullptr; };
-    events.stuckLock = [](const QString& text) { say(text); };
+    // Said once this start owns the folder, so that later starts find it answering while the box is up.
+    QString stuckLock;
+    events.stuckLock = [&stuckLock](const QString& text) { stuckLock = text; };
     const SingleInstance::Claim claim = instance.claim(folder, raiseWindow, events);
     if (events.stop()) return 0;
     switch (claim) {
@@ -129,6 +131,7 @@ int run(int argc, char** argv) {
         sayAlreadyRunning(folder);
         return signalled ? 0 : 1;
     }
+    if (!stuckLock.isEmpty()) say(stuckLock);
     // A signal that closed the box of a stuck lock file.
     if (signalled) return 0;
     std::unique_ptr<App> app = start();
