@@ -185,7 +185,15 @@ TEST_F(StartUpFiles, TheCleanUpRemovesOnlyTheCalculatorsOwnTemporaryFiles) {
                                                                        "Memory.txt.backup",
                                                                        ".Memory.txt.t3k-save-Ab12",
                                                                        "Memory.txt.t3k-save-Ab12Cd",
-                                                                       "my.t3k"};
+                                                                       "my.t3k",
+                                                                       // Hidden files of the user's with
+                                                                       // the mark, and near misses.
+                                                                       ".notes.t3k-save-before",
+                                                                       ".Memory.txt.t3k-save-Ab12Cd\n",
+                                                                       ".Memory.txt.t3k-save-Ab12C_",
+                                                                       ".Memory.txt.t3k-save-Ab12Cde",
+                                                                       ".Keys.txt.t3k-save-Ab12Cd",
+                                                                       "..Memory.txt.t3k-save-Ab12Cd"};
     for (const QString& name : leftovers + kept)
         put(name, name.toUtf8());
     put("Memory.txt", R"({"REG-03":"r|7"})");
