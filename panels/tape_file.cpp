@@ -14,8 +14,10 @@ constexpr char16_t kLf = u'\n';
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr char16_t kEllipsis = u'\u2026';
 
-TextRow rowOfLine(QStringView line) {
-    bool cut = false;
+/// The row of one line; `longer` when the line went on past what was decoded of it. dropped is set when
+/// the row does not hold all of the line.
+TextRow rowOfLine(QStringView line, bool longer, bool& dropped) {
+    bool cut = longer;
     if (line.size() > kTapeRowMaxChars) {
         qsizetype keep = kTapeRowMaxChars - 1;
         if (line[keep - 1].isHighSurrogate()) --keep; // never split a character in two
@@ -29,6 +31,7 @@ TextRow rowOfLine(QStringView line) {
         t1 < 0 ? QString() : (t2 < 0 ? line.mid(t1 + 1) : line.mid(t1 + 1, t2 - t1 - 1)).toString();
     // The cut shows at the end of the text it fell in; what follows a second TAB is dropped anyway.
     if (cut && t2 < 0) (t1 < 0 ? keys : display) += kEllipsis;
+    dropped = cut || t2 >= 0;
     return {oneLineText(std::move(keys)), oneLineText(std::move(display))};
 }
 
@@ -68,7 +71,7 @@ bool keepNewest(TapeLoad& load) {
         load.bytes += tapeRowBytes(r);
     const size_t drop = rowsBeyondLimits(load.rows, load.bytes, 0, 0);
     load.rows.erase(load.rows.begin(), load.rows.begin() + static_cast<std::ptrdiff_t>(drop));
-    return drop == 0;
+    return drop == 0 && load.rowsDropped == 0;
 }
 } // namespace
 
@@ -76,19 +79,48 @@ TapeLoad parseTape(const QByteArray& bytes) {
     TapeLoad out;
     QByteArrayView data(bytes);
     if (data.startsWith(kBom)) data = data.sliced(sizeof(kBom) - 1);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (utf8.hasError()) out.error = QStringLiteral("the file is not UTF-8 text");
-    const QStringView all(text);
+    // Line by line, and only as much of a line as a row keeps: a file of millions of rows, or of one
+    // enormous line, costs a small multiple of what is kept, never its whole text decoded at once.
+    constexpr qsizetype kMaxUtf8Bytes = 4; // of one character
+    const qsizetype decodedAtMost = kTapeRowMaxChars * kMaxUtf8Bytes;
+    int cutRows = 0;
+    bool notUtf8 = false;
+    qint64 keptBytes = 0;
     qsizetype start = 0;
-    while (start < all.size()) {
+    while (start < data.size()) {
         qsizetype end = start;
-        while (end < all.size() && all[end] != kCr && all[end] != kLf)
+        while (end < data.size() && data[end] != '\r' && data[end] != '\n')
             ++end;
-        out.rows.push_back(rowOfLine(all.sliced(start, end - start)));
-        if (end < all.size() && all[end] == kCr && end + 1 < all.size() && all[end + 1] == kLf) ++end;
+        QByteArrayView line = data.sliced(start, end - start);
+        const bool longer = line.size() > decodedAtMost;
+        if (longer) {
+            qsizetype keep = decodedAtMost;
+            while (keep > 0 && (static_cast<uchar>(line[keep]) & 0xC0) == 0x80) // not inside a character
+                --keep;
+            line = line.first(keep);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(line);
+        notUtf8 = notUtf8 || utf8.hasError();
+        bool dropped = false;
+        out.rows.push_back(rowOfLine(text, longer, dropped));
+        cutRows += dropped ? 1 : 0;
+        keptBytes += tapeRowBytes(out.rows.back());
+        // Rows beyond what the tape keeps go as the reading goes: at twice the limits, down to them.
+        if (qint64(out.rows.size()) >= 2 * FileLimits::kTapeMaxRows || keptBytes >= 2 * FileLimits::kTapeMaxBytes) {
+            const size_t drop = rowsBeyondLimits(out.rows, keptBytes, 0, 0);
+            out.rows.erase(out.rows.begin(), out.rows.begin() + static_cast<std::ptrdiff_t>(drop));
+            out.rowsDropped += static_cast<qint64>(drop);
+        }
+        if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') ++end;
         start = end + 1;
     }
+    if (notUtf8)
+        out.error = QStringLiteral("the file is not UTF-8 text");
+    else if (cutRows > 0)
+        out.error = (cutRows == 1 ? QStringLiteral("one of its rows was cut")
+                                  : QStringLiteral("%1 of its rows were cut").arg(cutRows)) +
+                    QStringLiteral(": a row keeps at most %1 characters and two columns").arg(kTapeRowMaxChars);
     return out;
 }
 

@@ -38,12 +38,15 @@ struct TapeLoad {
     std::vector<TextRow> rows;
     QString error;    // empty when the file read cleanly (or does not exist)
     qint64 bytes = 0; // the rows' share of the file, counted by loadTapeFile
+    qint64 rowsDropped = 0; // older rows parseTape dropped already, beyond twice the tape's limits
 };
 
 /// The rows of a tape file's bytes: a line ends at CR LF, LF or CR; the keystroke text runs to the first
 /// TAB, the display text to the second; a leading byte-order mark is dropped. Bytes that are not UTF-8 set
 /// the error and read as replacement characters. A line longer than kTapeRowMaxChars is cut there and ends
-/// in "…"; control characters become blanks, as in a printed row.
+/// in "…", and what follows a second TAB is dropped: either sets the error, with the count of such rows;
+/// control characters become blanks, as in a printed row. Rows far beyond the tape's limits are dropped
+/// from the oldest on while the bytes are read (rowsDropped counts them).
 TapeLoad parseTape(const QByteArray& bytes);
 /// The file's bytes for the rows: keystroke text, TAB, display text, CR LF for each row.
 QByteArray serializeTape(const std::vector<TextRow>& rows);

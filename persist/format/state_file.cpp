@@ -103,7 +103,10 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
             target = &Stk[static_cast<size_t>(e.index)];
         else if (e.prefix == "REG" && inRange(kRegCount))
             target = &Regs[static_cast<size_t>(e.index)];
-        if (!target) return;
+        if (!target) {
+            ignore();
+            return;
+        }
         if (s)
             *target = JsonForm::readValue(*s);
         else
@@ -114,9 +117,14 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
             ignore();
         else if (inRange(kFlagCount))
             bFlag[static_cast<size_t>(e.index)] = *b;
+        else
+            ignore();
         bFlag[kOverflowFlag] = false;
     } else if (e.prefix == "PRG") {
-        if (!inRange(kPrgLines)) return;
+        if (!inRange(kPrgLines)) {
+            ignore();
+            return;
+        }
         if (s && s->size() <= JsonForm::kMaxStepCodeLength)
             PrgLst[static_cast<size_t>(e.index)] = *s;
         else
@@ -137,6 +145,9 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
         weights.incoming[e.indexText[0]] = Matrix_Fns::ElementCount(*s);
         weights.fault = JsonForm::storeLimitFault(weights.incoming);
         if (weights.fault.empty()) Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
+    } else if (name != "TYPE" && name != "RAN#") {
+        // No member the calculator writes: the quit would drop it without a word.
+        ignore();
     }
 }
 

@@ -109,21 +109,23 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
 }
 
 // The quit writes only what the readers used: the user's original bytes of a file with ignored entries are
-// kept aside first, as for a damaged file, and the warning names the entries and the copy.
+// kept aside first, as for a damaged file, and the warning names the entries and the copy. Members the
+// calculator does not know at all are among them: the quit would drop them.
 TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
-    const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40"})";
-    const QByteArray memory = R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4"})";
+    const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40","Theme":"dark"})";
+    const QByteArray memory =
+        R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4","Notes":"mine","REG-100":"r|1"})";
     put("Settings.txt", settings);
     put("Memory.txt", memory);
     startUp();
     const QString settingsCopy = newestCopy("Settings.txt", "bad");
     const QString memoryCopy = newestCopy("Memory.txt", "bad");
     EXPECT_EQ(host.messages, (std::vector<std::string>{
-                                 "Some entries of 'Settings.txt' could not be used and were ignored: 'VCLK', "
-                                 "'NDIG', 'KEQU'.\n\nIt was kept as '" +
+                                 "Some entries of 'Settings.txt' could not be used and were ignored: 'Theme', "
+                                 "'VCLK', 'NDIG', 'KEQU'.\n\nIt was kept as '" +
                                      settingsCopy.toStdString() + "'.",
                                  "Some entries of 'Memory.txt' could not be used and were ignored: 'REG-01', "
-                                 "'RESULT', 'Mtx-A'.\n\nIt was kept as '" +
+                                 "'RESULT', 'Mtx-A', 'Notes', 'REG-100'.\n\nIt was kept as '" +
                                      memoryCopy.toStdString() + "'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);

@@ -51,7 +51,9 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
     const auto state =
         timed([&] { return StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")")); });
     EXPECT_TRUE(state.parsed);
-    EXPECT_EQ(state.ignored, 0) << "a member the format has not is passed over without a word";
+    // A member the format has not costs a constant, and is counted: the quit would drop it.
+    EXPECT_EQ(state.ignored, kMany);
+    EXPECT_EQ(state.ignoredNames.size(), JsonForm::kNamedIgnored);
     EXPECT_EQ(Regs[5], Real(7));
 
     // One member many times: the last value stands.
@@ -61,7 +63,7 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
     const auto settings =
         timed([&] { return SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)")); });
     EXPECT_TRUE(settings.parsed);
-    EXPECT_EQ(settings.ignored, 0);
+    EXPECT_EQ(settings.ignored, kMany);
     EXPECT_EQ(Settings_Vars::nDecs, 7);
 }
 
