@@ -17,7 +17,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,13 +33,13 @@ constexpr int kAnswerWithinMs = 2000;
 // While waiting for an owner to give the folder up: how often the lock is tried, and the owner asked.
 constexpr int kPollMs = 50;
 constexpr int kAskEveryMs = 250;
-// The quit's save of the largest files the limits allow takes a few seconds; a slow disk gets many times that.
+// The quit's save of the largest files the limits allow takes seconds; a slow disk, many times that.
 constexpr int kLongestSaveMs = 30000;
 // A wait shorter than this goes unremarked.
 constexpr int kSayWaitingAfterMs = 1000;
 // Two starts taking over the same stale lock take turns; one held up longer than this goes on without.
 constexpr int kTakeOverTurnMs = 2000;
-// Each round either takes the lock or removes one stale file; a folder that keeps making new ones is given up.
+// Each round takes the lock or removes one stale file; a folder that keeps making new ones is given up.
 constexpr int kClaimRounds = 8;
 
 /// What a lock file was when it was judged: it is removed only while it is still the same file.
@@ -107,7 +106,8 @@ Removal removeStale(const QString& folder, const QString& path, const Identity& 
     if (dir >= 0) {
         QElapsedTimer turn;
         turn.start();
-        while (::flock(dir, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK && turn.elapsed() < kTakeOverTurnMs)
+        while (::flock(dir, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
+               turn.elapsed() < kTakeOverTurnMs)
             QThread::msleep(5);
     }
     struct CloseDir {
@@ -119,18 +119,21 @@ Removal removeStale(const QString& folder, const QString& path, const Identity& 
     const Identity now = identify(path);
     if (!(now == judged) || heldByLiveProcess(path, now)) return Removal::Changed;
     const QByteArray name = QFile::encodeName(path);
-    if ((S_ISDIR(now.mode) ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0) return Removal::Removed;
+    if ((S_ISDIR(now.mode) ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0)
+        return Removal::Removed;
     if (errno == ENOENT) return Removal::Changed;
-    reason = S_ISDIR(now.mode) && (errno == ENOTEMPTY || errno == EEXIST) ? QStringLiteral("it is a folder with files in it")
-                                                                           : qt_error_string(errno);
+    reason = S_ISDIR(now.mode) && (errno == ENOTEMPTY || errno == EEXIST)
+                 ? QStringLiteral("it is a folder with files in it")
+                 : qt_error_string(errno);
     return Removal::Stuck;
 }
 
 QString stuckText(const QString& path, const QString& reason) {
-    return QStringLiteral("The lock file '%1' is left over from a run that has ended, and it could not be "
-                          "removed: %2.\n\nPlease remove that file (it may belong to another user, after a run "
-                          "with administrator rights); until then each start says this. The calculator "
-                          "starts, and keeps other starts on this data folder away with a lock of its own.")
+    return QStringLiteral(
+               "The lock file '%1' is left over from a run that has ended, and it could not be "
+               "removed: %2.\n\nPlease remove that file (it may belong to another user, after a run "
+               "with administrator rights); until then each start says this. The calculator "
+               "starts, and keeps other starts on this data folder away with a lock of its own.")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
@@ -138,7 +141,8 @@ QString stuckText(const QString& path, const QString& reason) {
 /// by a long step (a file being read or saved) and says so once the owner is quitting.
 class Listener : public QThread {
   public:
-    Listener(QString name, std::function<void()> onRaise) : name_(std::move(name)), onRaise_(std::move(onRaise)) {}
+    Listener(QString name, std::function<void()> onRaise)
+        : name_(std::move(name)), onRaise_(std::move(onRaise)) {}
     ~Listener() override {
         quit();
         wait();
@@ -169,8 +173,12 @@ class Listener : public QThread {
                         s->write(kQuitting);
                     } else {
                         if (QCoreApplication* app = QCoreApplication::instance())
-                            QMetaObject::invokeMethod(app, [raise = onRaise_] { if (raise) raise(); },
-                                                      Qt::QueuedConnection);
+                            QMetaObject::invokeMethod(
+                                app,
+                                [raise = onRaise_] {
+                                    if (raise) raise();
+                                },
+                                Qt::QueuedConnection);
                         s->write(kDone);
                     }
                     s->flush();
@@ -287,7 +295,8 @@ SingleInstance::Claim SingleInstance::claim(const QString& folder, std::function
                 if (stopped()) return endWait(Claim::Refused);
                 if (lock_->tryLock(0)) return endWait(owner());
                 const Identity now = identify(lockPath);
-                if (now.exists && !heldByLiveProcess(lockPath, now)) break; // gone without giving the folder up
+                if (now.exists && !heldByLiveProcess(lockPath, now))
+                    break; // gone without giving the folder up
                 if (waited.elapsed() - asked >= kAskEveryMs) {
                     asked = waited.elapsed();
                     if (askOwner(name, kAskEveryMs) == Answer::Raised) return endWait(Claim::Raised);

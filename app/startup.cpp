@@ -127,9 +127,7 @@ int run(int argc, char** argv) {
     case SingleInstance::Claim::Owner: break;
     case SingleInstance::Claim::Unguarded: File_Actions::SetOwnsDataFolder(false); break;
     case SingleInstance::Claim::Raised: return 0;
-    case SingleInstance::Claim::Refused:
-        sayAlreadyRunning(folder);
-        return signalled ? 0 : 1;
+    case SingleInstance::Claim::Refused: sayAlreadyRunning(folder); return signalled ? 0 : 1;
     }
     if (!stuckLock.isEmpty()) say(stuckLock);
     // A signal that closed the box of a stuck lock file.

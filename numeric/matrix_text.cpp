@@ -94,7 +94,8 @@ bool StringToMtx(std::string_view text, Mtx& out, bool (*stop)()) {
         for (int64_t i = 0; i < rows; ++i) {
             const bool rowThere = rowStart <= body.size();
             const size_t rowEnd = rowThere ? std::min(body.find(kRowSep, rowStart), body.size()) : 0;
-            const std::string_view row = rowThere ? body.substr(rowStart, rowEnd - rowStart) : std::string_view();
+            const std::string_view row =
+                rowThere ? body.substr(rowStart, rowEnd - rowStart) : std::string_view();
             size_t cellStart = rowThere ? 0 : 1;
             for (int64_t j = 0; j < cols; ++j) {
                 if (cellStart <= row.size()) {

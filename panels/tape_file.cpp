@@ -1,9 +1,13 @@
 #include "panels/tape_file.h"
 
+#include "persist/format/json_form.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace Panels {
 
@@ -69,9 +73,7 @@ bool keepNewest(TapeLoad& load) {
     load.bytes = 0;
     for (const TextRow& r : load.rows)
         load.bytes += tapeRowBytes(r);
-    const size_t drop = rowsBeyondLimits(load.rows, load.bytes, 0, 0);
-    load.rows.erase(load.rows.begin(), load.rows.begin() + static_cast<std::ptrdiff_t>(drop));
-    return drop == 0 && load.rowsDropped == 0;
+    return !load.rowsDropped;
 }
 } // namespace
 
@@ -79,18 +81,24 @@ TapeLoad parseTape(const QByteArray& bytes) {
     TapeLoad out;
     QByteArrayView data(bytes);
     if (data.startsWith(kBom)) data = data.sliced(sizeof(kBom) - 1);
-    // Line by line, and only as much of a line as a row keeps: a file of millions of rows, or of one
-    // enormous line, costs a small multiple of what is kept, never its whole text decoded at once.
+    // From the newest line back, and only as much of a line as a row keeps: the tape keeps its newest rows,
+    // so the lines before those are never decoded, and a file of millions of rows, or of one enormous line,
+    // costs what is kept, never its whole text at once.
     constexpr qsizetype kMaxUtf8Bytes = 4; // of one character
+    constexpr int kRowsBetweenQuitLooks = 1 << 14;
     const qsizetype decodedAtMost = kTapeRowMaxChars * kMaxUtf8Bytes;
+    auto isLineEnd = [&](qsizetype at) { return data[at] == '\r' || data[at] == '\n'; };
     int cutRows = 0;
     bool notUtf8 = false;
     qint64 keptBytes = 0;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = start;
-        while (end < data.size() && data[end] != '\r' && data[end] != '\n')
-            ++end;
+    // The end of the last line: a line end at the very end ends it, and starts no row of its own.
+    qsizetype end = data.size();
+    if (end > 0 && isLineEnd(end - 1)) end -= end >= 2 && data.sliced(end - 2, 2) == "\r\n" ? 2 : 1;
+    for (bool first = data.isEmpty(); !first;) {
+        qsizetype start = end;
+        while (start > 0 && !isLineEnd(start - 1))
+            --start;
+        first = start == 0;
         QByteArrayView line = data.sliced(start, end - start);
         const bool longer = line.size() > decodedAtMost;
         if (longer) {
@@ -100,27 +108,36 @@ TapeLoad parseTape(const QByteArray& bytes) {
             line = line.first(keep);
         }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(line);
-        notUtf8 = notUtf8 || utf8.hasError();
         bool dropped = false;
-        out.rows.push_back(rowOfLine(text, longer, dropped));
-        cutRows += dropped ? 1 : 0;
-        keptBytes += tapeRowBytes(out.rows.back());
-        // Rows beyond what the tape keeps go as the reading goes: at twice the limits, down to them.
-        if (qint64(out.rows.size()) >= 2 * FileLimits::kTapeMaxRows || keptBytes >= 2 * FileLimits::kTapeMaxBytes) {
-            const size_t drop = rowsBeyondLimits(out.rows, keptBytes, 0, 0);
-            out.rows.erase(out.rows.begin(), out.rows.begin() + static_cast<std::ptrdiff_t>(drop));
-            out.rowsDropped += static_cast<qint64>(drop);
+        const QString text = utf8.decode(line);
+        TextRow row = rowOfLine(text, longer, dropped);
+        const qint64 rowBytes = tapeRowBytes(row);
+        // The newest rows within the tape's limits, as rowsBeyondLimits leaves them.
+        if (qint64(out.rows.size()) + 1 > FileLimits::kTapeMaxRows ||
+            keptBytes + rowBytes > FileLimits::kTapeMaxBytes) {
+            out.rowsDropped = true;
+            break;
         }
-        if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') ++end;
-        start = end + 1;
+        notUtf8 = notUtf8 || utf8.hasError();
+        cutRows += dropped ? 1 : 0;
+        keptBytes += rowBytes;
+        out.rows.push_back(std::move(row));
+        if (out.rows.size() % kRowsBetweenQuitLooks == 0 && JsonForm::quitWaiting()) {
+            out.stopped = true;
+            break;
+        }
+        // The line end before this line: CR LF, or a CR or an LF alone.
+        end = start - 1;
+        if (end > 0 && data[end] == '\n' && data[end - 1] == '\r') --end;
     }
+    std::reverse(out.rows.begin(), out.rows.end());
     if (notUtf8)
         out.error = QStringLiteral("the file is not UTF-8 text");
     else if (cutRows > 0)
-        out.error = (cutRows == 1 ? QStringLiteral("one of its rows was cut")
-                                  : QStringLiteral("%1 of its rows were cut").arg(cutRows)) +
-                    QStringLiteral(": a row keeps at most %1 characters and two columns").arg(kTapeRowMaxChars);
+        out.error =
+            (cutRows == 1 ? QStringLiteral("one of its rows was cut")
+                          : QStringLiteral("%1 of its rows were cut").arg(cutRows)) +
+            QStringLiteral(": a row keeps at most %1 characters and two columns").arg(kTapeRowMaxChars);
     return out;
 }
 
@@ -167,7 +184,7 @@ TapeLoad loadTapeFile(const QString& path) {
 TapeOpening openTapeFile(const QString& path) {
     TapeOpening out;
     out.load = loadTapeFile(path);
-    if (out.load.error.isEmpty()) return out;
+    if (out.load.error.isEmpty() || out.load.stopped) return out;
     const StoredFile::KeptCopy kept = StoredFile::keepDatedCopy(path, QString::fromLatin1(kTapeBackupKind));
     out.keep = !kept.ok;
     out.copyName = kept.name;

@@ -18,10 +18,10 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <map>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,7 +255,8 @@ TEST_F(SingleInstanceTest, ARootOwnedStaleLockIsTakenOverByTheUser) {
     for (const Case c : {Case{"mode 600", 0600, false}, Case{"mode 644", 0644, false},
                          Case{"mode 600 in a folder only owners remove from", 0600, true}}) {
         SCOPED_TRACE(c.kind);
-        put(SingleInstance::lockName(), "4194000\norvane-t3k\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        put(SingleInstance::lockName(),
+            "4194000\norvane-t3k\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), c.mode), 0);
         if (c.stickyFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), 0, 0), 0);

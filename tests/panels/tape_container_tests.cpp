@@ -11,9 +11,9 @@
 #include "engine/display.h"
 #include "engine/entry.h"
 #include "engine/format.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 
 #include <QClipboard>

@@ -1,4 +1,5 @@
 #include "panels/tape_file.h"
+#include "persist/format/json_form.h"
 
 #include "persist/files/stored_file.h"
 
@@ -121,6 +122,27 @@ TEST(TapeFile, OverlongRowsAreCutWhereTheyAreRead) {
         EXPECT_EQ(load.rows[1], (TextRow{"next", "row"}));
         EXPECT_EQ(load.error.contains("was cut"), c.cut) << load.error.toStdString();
     }
+}
+
+// A tape of millions of rows reads only the newest rows the tape keeps, and a quit asked meanwhile stops
+// the reading at its next look: the rows are then not all there, and the load says so.
+TEST(TapeFile, OnlyTheNewestRowsAreReadAndAQuitStopsTheReading) {
+    const qint64 rows = FileLimits::kTapeMaxRows + 1000;
+    QByteArray bytes;
+    for (qint64 i = 0; i < rows; ++i)
+        bytes += QByteArray::number(i) + "\r\n";
+    Panels::TapeLoad load = Panels::parseTape(bytes);
+    ASSERT_EQ(qint64(load.rows.size()), FileLimits::kTapeMaxRows);
+    EXPECT_TRUE(load.rowsDropped);
+    EXPECT_EQ(load.rows.front().c0, QString::number(1000));
+    EXPECT_EQ(load.rows.back().c0, QString::number(rows - 1));
+    EXPECT_FALSE(load.stopped);
+
+    JsonForm::setStopCheck([] { return true; });
+    load = Panels::parseTape(bytes);
+    JsonForm::setStopCheck(nullptr);
+    EXPECT_TRUE(load.stopped);
+    EXPECT_LT(qint64(load.rows.size()), FileLimits::kTapeMaxRows);
 }
 
 TEST(TapeFile, MissingFileIsAnEmptyTape) {

@@ -212,8 +212,8 @@ TEST_F(HostileFilesTest, RepeatedMembersAreReadOnceAndTheLastOneStands) {
     JsonForm::setStopCheck([] { return ++looks == stopAtLook; });
     stopAtLook = 0;
     std::mt19937 random(38);
-    const std::vector<std::string> names = {"Mtx-A", "Mtx-B", "Mtx-E", "REG-05", "Stk-1", "PRG-001",
-                                            "FLG-3", "RESULT", "IDX"};
+    const std::vector<std::string> names = {"Mtx-A",   "Mtx-B", "Mtx-E",  "REG-05", "Stk-1",
+                                            "PRG-001", "FLG-3", "RESULT", "IDX"};
     auto valueFor = [&](const std::string& name) -> std::string {
         if (name.rfind("Mtx", 0) == 0) {
             const int rows = static_cast<int>(random() % 1000), cols = static_cast<int>(random() % 1000);
@@ -245,7 +245,8 @@ TEST_F(HostileFilesTest, RepeatedMembersAreReadOnceAndTheLastOneStands) {
             bool later = false;
             for (size_t j = i + 1; j < members.size() && !later; ++j)
                 later = members[j].first == members[i].first;
-            if (!later) once += (once.size() > 1 ? ",\"" : "\"") + members[i].first + "\":" + members[i].second;
+            if (!later)
+                once += (once.size() > 1 ? ",\"" : "\"") + members[i].first + "\":" + members[i].second;
         }
         once += "}";
 
