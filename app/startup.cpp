@@ -59,6 +59,9 @@ std::unique_ptr<QLabel> sayWaiting() {
     auto note = std::make_unique<QLabel>(text);
     note->setWindowTitle(QString::fromStdString(Global_Variables::appName));
     note->setMargin(note->fontMetrics().height());
+    note->setAlignment(Qt::AlignCenter);
+    // Room to spare beside the text: a fractional scale rounds its measure down.
+    note->resize(note->sizeHint().grownBy(QMargins(note->margin(), 0, note->margin(), 0)));
     note->show();
     return note;
 }
