@@ -81,6 +81,25 @@ class SingleInstanceTest : public ShellTest::DataFolderShell {
         if (!said.contains(text)) std::fprintf(stderr, "said: %s\n", said.constData());
         return said.contains(text);
     }
+    /// Starts the application once more (with start, else as startApplication does): true when it ends
+    /// at once with status 0, having found the folder's owner.
+    ::testing::AssertionResult aLaterStartEndsAtOnce(const std::function<void(QProcess&)>& start = {}) const {
+        QProcess later;
+        if (start)
+            start(later);
+        else
+            startApplication(later);
+        if (!later.waitForStarted(kStartTimeoutMs)) return ::testing::AssertionFailure() << "no start";
+        if (!later.waitForFinished(kSecondStartEndsWithinMs)) {
+            later.kill();
+            later.waitForFinished(kStartTimeoutMs);
+            return ::testing::AssertionFailure() << "a later start runs on";
+        }
+        if (later.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << "exit code " << later.exitCode() << ": " << later.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
+    }
     /// Ends proc with SIGTERM; true when it ends within a second with status 0.
     static ::testing::AssertionResult quitsAtOnce(QProcess& proc) {
         proc.terminate();
@@ -207,11 +226,7 @@ TEST_F(SingleInstanceTest, AStaleLockOfAnyKindIsTakenOver) {
         }
         EXPECT_EQ(next.state(), QProcess::Running);
         // It is the owner a later start finds.
-        QProcess later;
-        startApplication(later);
-        ASSERT_TRUE(later.waitForStarted(kStartTimeoutMs));
-        EXPECT_TRUE(later.waitForFinished(kSecondStartEndsWithinMs));
-        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        EXPECT_TRUE(aLaterStartEndsAtOnce());
         EXPECT_TRUE(quitsAtOnce(next));
         EXPECT_EQ(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock), c.stuck);
         QDir(lock).removeRecursively();
@@ -271,11 +286,7 @@ TEST_F(SingleInstanceTest, ARootOwnedStaleLockIsTakenOverByTheUser) {
             EXPECT_TRUE(ownsFolder(next));
             EXPECT_EQ(QFileInfo(lock).ownerId(), kNobody);
         }
-        QProcess later;
-        startAsUser(later);
-        ASSERT_TRUE(later.waitForStarted(kStartTimeoutMs));
-        EXPECT_TRUE(later.waitForFinished(kSecondStartEndsWithinMs));
-        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        EXPECT_TRUE(aLaterStartEndsAtOnce(startAsUser));
         EXPECT_EQ(next.state(), QProcess::Running);
         EXPECT_TRUE(quitsAtOnce(next));
         QFile::remove(lock);
@@ -377,11 +388,7 @@ TEST_F(SingleInstanceTest, TheLockOfAKilledRunIsTakenOver) {
     EXPECT_EQ(next.state(), QProcess::Running);
 
     // And it is the one a later start finds.
-    QProcess third;
-    startApplication(third);
-    ASSERT_TRUE(third.waitForStarted(kStartTimeoutMs));
-    EXPECT_TRUE(third.waitForFinished(kSecondStartEndsWithinMs));
-    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(aLaterStartEndsAtOnce());
     EXPECT_TRUE(quitsAtOnce(next));
     EXPECT_FALSE(QFileInfo::exists(path(SingleInstance::lockName()))) << "a quit gives the folder up";
 }

@@ -9,6 +9,7 @@
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench/app/first_frame.h"
 #include "ground/ports.h"
 #include "persist/format/file_limits.h"
 #include "tests/support/recorder_host.h"
@@ -135,24 +136,6 @@ std::unique_ptr<QTemporaryDir> dataHome(const Case& c) {
 
 // ---- The start-up, in a child process ----
 
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            (o == window_ || window_->isAncestorOf(static_cast<QWidget*>(o))))
-            ++paints;
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-};
-
 struct Start {
     double seconds = -1;
     double peakMiB = -1;
@@ -176,11 +159,7 @@ Start startOn(const QString& home) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<App> app = Startup::start();
-        {
-            PaintWatch watch(app->mainWindow());
-            while (watch.paints == 0)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
+        BenchSupport::waitForFirstFrame(app->mainWindow());
         const double seconds = double(t.nsecsElapsed()) * 1e-9;
         [[maybe_unused]] const ssize_t n = ::write(fds[1], &seconds, sizeof seconds);
         ::_exit(0);
