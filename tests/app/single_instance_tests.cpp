@@ -236,6 +236,32 @@ TEST_F(SingleInstanceTest, AStaleLockOfAnyKindIsTakenOver) {
     EXPECT_TRUE(quitsAtOnce(other));
 }
 
+// Starts at the same moment, all finding the same stale lock, take it over in turn: one owns the folder and
+// every other one finds it and ends.
+TEST_F(SingleInstanceTest, ManyStartsAtOnceOnAStaleLockLeaveOneOwner) {
+    // A plain constant: the shared test sizes are not on this branch.
+    constexpr int kStarts = 12;
+    put(SingleInstance::lockName(), "garbage");
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        startApplication(*starts.back());
+    }
+    QProcess* owner = nullptr;
+    int ended = 0;
+    for (auto& p : starts) {
+        ASSERT_TRUE(p->waitForStarted(kStartTimeoutMs));
+        if (lockOwner() != p->processId() && p->waitForFinished(kStartTimeoutMs) && p->exitCode() == 0)
+            ++ended;
+        else
+            owner = p.get();
+    }
+    EXPECT_EQ(ended, kStarts - 1);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(lockOwner(), owner->processId());
+    EXPECT_TRUE(quitsAtOnce(*owner));
+}
+
 // The lock of a run under the administrator's rights, left in the user's folder, as the user sees it: taken
 // over whether the user may read it or not; in a folder that lets only a file's owner remove it, named and
 // stood in for.
