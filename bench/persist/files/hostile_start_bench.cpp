@@ -108,7 +108,7 @@ const std::vector<Case>& cases() {
         {"memory_valid_1.9MB", "Memory.txt", [] { return validMemory(repeatedMatrices().size()); }},
         {"memory_separators_50MB", "Memory.txt", [] { return separatorMatrix(50 * kMiB); }},
         {"memory_valid_50MB", "Memory.txt", [] { return validMemory(50 * kMiB); }},
-        {"memory_separators_100MB", "Memory.txt", [] { return separatorMatrix(100 * kMiB); }},
+        {"memory_separators_100MB", "Memory.txt", [] { return separatorMatrix(100 * 1000 * 1000); }},
         {"tape_newlines_8MiB", "PaperData.txt", [] { return newlines(8 * kMiB); }},
         {"tape_valid_8MiB", "PaperData.txt", [] { return validTape(8 * kMiB); }},
         {"tape_4.5M_short_rows_22.5MB", "PaperData.txt", [] { return shortRows(4500000); }},
