@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/menu_commands.h"
 #include "app/signal_quit.h"
+#include "app/single_instance.h"
 #include "engine/display.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
@@ -246,6 +247,8 @@ void App::requestQuit(QuitFrom from) {
 
 void App::quit(bool save) {
     quitting_ = true;
+    // A start meanwhile waits for the save to end instead of finding the folder taken.
+    SingleInstance::announceQuit();
     inQuit_ = true;
     quitFailures_.clear();
     if (save) {

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 
 #include <cstdio>
 
@@ -39,13 +40,30 @@ void closeModalBoxes() {
         if (w->isVisible() && w->isModal()) w->close();
 }
 
-void sayAlreadyRunning(const QString& folder) {
-    const QString text = QStringLiteral("The calculator is already running on the data folder '%1', and it "
-                                        "could not be brought to the front.\n\nThis start ends without "
-                                        "reading or writing anything.")
-                             .arg(QDir::toNativeSeparators(folder));
+// On standard error, where a start from a terminal or a script is read, and in a box.
+void say(const QString& text) {
     std::fprintf(stderr, "%s: %s\n", Global_Variables::appName.c_str(), qPrintable(text));
     Ports::host().messageBox(text.toStdString());
+}
+
+void sayAlreadyRunning(const QString& folder) {
+    say(QStringLiteral("The calculator is already running on the data folder '%1', and it could not be "
+                       "brought to the front.\n\nThis start ends without reading or writing anything.")
+            .arg(QDir::toNativeSeparators(folder)));
+}
+
+// A start that waits for the calculator before it to give the data folder up: a small window says so.
+std::unique_ptr<QLabel> sayWaiting() {
+    const QString text = QStringLiteral("Waiting for the calculator to finish saving\u2026");
+    std::fprintf(stderr, "%s: %s\n", Global_Variables::appName.c_str(), qPrintable(text));
+    auto note = std::make_unique<QLabel>(text);
+    note->setWindowTitle(QString::fromStdString(Global_Variables::appName));
+    note->setMargin(note->fontMetrics().height());
+    note->setAlignment(Qt::AlignCenter);
+    // Room to spare beside the text: a fractional scale rounds its measure down.
+    note->resize(note->sizeHint().grownBy(QMargins(note->margin(), 0, note->margin(), 0)));
+    note->show();
+    return note;
 }
 
 } // namespace
@@ -98,16 +116,25 @@ int run(int argc, char** argv) {
     // of the folder runs in the opening, so only once the folder is this run's.
     const QString folder = File_Actions::DataFolderPath();
     SingleInstance instance;
-    switch (instance.claim(folder, raiseWindow, SignalQuit::pending)) {
+    SingleInstance::Events events;
+    // A quit asked while the owner is asked or waited for ends this start as any quit does.
+    events.stop = [] { return signalled || SignalQuit::pending(); };
+    std::unique_ptr<QLabel> waitingNote;
+    events.waiting = [&waitingNote](bool waiting) { waitingNote = waiting ? sayWaiting() : nullptr; };
+    // Said once this start owns the folder, so that later starts find it answering while the box is up.
+    QString stuckLock;
+    events.stuckLock = [&stuckLock](const QString& text) { stuckLock = text; };
+    const SingleInstance::Claim claim = instance.claim(folder, raiseWindow, events);
+    if (events.stop()) return 0;
+    switch (claim) {
     case SingleInstance::Claim::Owner: break;
     case SingleInstance::Claim::Unguarded: File_Actions::SetOwnsDataFolder(false); break;
     case SingleInstance::Claim::Raised: return 0;
-    case SingleInstance::Claim::Refused:
-        // A quit asked while the owner was being asked ends this start as any quit does.
-        if (SignalQuit::pending()) return 0;
-        sayAlreadyRunning(folder);
-        return signalled ? 0 : 1;
+    case SingleInstance::Claim::Refused: sayAlreadyRunning(folder); return signalled ? 0 : 1;
     }
+    if (!stuckLock.isEmpty()) say(stuckLock);
+    // A signal that closed the box of a stuck lock file.
+    if (signalled) return 0;
     std::unique_ptr<App> app = start();
     // A quit during the opening has run already, before any event loop could be ended.
     if (app->quitting()) return 0;

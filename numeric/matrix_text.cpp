@@ -4,6 +4,8 @@
 #include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 
+#include <algorithm>
+
 namespace Matrix_Fns {
 
 using Calculator::Mtx;
@@ -66,23 +68,50 @@ int64_t ElementCount(std::string_view text) {
 }
 
 Mtx StringToMtx(std::string_view text) {
-    if (text.empty()) return Mtx();
+    Mtx m;
+    StringToMtx(text, m, nullptr);
+    return m;
+}
+
+bool StringToMtx(std::string_view text, Mtx& out, bool (*stop)()) {
+    // Between two looks at stop: well under a millisecond of reading.
+    constexpr int64_t kElementsBetweenChecks = 1 << 12;
+    out = Mtx();
+    if (text.empty()) return true;
     const size_t at = text.find(kHeadEnd);
     const auto [rows, cols] = headCounts(text);
     // The head is trusted only as far as the store's limit: a hostile one must not allocate.
-    if (!sizeFits(rows, cols)) return Mtx();
+    if (!sizeFits(rows, cols)) return true;
     Mtx m(rows, cols);
-    if (at == std::string_view::npos) return m;
-
-    std::string_view body = text.substr(at + 1);
-    body = body.substr(0, body.find(kHeadEnd));
-    const auto pieces = Util::split(body, kRowSep);
-    for (int64_t i = 0; i < rows && i < static_cast<int64_t>(pieces.size()); ++i) {
-        const auto cells = Util::split(pieces[static_cast<size_t>(i)], kCellSep);
-        for (int64_t j = 0; j < cols && j < static_cast<int64_t>(cells.size()); ++j)
-            m.at(i, j) = Util::val(cells[static_cast<size_t>(j)]);
+    if (at != std::string_view::npos) {
+        std::string_view body = text.substr(at + 1);
+        body = body.substr(0, body.find(kHeadEnd));
+        // Row by row and cell by cell, as far as the head's counts: what lies beyond them is passed over
+        // without being split into pieces first. Every element the head describes counts towards the next
+        // look at stop, the missing ones (zeros) too: a short text may still describe a large matrix.
+        int64_t elements = 0;
+        size_t rowStart = 0;
+        for (int64_t i = 0; i < rows; ++i) {
+            const bool rowThere = rowStart <= body.size();
+            const size_t rowEnd = rowThere ? std::min(body.find(kRowSep, rowStart), body.size()) : 0;
+            const std::string_view row =
+                rowThere ? body.substr(rowStart, rowEnd - rowStart) : std::string_view();
+            size_t cellStart = rowThere ? 0 : 1;
+            for (int64_t j = 0; j < cols; ++j) {
+                if (cellStart <= row.size()) {
+                    const size_t cellEnd = std::min(row.find(kCellSep, cellStart), row.size());
+                    m.at(i, j) = Util::val(row.substr(cellStart, cellEnd - cellStart));
+                    cellStart = cellEnd + 1;
+                }
+                if (stop && ++elements % kElementsBetweenChecks == 0 && stop()) return false;
+            }
+            rowStart = rowThere ? rowEnd + 1 : rowStart;
+        }
+    } else if (stop && rows * cols >= kElementsBetweenChecks && stop()) {
+        return false;
     }
-    return m;
+    out = std::move(m);
+    return true;
 }
 
 } // namespace Matrix_Fns

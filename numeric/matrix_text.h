@@ -17,6 +17,9 @@ std::string MtxToString(const Calculator::Mtx& m);
 /// The matrix a text form describes. Never fails: missing cells read as 0, extra ones are ignored, and a
 /// head describing more than kMaxElements elements gives an empty matrix.
 Calculator::Mtx StringToMtx(std::string_view text);
+/// The same into out, asking stop (when given) every few thousand elements whether to give up: false, and
+/// out empty, when it did. The cost follows the elements the head describes, whatever lies beyond them.
+bool StringToMtx(std::string_view text, Calculator::Mtx& out, bool (*stop)());
 
 /// True when a text form's head describes more than kMaxElements elements, which StringToMtx refuses.
 bool TooLargeForStore(std::string_view text);

@@ -352,11 +352,13 @@ void TapeContainer::Event_Open() {
         model_->setRows(std::move(opening.load.rows));
         measureKeyColumn();
         atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
+        // A quit asked while the file was read ends the run: the file stays as it is, and nothing is said.
+        if (opening.load.stopped) atClose_ = AtClose::LeaveAlone;
         const QString kept =
             opening.keep ? QStringLiteral("it could not be copied (%1) and will not be replaced at quit")
                                .arg(opening.copyReason)
                          : QStringLiteral("the file was kept as %1").arg(opening.copyName);
-        if (!opening.load.error.isEmpty())
+        if (!opening.load.error.isEmpty() && !opening.load.stopped)
             Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); %2")
                                          .arg(opening.load.error, kept)
                                          .toStdString());

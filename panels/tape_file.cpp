@@ -1,9 +1,13 @@
 #include "panels/tape_file.h"
 
+#include "persist/format/json_form.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace Panels {
 
@@ -14,8 +18,10 @@ constexpr char16_t kLf = u'\n';
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr char16_t kEllipsis = u'\u2026';
 
-TextRow rowOfLine(QStringView line) {
-    bool cut = false;
+/// The row of one line; `longer` when the line went on past what was decoded of it. dropped is set when
+/// the row does not hold all of the line.
+TextRow rowOfLine(QStringView line, bool longer, bool& dropped) {
+    bool cut = longer;
     if (line.size() > kTapeRowMaxChars) {
         qsizetype keep = kTapeRowMaxChars - 1;
         if (line[keep - 1].isHighSurrogate()) --keep; // never split a character in two
@@ -29,6 +35,7 @@ TextRow rowOfLine(QStringView line) {
         t1 < 0 ? QString() : (t2 < 0 ? line.mid(t1 + 1) : line.mid(t1 + 1, t2 - t1 - 1)).toString();
     // The cut shows at the end of the text it fell in; what follows a second TAB is dropped anyway.
     if (cut && t2 < 0) (t1 < 0 ? keys : display) += kEllipsis;
+    dropped = cut || t2 >= 0;
     return {oneLineText(std::move(keys)), oneLineText(std::move(display))};
 }
 
@@ -66,9 +73,7 @@ bool keepNewest(TapeLoad& load) {
     load.bytes = 0;
     for (const TextRow& r : load.rows)
         load.bytes += tapeRowBytes(r);
-    const size_t drop = rowsBeyondLimits(load.rows, load.bytes, 0, 0);
-    load.rows.erase(load.rows.begin(), load.rows.begin() + static_cast<std::ptrdiff_t>(drop));
-    return drop == 0;
+    return !load.rowsDropped;
 }
 } // namespace
 
@@ -76,19 +81,63 @@ TapeLoad parseTape(const QByteArray& bytes) {
     TapeLoad out;
     QByteArrayView data(bytes);
     if (data.startsWith(kBom)) data = data.sliced(sizeof(kBom) - 1);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (utf8.hasError()) out.error = QStringLiteral("the file is not UTF-8 text");
-    const QStringView all(text);
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = start;
-        while (end < all.size() && all[end] != kCr && all[end] != kLf)
-            ++end;
-        out.rows.push_back(rowOfLine(all.sliced(start, end - start)));
-        if (end < all.size() && all[end] == kCr && end + 1 < all.size() && all[end + 1] == kLf) ++end;
-        start = end + 1;
+    // From the newest line back, and only as much of a line as a row keeps: the tape keeps its newest rows,
+    // so the lines before those are never decoded, and a file of millions of rows, or of one enormous line,
+    // costs what is kept, never its whole text at once.
+    constexpr qsizetype kMaxUtf8Bytes = 4; // of one character
+    constexpr int kRowsBetweenQuitLooks = 1 << 14;
+    const qsizetype decodedAtMost = kTapeRowMaxChars * kMaxUtf8Bytes;
+    auto isLineEnd = [&](qsizetype at) { return data[at] == '\r' || data[at] == '\n'; };
+    int cutRows = 0;
+    bool notUtf8 = false;
+    qint64 keptBytes = 0;
+    // The end of the last line: a line end at the very end ends it, and starts no row of its own.
+    qsizetype end = data.size();
+    if (end > 0 && isLineEnd(end - 1)) end -= end >= 2 && data.sliced(end - 2, 2) == "\r\n" ? 2 : 1;
+    for (bool first = data.isEmpty(); !first;) {
+        qsizetype start = end;
+        while (start > 0 && !isLineEnd(start - 1))
+            --start;
+        first = start == 0;
+        QByteArrayView line = data.sliced(start, end - start);
+        const bool longer = line.size() > decodedAtMost;
+        if (longer) {
+            qsizetype keep = decodedAtMost;
+            while (keep > 0 && (static_cast<uchar>(line[keep]) & 0xC0) == 0x80) // not inside a character
+                --keep;
+            line = line.first(keep);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        bool dropped = false;
+        const QString text = utf8.decode(line);
+        TextRow row = rowOfLine(text, longer, dropped);
+        const qint64 rowBytes = tapeRowBytes(row);
+        // The newest rows within the tape's limits, as rowsBeyondLimits leaves them.
+        if (qint64(out.rows.size()) + 1 > FileLimits::kTapeMaxRows ||
+            keptBytes + rowBytes > FileLimits::kTapeMaxBytes) {
+            out.rowsDropped = true;
+            break;
+        }
+        notUtf8 = notUtf8 || utf8.hasError();
+        cutRows += dropped ? 1 : 0;
+        keptBytes += rowBytes;
+        out.rows.push_back(std::move(row));
+        if (out.rows.size() % kRowsBetweenQuitLooks == 0 && JsonForm::quitWaiting()) {
+            out.stopped = true;
+            break;
+        }
+        // The line end before this line: CR LF, or a CR or an LF alone.
+        end = start - 1;
+        if (end > 0 && data[end] == '\n' && data[end - 1] == '\r') --end;
     }
+    std::reverse(out.rows.begin(), out.rows.end());
+    if (notUtf8)
+        out.error = QStringLiteral("the file is not UTF-8 text");
+    else if (cutRows > 0)
+        out.error =
+            (cutRows == 1 ? QStringLiteral("one of its rows was cut")
+                          : QStringLiteral("%1 of its rows were cut").arg(cutRows)) +
+            QStringLiteral(": a row keeps at most %1 characters and two columns").arg(kTapeRowMaxChars);
     return out;
 }
 
@@ -135,7 +184,7 @@ TapeLoad loadTapeFile(const QString& path) {
 TapeOpening openTapeFile(const QString& path) {
     TapeOpening out;
     out.load = loadTapeFile(path);
-    if (out.load.error.isEmpty()) return out;
+    if (out.load.error.isEmpty() || out.load.stopped) return out;
     const StoredFile::KeptCopy kept = StoredFile::keepDatedCopy(path, QString::fromLatin1(kTapeBackupKind));
     out.keep = !kept.ok;
     out.copyName = kept.name;

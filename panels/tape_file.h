@@ -36,14 +36,19 @@ size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t 
 /// The result of reading the tape file.
 struct TapeLoad {
     std::vector<TextRow> rows;
-    QString error;    // empty when the file read cleanly (or does not exist)
-    qint64 bytes = 0; // the rows' share of the file, counted by loadTapeFile
+    QString error;            // empty when the file read cleanly (or does not exist)
+    qint64 bytes = 0;         // the rows' share of the file, counted by loadTapeFile
+    bool rowsDropped = false; // the file holds older rows than the tape keeps, which were not read
+    bool stopped = false;     // a quit was asked for while the rows were read: they are not all there
 };
 
 /// The rows of a tape file's bytes: a line ends at CR LF, LF or CR; the keystroke text runs to the first
 /// TAB, the display text to the second; a leading byte-order mark is dropped. Bytes that are not UTF-8 set
 /// the error and read as replacement characters. A line longer than kTapeRowMaxChars is cut there and ends
-/// in "…"; control characters become blanks, as in a printed row.
+/// in "…", and what follows a second TAB is dropped: either sets the error, with the count of such rows;
+/// control characters become blanks, as in a printed row. Only the newest rows within the tape's limits are
+/// read (rowsDropped says whether older ones were passed over), and a quit asked for meanwhile stops the
+/// reading (stopped).
 TapeLoad parseTape(const QByteArray& bytes);
 /// The file's bytes for the rows: keystroke text, TAB, display text, CR LF for each row.
 QByteArray serializeTape(const std::vector<TextRow>& rows);

@@ -10,10 +10,11 @@
 #include "app/key_input_field.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench/app/first_frame.h"
+#include "face/face_pictures.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "face/face_pictures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,31 +34,7 @@
 
 namespace {
 
-// Counts the paint events that reach a window or any widget inside it.
-class PaintWatch : public QObject {
-  public:
-    explicit PaintWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            (o == window_ || window_->isAncestorOf(static_cast<QWidget*>(o))))
-            ++paints;
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-};
-
-// Processes events until the window has painted its first frame.
-void waitForFirstFrame(QWidget* window) {
-    PaintWatch watch(window);
-    while (watch.paints == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
+using BenchSupport::waitForFirstFrame;
 
 // Runs body in a fresh child process with its own QApplication and returns the seconds it measured.
 template <class Body> double inChild(Body body) {

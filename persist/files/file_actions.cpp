@@ -148,7 +148,7 @@ void FindDataFolder() {
 void RemoveLeftovers() {
     // Another run's write may be under way in a folder this run does not own.
     if (!folderUsable || !ownsFolder) return;
-    StoredFile::removeLeftovers(folder());
+    StoredFile::removeLeftovers(folder(), {kSettingsName, kMemoryName, QString::fromLatin1(kTapeFileName)});
 }
 
 QString QuitFailure(const char* text, const QString& reason) {

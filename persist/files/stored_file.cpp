@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace StoredFile {
@@ -22,6 +23,10 @@ constexpr qint64 kChunk = 64 * 1024;
 constexpr int kRandomLength = 6;
 constexpr int kNameAttempts = 100;
 const QString kMark = QStringLiteral(".t3k-save-");
+// The mark on each dated copy the calculator makes: only those are counted and dropped, never a file of the
+// same name made by hand.
+constexpr char kCopyAttribute[] = "user.orvane-t3k.copy";
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
 // A new file gets what the user's umask leaves of read and write for everyone, as any file created.
 constexpr QFile::Permissions kNewFilePermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                    QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
@@ -138,10 +143,16 @@ struct Stamp {
     bool operator<(const Stamp& o) const { return time != o.time ? time < o.time : number < o.number; }
 };
 
+// Anchored at both ends of the name: "$" alone also matches before a last line break.
 QRegularExpression datedPattern(const QString& fileName, const QString& kind) {
     return QRegularExpression(
-        QStringLiteral("^%1\\.%2\\.(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:-(\\d+))?$")
+        QStringLiteral("\\A%1\\.%2\\.(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:-([1-9]\\d{0,5}))?\\z")
             .arg(QRegularExpression::escape(fileName), QRegularExpression::escape(kind)));
+}
+
+bool markedAsCopy(const QString& path) {
+    char value = 0;
+    return ::lgetxattr(QFile::encodeName(path).constData(), kCopyAttribute, &value, 1) == 1 && value == '1';
 }
 
 } // namespace
@@ -186,9 +197,18 @@ QString temporaryNameFor(const QString& fileName) {
     return QLatin1Char('.') + fileName + kMark + suffix;
 }
 
-bool isTemporaryName(const QString& fileName) {
-    static const QRegularExpression marked(QStringLiteral("^\\..+\\.t3k-save-[A-Za-z0-9]{6}$"));
-    return marked.match(fileName).hasMatch();
+bool isTemporaryName(const QString& fileName, const QStringList& ownNames) {
+    // One of the own names, or a dated copy of one, then the mark and exactly the characters the writer
+    // uses, and nothing before or after.
+    QStringList names;
+    for (const QString& name : ownNames)
+        names << QRegularExpression::escape(name);
+    const QRegularExpression marked(
+        QStringLiteral("\\A\\.(?:%1)(?:\\.(?:bad|bak)\\.\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(?:-\\d+)?)?"
+                       "\\.t3k-save-[A-Za-z0-9]{%2}\\z")
+            .arg(names.join('|'))
+            .arg(kRandomLength));
+    return !ownNames.isEmpty() && marked.match(fileName).hasMatch();
 }
 
 WriteResult write(const QString& path, const QByteArray& bytes) {
@@ -202,7 +222,9 @@ WriteResult write(const QString& path, const QByteArray& bytes) {
     });
 }
 
-WriteResult copy(const QString& path, const QString& copyPath) {
+namespace {
+
+WriteResult copyFile(const QString& path, const QString& copyPath, bool markAsCopy) {
     WriteResult r;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -235,16 +257,27 @@ WriteResult copy(const QString& path, const QString& copyPath) {
             reason = QStringLiteral("the file changed while it was copied");
             return false;
         }
+        // Before the copy gets its name: a copy is either marked as the calculator's or not there. Where
+        // the file system keeps no such marks the copy is made unmarked, and is then never dropped.
+        if (markAsCopy) ::fsetxattr(out.handle(), kCopyAttribute, "1", 1, 0);
         return true;
     });
+}
+
+} // namespace
+
+WriteResult copy(const QString& path, const QString& copyPath) {
+    return copyFile(path, copyPath, false);
 }
 
 QStringList datedCopies(const QString& folder, const QString& fileName, const QString& kind) {
     const QRegularExpression pattern = datedPattern(fileName, kind);
     std::vector<std::pair<Stamp, QString>> found;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch()) found.push_back({{m.captured(1), m.captured(2).toInt()}, name});
+        if (!m.hasMatch() || !QDateTime::fromString(m.captured(1), kStampFormat).isValid()) continue;
+        if (markedAsCopy(dir.filePath(name))) found.push_back({{m.captured(1), m.captured(2).toInt()}, name});
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList names;
@@ -258,7 +291,7 @@ KeptCopy keepDatedCopy(const QString& path, const QString& kind) {
     const QFileInfo info(path);
     QDir dir = info.absoluteDir();
     const QString base =
-        info.fileName() + '.' + kind + '.' + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+        info.fileName() + '.' + kind + '.' + QDateTime::currentDateTime().toString(kStampFormat);
     // Several copies within one second are numbered after the last one of that second, so that the names
     // keep their order even once older ones have been dropped.
     int last = 0;
@@ -272,7 +305,7 @@ KeptCopy keepDatedCopy(const QString& path, const QString& kind) {
     for (int n = last + 2;
          QFileInfo::exists(dir.filePath(kept.name)) || QFileInfo(dir.filePath(kept.name)).isSymLink(); ++n)
         kept.name = base + '-' + QString::number(n);
-    const WriteResult copied = copy(path, dir.filePath(kept.name));
+    const WriteResult copied = copyFile(path, dir.filePath(kept.name), true);
     kept.ok = copied.ok;
     kept.reason = copied.reason;
     if (!kept.ok) return kept;
@@ -282,10 +315,10 @@ KeptCopy keepDatedCopy(const QString& path, const QString& kind) {
     return kept;
 }
 
-void removeLeftovers(const QString& folder) {
+void removeLeftovers(const QString& folder, const QStringList& ownNames) {
     QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (isTemporaryName(name)) dir.remove(name);
+        if (isTemporaryName(name, ownNames)) dir.remove(name);
 }
 
 void setWriteHook(std::function<void(qint64)> hook) {

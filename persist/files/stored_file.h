@@ -28,8 +28,8 @@ struct WriteResult {
 /// The name of a write's temporary file in the target's folder: hidden, the target's name, the mark and six
 /// random letters and digits (".Memory.txt.t3k-save-Ab12Cd").
 QString temporaryNameFor(const QString& fileName);
-/// True for a name that temporaryNameFor gives.
-bool isTemporaryName(const QString& fileName);
+/// True for a name that temporaryNameFor gives for one of ownNames or for a dated copy of one.
+bool isTemporaryName(const QString& fileName, const QStringList& ownNames);
 
 /// Replaces the file at path with bytes, atomically: the bytes go to a temporary file beside the target,
 /// are flushed to the disk, and the temporary file is renamed over the target. A target that exists keeps
@@ -50,15 +50,17 @@ struct KeptCopy {
 };
 /// How many dated copies of one kind a file keeps; the oldest go once a new one is made.
 constexpr int kKeptCopies = 5;
-/// Copies the file at path to a new dated copy of kind ("bad", "bak") and then drops the oldest dated copies
-/// of that kind beyond kKeptCopies. Copies of other names, made by hand, are never touched.
+/// Copies the file at path to a new dated copy of kind ("bad", "bak"), marked as the calculator's with an
+/// extended attribute, and then drops the oldest marked copies of that kind beyond kKeptCopies. A file made
+/// by hand is never touched, whatever its name.
 KeptCopy keepDatedCopy(const QString& path, const QString& kind);
-/// The dated copies of kind of the file name in folder, oldest first.
+/// The dated copies of kind of the file name in folder that the calculator made, oldest first: the name's
+/// date and time must be real ones.
 QStringList datedCopies(const QString& folder, const QString& fileName, const QString& kind);
 
-/// Removes from folder what a write or a copy ended by a kill left behind: the files whose names carry the
-/// temporary mark. No other file is touched.
-void removeLeftovers(const QString& folder);
+/// Removes from folder what a write or a copy ended by a kill left behind: the temporary files of ownNames
+/// and of their dated copies. No other file is touched.
+void removeLeftovers(const QString& folder, const QStringList& ownNames);
 
 /// For tests: called after each chunk of a write with the bytes written so far (it may stall the write).
 void setWriteHook(std::function<void(qint64)> hook);

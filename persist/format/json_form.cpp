@@ -4,6 +4,7 @@
 #include "numeric/matrix_store.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -32,6 +33,46 @@ using MemberFn = std::function<void(std::string&&, Json&&)>;
 bool (*stopCheck)() = nullptr;
 // About a millisecond of reading between two looks.
 constexpr unsigned kTokensBetweenChecks = 1u << 16;
+// The same within one long token (a matrix text of many megabytes is a single string).
+constexpr size_t kCharsBetweenChecks = size_t(1) << 20;
+
+/// The text's characters for the parser, with a look at the stop check every so many of them: once it
+/// holds, the text ends there, and the parser's complaint about the cut is taken for the stop.
+class CheckedChars {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    struct Watch {
+        size_t untilCheck = kCharsBetweenChecks;
+        bool stopped = false;
+    };
+
+    CheckedChars(const char* at, Watch* watch) : at_(at), watch_(watch) {}
+    reference operator*() const { return *at_; }
+    CheckedChars& operator++() {
+        ++at_;
+        if (--watch_->untilCheck == 0) {
+            watch_->untilCheck = kCharsBetweenChecks;
+            watch_->stopped = watch_->stopped || (stopCheck && stopCheck());
+        }
+        return *this;
+    }
+    CheckedChars operator++(int) {
+        CheckedChars before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CheckedChars& o) const { return at_ == o.at_ || watch_->stopped; }
+    bool operator!=(const CheckedChars& o) const { return !(*this == o); }
+
+  private:
+    const char* at_;
+    Watch* watch_;
+};
 
 /// An object being built whose members are found by name at a constant cost: a name met again replaces the
 /// value in its first place, as the parser's own objects do.
@@ -202,6 +243,10 @@ void setStopCheck(bool (*quitWaiting)()) {
     stopCheck = quitWaiting;
 }
 
+bool quitWaiting() {
+    return stopCheck && stopCheck();
+}
+
 void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject, const MemberFn& onMember,
                  ReadReport& report) {
     trimBlanks(text);
@@ -214,8 +259,14 @@ void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject, 
         return;
     }
     ShapedReader reader(shape, onMember, report);
-    const bool parsed = Json::sax_parse(text.begin(), text.end(), &reader);
-    report.parsed = parsed && reader.sound();
+    CheckedChars::Watch watch;
+    const bool parsed = Json::sax_parse(CheckedChars(text.data(), &watch),
+                                        CheckedChars(text.data() + text.size(), &watch), &reader);
+    report.parsed = parsed && reader.sound() && !watch.stopped;
+    if (watch.stopped) {
+        report.stopped = true;
+        report.reason = "the reading was stopped by a quit";
+    }
     if (!report.parsed && report.reason.empty()) report.reason = "the text is not valid JSON";
 }
 

@@ -119,8 +119,9 @@ std::string SettingsText() {
     return JsonForm::dump(j);
 }
 
-/// The members the reader looks up; any other is passed over at a constant cost. The format is one level
-/// deep; a value of the wrong kind may be an object or an array, read as an empty one, but nothing deeper.
+/// The members the reader looks up; any other is passed over at a constant cost, and counted, since the quit
+/// writes only the members it knows. The format is one level deep; a value of the wrong kind may be an object
+/// or an array, read as an empty one, but nothing deeper.
 const JsonForm::Shape& settingsShape() {
     static const JsonForm::Shape shape{2, false, [](std::string_view parent, std::string_view name) {
                                            static constexpr std::string_view kNames[] = {
@@ -130,7 +131,7 @@ const JsonForm::Shape& settingsShape() {
                                            if (!parent.empty()) return JsonForm::Take::Pass;
                                            for (std::string_view n : kNames)
                                                if (n == name) return JsonForm::Take::Keep;
-                                           return JsonForm::Take::Pass;
+                                           return JsonForm::Take::Ignore;
                                        }};
     return shape;
 }

@@ -81,18 +81,19 @@ bool isMatrixEntry(const EntryName& e, const std::string& form) {
            !Matrix_Fns::TooLargeForStore(form);
 }
 
-/// The matrices of one reading, weighed as they come: once they would pass what the store holds, none
-/// more is stored and the reading is refused whole.
+/// The matrices of one reading: the text of the last member of each letter, weighed as it comes, and built
+/// once the whole file has been read, so that a member repeated many times costs no more than its bytes.
+/// When they would pass what the store holds, none is stored and the reading is refused whole.
 struct MatrixWeights {
     std::map<char, int64_t> incoming;
+    std::map<char, std::string> texts;
     std::string fault;
 };
 
-void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport& report,
-                MatrixWeights& weights) {
+void applyEntry(const std::string& name, Json& value, JsonForm::ReadReport& report, MatrixWeights& weights) {
     auto ignore = [&] { report.ignore(name); };
     const EntryName e = splitName(name);
-    const std::string* s = JsonForm::text(value);
+    std::string* s = value.get_ptr<std::string*>();
     auto inRange = [&](int64_t count) { return e.index >= 0 && e.index < count; };
 
     if (e.prefix == "Stk" || e.prefix == "REG" || e.prefix == "IDX") {
@@ -103,7 +104,10 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
             target = &Stk[static_cast<size_t>(e.index)];
         else if (e.prefix == "REG" && inRange(kRegCount))
             target = &Regs[static_cast<size_t>(e.index)];
-        if (!target) return;
+        if (!target) {
+            ignore();
+            return;
+        }
         if (s)
             *target = JsonForm::readValue(*s);
         else
@@ -114,9 +118,14 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
             ignore();
         else if (inRange(kFlagCount))
             bFlag[static_cast<size_t>(e.index)] = *b;
+        else
+            ignore();
         bFlag[kOverflowFlag] = false;
     } else if (e.prefix == "PRG") {
-        if (!inRange(kPrgLines)) return;
+        if (!inRange(kPrgLines)) {
+            ignore();
+            return;
+        }
         if (s && s->size() <= JsonForm::kMaxStepCodeLength)
             PrgLst[static_cast<size_t>(e.index)] = *s;
         else
@@ -132,11 +141,11 @@ void applyEntry(const std::string& name, const Json& value, JsonForm::ReadReport
             ignore();
             return;
         }
-        // Every matrix is still weighed, so that the refusal names the whole count, but none is stored
-        // once the store is passed.
         weights.incoming[e.indexText[0]] = Matrix_Fns::ElementCount(*s);
-        weights.fault = JsonForm::storeLimitFault(weights.incoming);
-        if (weights.fault.empty()) Matrix[e.indexText[0]] = Matrix_Fns::StringToMtx(*s);
+        weights.texts[e.indexText[0]] = std::move(*s);
+    } else if (name != "TYPE" && name != "RAN#") {
+        // No member the calculator writes: the quit would drop it without a word.
+        ignore();
     }
 }
 
@@ -173,9 +182,20 @@ JsonForm::ReadReport ApplyStateText(std::string_view text) {
     JsonForm::readMembers(
         text, stateShape(), true,
         [&](std::string&& name, Json&& value) { applyEntry(name, value, report, weights); }, report);
+    if (report.parsed) weights.fault = JsonForm::storeLimitFault(weights.incoming);
     if (report.parsed && !weights.fault.empty()) {
         report.parsed = false;
         report.reason = std::move(weights.fault);
+    }
+    for (auto& [letter, form] : weights.texts) {
+        if (!report.parsed) break;
+        // A quit asked while a large matrix is read is served at once.
+        if (!Matrix_Fns::StringToMtx(form, Matrix[letter], JsonForm::quitWaiting)) {
+            report.parsed = false;
+            report.stopped = true;
+            report.reason = "the reading was stopped by a quit";
+        }
+        std::string().swap(form);
     }
     if (!report.parsed) {
         before.putBack();

@@ -5,17 +5,24 @@
 
 #include "app/single_instance.h"
 #include "tests/app/data_folder_shell.h"
+#include "tests/support/test_size.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +72,37 @@ class SingleInstanceTest : public ShellTest::DataFolderShell {
             kStartTimeoutMs);
         put(kOpeningSign, "");
         return owns;
+    }
+    /// Waits until proc says text on standard error.
+    static bool says(QProcess& proc, const QByteArray& text) {
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains(text) && waited.elapsed() < kStartTimeoutMs) {
+            proc.waitForReadyRead(50);
+            said += proc.readAllStandardError();
+        }
+        if (!said.contains(text)) std::fprintf(stderr, "said: %s\n", said.constData());
+        return said.contains(text);
+    }
+    /// Starts the application once more (with start, else as startApplication does): true when it ends
+    /// at once with status 0, having found the folder's owner.
+    ::testing::AssertionResult aLaterStartEndsAtOnce(const std::function<void(QProcess&)>& start = {}) const {
+        QProcess later;
+        if (start)
+            start(later);
+        else
+            startApplication(later);
+        if (!later.waitForStarted(kStartTimeoutMs)) return ::testing::AssertionFailure() << "no start";
+        if (!later.waitForFinished(kSecondStartEndsWithinMs)) {
+            later.kill();
+            later.waitForFinished(kStartTimeoutMs);
+            return ::testing::AssertionFailure() << "a later start runs on";
+        }
+        if (later.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << "exit code " << later.exitCode() << ": " << later.readAllStandardError().toStdString();
+        return ::testing::AssertionSuccess();
     }
     /// Ends proc with SIGTERM; true when it ends within a second with status 0.
     static ::testing::AssertionResult quitsAtOnce(QProcess& proc) {
@@ -139,32 +177,227 @@ TEST_F(SingleInstanceTest, TheOwnerIsAskedToBringItsWindowForward) {
     EXPECT_TRUE(quitsAtOnce(next));
 }
 
-// An owner that cannot be reached: the start says so on standard error and in a box, and a quit while the
-// box is up ends it at once; nothing is written.
-TEST_F(SingleInstanceTest, AnOwnerThatCannotBeReachedIsSaidAndNothingIsWritten) {
-    const QString name = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    QLockFile lock(path(SingleInstance::lockName()));
-    lock.setStaleLockTime(0);
-    ASSERT_TRUE(lock.tryLock(0));
-    QCoreApplication::setApplicationName(name);
-    put(kLeftover, "half a write");
-    const auto before = snapshot();
-
-    QProcess second;
-    startApplication(second);
-    ASSERT_TRUE(second.waitForStarted(kStartTimeoutMs));
-    QByteArray said;
-    QElapsedTimer waited;
-    waited.start();
-    while (!said.contains("already running") && waited.elapsed() < kStartTimeoutMs) {
-        second.waitForReadyRead(50);
-        said += second.readAllStandardError();
+// Stale locks of every kind a crash, a power loss, a run under another user or a hand may leave: the start
+// takes each over and runs as the owner, and a later start finds it. One that cannot be removed is named on
+// standard error (and in a box), and the start still runs, guarding the folder from the runtime folder.
+TEST_F(SingleInstanceTest, AStaleLockOfAnyKindIsTakenOver) {
+    // A calculator on another data folder, whose process id a stale lock names.
+    QTemporaryDir otherHome;
+    QProcess other;
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", otherHome.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationDirPath() + "/orvane-t3k", {});
+        ASSERT_TRUE(other.waitForStarted(kStartTimeoutMs));
     }
-    EXPECT_TRUE(said.contains("The calculator is already running")) << said.toStdString();
-    EXPECT_EQ(second.state(), QProcess::Running) << "its box is up";
-    EXPECT_TRUE(quitsAtOnce(second));
-    EXPECT_EQ(snapshot(), before);
+    const QString lock = path(SingleInstance::lockName());
+    struct Case {
+        const char* kind;
+        std::function<void()> make;
+        bool stuck = false;
+    };
+    const Case cases[] = {
+        {"an empty file", [&] { put(SingleInstance::lockName(), ""); }},
+        {"garbage", [&] { put(SingleInstance::lockName(), QByteArray("\x01\xff garbage\n\n", 12)); }},
+        {"an empty folder", [&] { QDir().mkpath(lock); }},
+        {"a dangling link", [&] { QFile::link(path("nowhere"), lock); }},
+        {"a link to /dev/null", [&] { QFile::link("/dev/null", lock); }},
+        {"the id of a calculator on another folder",
+         [&] {
+             put(SingleInstance::lockName(), QByteArray::number(other.processId()) + "\norvane-t3k\n" +
+                                                 QSysInfo::machineHostName().toUtf8() + "\n");
+         }},
+        {"a folder with a file in it",
+         [&] {
+             QDir().mkpath(lock);
+             QFile f(lock + "/kept");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.make();
+        QProcess next;
+        startApplication(next);
+        ASSERT_TRUE(next.waitForStarted(kStartTimeoutMs));
+        if (c.stuck) {
+            EXPECT_TRUE(says(next, "could not be removed")) << "the file in the way is named";
+        } else {
+            EXPECT_TRUE(ownsFolder(next));
+        }
+        EXPECT_EQ(next.state(), QProcess::Running);
+        // It is the owner a later start finds.
+        EXPECT_TRUE(aLaterStartEndsAtOnce());
+        EXPECT_TRUE(quitsAtOnce(next));
+        EXPECT_EQ(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock), c.stuck);
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+    }
+    EXPECT_EQ(other.state(), QProcess::Running) << "the other folder's calculator runs on";
+    EXPECT_TRUE(quitsAtOnce(other));
+}
+
+// Starts at the same moment, all finding the same stale lock, take it over in turn: one owns the folder and
+// every other one finds it and ends.
+TEST_F(SingleInstanceTest, ManyStartsAtOnceOnAStaleLockLeaveOneOwner) {
+    const int kStarts = TestSize::rounds(50, 12);
+    put(SingleInstance::lockName(), "garbage");
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        startApplication(*starts.back());
+    }
+    QProcess* owner = nullptr;
+    int ended = 0;
+    for (auto& p : starts) {
+        ASSERT_TRUE(p->waitForStarted(kStartTimeoutMs));
+        if (lockOwner() != p->processId() && p->waitForFinished(kStartTimeoutMs) && p->exitCode() == 0)
+            ++ended;
+        else
+            owner = p.get();
+    }
+    EXPECT_EQ(ended, kStarts - 1);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(lockOwner(), owner->processId());
+    EXPECT_TRUE(quitsAtOnce(*owner));
+}
+
+// The lock of a run under the administrator's rights, left in the user's folder, as the user sees it: taken
+// over whether the user may read it or not; in a folder that lets only a file's owner remove it, named and
+// stood in for.
+TEST_F(SingleInstanceTest, ARootOwnedStaleLockIsTakenOverByTheUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a lock owned by root needs root";
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv, to run the calculator as user nobody, is not installed";
+    constexpr uid_t kNobody = 65534;
+    const QString userHome = home.path() + "/user";
+    QDir().mkpath(userHome);
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    for (const QString& p : {userHome, home.path() + "/OrvaneSoftware", folder()})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), kNobody, kNobody), 0);
+    for (const QString& name : QDir(folder()).entryList(QDir::Files))
+        ASSERT_EQ(::chown(QFile::encodeName(path(name)).constData(), kNobody, kNobody), 0);
+    auto startAsUser = [&](QProcess& proc) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", home.path());
+        env.insert("HOME", userHome);
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        proc.setProcessEnvironment(env);
+        proc.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                             QCoreApplication::applicationDirPath() + "/orvane-t3k"});
+    };
+    const QString lock = path(SingleInstance::lockName());
+    struct Case {
+        const char* kind;
+        mode_t mode;
+        bool stickyFolder;
+    };
+    for (const Case c : {Case{"mode 600", 0600, false}, Case{"mode 644", 0644, false},
+                         Case{"mode 600 in a folder only owners remove from", 0600, true}}) {
+        SCOPED_TRACE(c.kind);
+        put(SingleInstance::lockName(),
+            "4194000\norvane-t3k\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), c.mode), 0);
+        if (c.stickyFolder) {
+            ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 01777), 0);
+        }
+        QProcess next;
+        startAsUser(next);
+        ASSERT_TRUE(next.waitForStarted(kStartTimeoutMs));
+        if (c.stickyFolder) {
+            EXPECT_TRUE(says(next, SingleInstance::lockName().toUtf8() + "' is left over"));
+        } else {
+            EXPECT_TRUE(ownsFolder(next));
+            EXPECT_EQ(QFileInfo(lock).ownerId(), kNobody);
+        }
+        EXPECT_TRUE(aLaterStartEndsAtOnce(startAsUser));
+        EXPECT_EQ(next.state(), QProcess::Running);
+        EXPECT_TRUE(quitsAtOnce(next));
+        QFile::remove(lock);
+    }
+}
+
+// A start while the owner is quitting, or while it is alive but cannot answer, waits without writing
+// anything, says so once the wait passes a second, and owns the folder as soon as the owner gives it up; a
+// quit during the wait ends the start at once.
+TEST_F(SingleInstanceTest, AStartWaitsForAQuittingOrSilentOwnerAndThenStarts) {
+    // The lock names this process by its program's name: keep the one Qt reads for it.
+    const QString appName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    struct Case {
+        const char* kind;
+        bool quitting; // an owner that says it is quitting, else one that holds the lock and never answers
+        bool quitWhileWaiting;
+    };
+    for (const Case c : {Case{"quitting", true, false}, Case{"silent", false, false},
+                         Case{"quit while waiting", true, true}}) {
+        SCOPED_TRACE(c.kind);
+        auto owner = std::make_unique<SingleInstance>();
+        QLockFile silent(path(SingleInstance::lockName()));
+        silent.setStaleLockTime(0);
+        if (c.quitting) {
+            ASSERT_EQ(owner->claim(folder(), [] {}), SingleInstance::Claim::Owner);
+            SingleInstance::announceQuit();
+        } else {
+            ASSERT_TRUE(silent.tryLock(0));
+        }
+        // What a write ended by a kill leaves, which only the folder's owner removes.
+        const QString leftover = QStringLiteral(".Settings.txt.t3k-save-Ab12Cd");
+        put(leftover, "half a write");
+        const auto before = snapshot();
+
+        QProcess next;
+        startApplication(next);
+        ASSERT_TRUE(next.waitForStarted(kStartTimeoutMs));
+        EXPECT_TRUE(says(next, "Waiting for the calculator to finish saving"));
+        EXPECT_EQ(next.state(), QProcess::Running);
+        EXPECT_EQ(snapshot(), before) << "nothing is touched while it waits";
+        if (c.quitWhileWaiting) {
+            EXPECT_TRUE(quitsAtOnce(next));
+            EXPECT_EQ(snapshot(), before);
+            continue;
+        }
+        owner.reset();
+        silent.unlock();
+        EXPECT_TRUE(ownsFolder(next));
+        EXPECT_FALSE(QFileInfo::exists(path(leftover))) << "the owner's clean-up ran";
+        EXPECT_TRUE(quitsAtOnce(next));
+    }
+    QCoreApplication::setApplicationName(appName);
+}
+
+// The real calculator held up in the middle of its work (stopped, as a long save holds its answers up) with a
+// quit asked: a start waits for it, and starts once it has saved and ended, or once it has been killed.
+TEST_F(SingleInstanceTest, AStartBesideAHeldUpOwnerWaitsAndThenStarts) {
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the owner is killed" : "the owner saves and ends");
+        QProcess first;
+        startApplication(first);
+        ASSERT_TRUE(first.waitForStarted(kStartTimeoutMs));
+        ASSERT_TRUE(ownsFolder(first));
+        const auto pid = static_cast<pid_t>(first.processId());
+        ::kill(pid, SIGSTOP);
+        ::kill(pid, SIGTERM);
+
+        QProcess next;
+        startApplication(next);
+        ASSERT_TRUE(next.waitForStarted(kStartTimeoutMs));
+        EXPECT_TRUE(says(next, "Waiting for the calculator to finish saving"));
+        EXPECT_EQ(next.state(), QProcess::Running);
+        ::kill(pid, killed ? SIGKILL : SIGCONT);
+        ASSERT_TRUE(first.waitForFinished(kStartTimeoutMs));
+        if (!killed) {
+            EXPECT_EQ(first.exitCode(), 0);
+        }
+        EXPECT_TRUE(ownsFolder(next));
+        EXPECT_EQ(contents("Memory.txt").left(1), "{") << "the owner's save is whole";
+        EXPECT_TRUE(quitsAtOnce(next));
+    }
 }
 
 // A run killed where it stands leaves its lock and its socket: the next start takes both over and runs.
@@ -184,11 +417,7 @@ TEST_F(SingleInstanceTest, TheLockOfAKilledRunIsTakenOver) {
     EXPECT_EQ(next.state(), QProcess::Running);
 
     // And it is the one a later start finds.
-    QProcess third;
-    startApplication(third);
-    ASSERT_TRUE(third.waitForStarted(kStartTimeoutMs));
-    EXPECT_TRUE(third.waitForFinished(kSecondStartEndsWithinMs));
-    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(aLaterStartEndsAtOnce());
     EXPECT_TRUE(quitsAtOnce(next));
     EXPECT_FALSE(QFileInfo::exists(path(SingleInstance::lockName()))) << "a quit gives the folder up";
 }

@@ -12,9 +12,9 @@
 #include "engine/display.h"
 #include "engine/entry.h"
 #include "engine/format.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 
 #include <QClipboard>
@@ -415,6 +415,22 @@ TEST_F(TapePanel, UnreadableTapeIsReportedAndKeptAsBackup) {
     EXPECT_TRUE(host.messages.empty());
     ASSERT_TRUE(next.Event_Close());
     EXPECT_EQ(StoredFile::datedCopies(dir.path(), "PaperData.txt", "bak"), copies);
+}
+
+// A row the reading had to cut (a display text of 5,000 characters) is said once, and the file as read is
+// kept aside before the quit writes the cut row over it.
+TEST_F(TapePanel, ACutRowIsSaidOnceAndTheFileIsKeptAsBackup) {
+    const QByteArray read = "ok\tyes\r\nkey\t" + QByteArray(5000, 'd') + "\r\n";
+    writeFile(read);
+    tape.Event_Open();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("one of its rows was cut"), std::string::npos) << host.messages[0];
+    const QStringList copies = StoredFile::datedCopies(dir.path(), "PaperData.txt", "bak");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(dir.filePath(copies[0])), read);
+    ASSERT_TRUE(tape.Event_Close());
+    EXPECT_LT(readFile(file()).size(), read.size()) << "the quit writes the row as shown";
+    EXPECT_EQ(readFile(dir.filePath(copies[0])), read);
 }
 
 // When the damaged tape cannot be copied aside (a link to a device has no bytes of its own to copy), no

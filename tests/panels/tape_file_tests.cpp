@@ -1,4 +1,5 @@
 #include "panels/tape_file.h"
+#include "persist/format/json_form.h"
 
 #include "persist/files/stored_file.h"
 
@@ -36,7 +37,6 @@ TEST(TapeFile, ReaderSplitsLinesAndColumns) {
     } cases[] = {
         {"empty file", "", {}},
         {"no tab", "abc\r\n", {{"abc", ""}}},
-        {"two tabs drop the rest", "a\tb\tc\r\n", {{"a", "b"}}},
         {"only a tab", "\t\r\n", {{"", ""}}},
         {"LF alone", "1\t+1.0000\n2\t+2.0000\n", {{"1", "+1.0000"}, {"2", "+2.0000"}}},
         {"CR alone", "1\tx\r2\ty\r", {{"1", "x"}, {"2", "y"}}},
@@ -89,7 +89,8 @@ TEST(TapeFile, ClipboardTextHasTabsBetweenColumnsAndEndsEveryRowWithALineFeed) {
 }
 
 // A row far longer than any the calculator prints is cut where it is read, with a trace of the cut, so that
-// it costs nothing at each repaint and at quit; shorter rows and the rows after it are kept whole.
+// it costs nothing at each repaint and at quit; shorter rows and the rows after it are kept whole. Each cut
+// is an error of the reading, so that the file read is kept aside before the quit writes the cut tape.
 TEST(TapeFile, OverlongRowsAreCutWhereTheyAreRead) {
     const qsizetype cap = Panels::kTapeRowMaxChars;
     const QByteArray huge(10 * 1024 * 1024, 'k');
@@ -98,14 +99,19 @@ TEST(TapeFile, OverlongRowsAreCutWhereTheyAreRead) {
         const char* name;
         QByteArray line;
         TextRow row;
+        bool cut = true;
     } cases[] = {
-        {"at the cap", QByteArray(cap, 'a'), {QString(cap, u'a'), {}}},
+        {"at the cap", QByteArray(cap, 'a'), {QString(cap, u'a'), {}}, false},
         {"keystroke text over it", huge, {QString(cap - 1, u'k') + ellipsis, {}}},
         {"display text over it", "key\t" + huge, {"key", QString(cap - 5, u'k') + ellipsis}},
         {"cut after a second TAB", "a\tb\t" + huge, {"a", "b"}},
+        {"a short third column", "a\tb\tc", {"a", "b"}},
         {"a character is not split",
          QByteArray(cap - 2, 'x') + "\xF0\x9F\x98\x80" + "tail",
          {QString(cap - 2, u'x') + ellipsis, {}}},
+        {"many-byte characters past the decoded part",
+         QByteArray(cap * 5, '\xC3').replace("\xC3", "\xC3\xA9"),
+         {QString(cap - 1, u'\u00E9') + ellipsis, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +120,29 @@ TEST(TapeFile, OverlongRowsAreCutWhereTheyAreRead) {
         EXPECT_EQ(load.rows[0], c.row);
         EXPECT_LE(load.rows[0].c0.size() + load.rows[0].c1.size(), cap);
         EXPECT_EQ(load.rows[1], (TextRow{"next", "row"}));
-        EXPECT_TRUE(load.error.isEmpty());
+        EXPECT_EQ(load.error.contains("was cut"), c.cut) << load.error.toStdString();
     }
+}
+
+// A tape of millions of rows reads only the newest rows the tape keeps, and a quit asked meanwhile stops
+// the reading at its next look: the rows are then not all there, and the load says so.
+TEST(TapeFile, OnlyTheNewestRowsAreReadAndAQuitStopsTheReading) {
+    const qint64 rows = FileLimits::kTapeMaxRows + 1000;
+    QByteArray bytes;
+    for (qint64 i = 0; i < rows; ++i)
+        bytes += QByteArray::number(i) + "\r\n";
+    Panels::TapeLoad load = Panels::parseTape(bytes);
+    ASSERT_EQ(qint64(load.rows.size()), FileLimits::kTapeMaxRows);
+    EXPECT_TRUE(load.rowsDropped);
+    EXPECT_EQ(load.rows.front().c0, QString::number(1000));
+    EXPECT_EQ(load.rows.back().c0, QString::number(rows - 1));
+    EXPECT_FALSE(load.stopped);
+
+    JsonForm::setStopCheck([] { return true; });
+    load = Panels::parseTape(bytes);
+    JsonForm::setStopCheck(nullptr);
+    EXPECT_TRUE(load.stopped);
+    EXPECT_LT(qint64(load.rows.size()), FileLimits::kTapeMaxRows);
 }
 
 TEST(TapeFile, MissingFileIsAnEmptyTape) {

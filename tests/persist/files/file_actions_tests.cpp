@@ -109,22 +109,25 @@ TEST_F(StartUpFiles, ABadFileIsKeptAsideAndTheOtherStillLoads) {
 }
 
 // The quit writes only what the readers used: the user's original bytes of a file with ignored entries are
-// kept aside first, as for a damaged file, and the warning names the entries and the copy.
+// kept aside first, as for a damaged file, and the warning names the entries and the copy. Members the
+// calculator does not know at all are among them: the quit would drop them.
 TEST_F(StartUpFiles, IgnoredEntriesAreKeptAsideWithOneWarningAndTheRestLoads) {
-    const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40"})";
-    const QByteArray memory = R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4"})";
+    const QByteArray settings = R"({"NDIG":"12","VCLK":true,"DECS":7,"KEQU":"13=30//14=40","Theme":"dark"})";
+    const QByteArray memory =
+        R"({"REG-01":5,"RESULT":"Q","Mtx-A":"9999|9999@","REG-02":"r|4","Notes":"mine","REG-100":"r|1"})";
     put("Settings.txt", settings);
     put("Memory.txt", memory);
     startUp();
     const QString settingsCopy = newestCopy("Settings.txt", "bad");
     const QString memoryCopy = newestCopy("Memory.txt", "bad");
-    EXPECT_EQ(host.messages, (std::vector<std::string>{
-                                 "Some entries of 'Settings.txt' could not be used and were ignored: 'VCLK', "
-                                 "'NDIG', 'KEQU'.\n\nIt was kept as '" +
-                                     settingsCopy.toStdString() + "'.",
-                                 "Some entries of 'Memory.txt' could not be used and were ignored: 'REG-01', "
-                                 "'RESULT', 'Mtx-A'.\n\nIt was kept as '" +
-                                     memoryCopy.toStdString() + "'."}));
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{
+                  "Some entries of 'Settings.txt' could not be used and were ignored: 'Theme', "
+                  "'VCLK', 'NDIG', 'KEQU'.\n\nIt was kept as '" +
+                      settingsCopy.toStdString() + "'.",
+                  "Some entries of 'Memory.txt' could not be used and were ignored: 'REG-01', "
+                  "'RESULT', 'Mtx-A', 'Notes', 'REG-100'.\n\nIt was kept as '" +
+                      memoryCopy.toStdString() + "'."}));
     EXPECT_EQ(Settings_Vars::nDecs, 7);
     EXPECT_EQ(Settings_Vars::keyAsciiEquiv.pairs().size(), 1u);
     EXPECT_EQ(Regs[2], Real(4));
@@ -177,15 +180,14 @@ TEST_F(StartUpFiles, TheCleanUpRemovesOnlyTheCalculatorsOwnTemporaryFiles) {
                                    ".PaperData.txt.t3k-save-x7Yh2M",
                                    ".Memory.txt.bad.2026-12-27_08-05-13.t3k-save-Qw3rTy",
                                    ".PaperData.txt.bak.2026-12-27_08-05-13.t3k-save-999999"};
-    const QStringList kept = TestSupport::kUserCopyNames + QStringList{"Settings.txt.aB3xQz",
-                                                                       "Memory.txt.Zq81kP",
-                                                                       "qt_temp.Ab12Cd",
-                                                                       "Memory.txt.bad",
-                                                                       "PaperData.txt.bak",
-                                                                       "Memory.txt.backup",
-                                                                       ".Memory.txt.t3k-save-Ab12",
-                                                                       "Memory.txt.t3k-save-Ab12Cd",
-                                                                       "my.t3k"};
+    const QStringList kept = TestSupport::kUserCopyNames +
+                             QStringList{"Settings.txt.aB3xQz", "Memory.txt.Zq81kP", "qt_temp.Ab12Cd",
+                                         "Memory.txt.bad", "PaperData.txt.bak", "Memory.txt.backup",
+                                         ".Memory.txt.t3k-save-Ab12", "Memory.txt.t3k-save-Ab12Cd", "my.t3k",
+                                         // Hidden files of the user's with the mark, and near misses.
+                                         ".notes.t3k-save-before", ".Memory.txt.t3k-save-Ab12Cd\n",
+                                         ".Memory.txt.t3k-save-Ab12C_", ".Memory.txt.t3k-save-Ab12Cde",
+                                         ".Keys.txt.t3k-save-Ab12Cd", "..Memory.txt.t3k-save-Ab12Cd"};
     for (const QString& name : leftovers + kept)
         put(name, name.toUtf8());
     put("Memory.txt", R"({"REG-03":"r|7"})");

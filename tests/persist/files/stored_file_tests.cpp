@@ -64,12 +64,17 @@ TEST_F(StoredFileWrites, AKillAtTheRenameLeavesALeftoverThatTheNextStartRemoves)
 }
 
 // Each damaged file keeps its newest five dated copies; copies named by hand, and the undated copy an older
-// version made, are never dropped.
+// version made, are never dropped nor counted, even under a name the calculator could have given.
 TEST_F(StoredFileWrites, DatedCopiesKeepTheNewestFive) {
-    const QStringList mine = {"Memory.txt.bad", "Memory.txt.bad.Old123", "Memory.txt.bad.2024"};
+    const QStringList mine = {"Memory.txt.bad",
+                              "Memory.txt.bad.Old123",
+                              "Memory.txt.bad.2024",
+                              "Memory.txt.bad.2001-01-01_00-00-00",
+                              "Memory.txt.bad.2020-01-01_00-00-00-2",
+                              "Memory.txt.bad.2999-99-99_99-99-99",
+                              "Memory.txt.bad.2026-12-27_08-05-13\n"};
     for (const QString& name : mine)
         put(name, "mine");
-    put("Memory.txt.bad.2001-01-01_00-00-00", "oldest");
     QStringList made;
     for (int i = 0; i < 7; ++i) {
         put("Memory.txt", QByteArray::number(i));
@@ -81,7 +86,6 @@ TEST_F(StoredFileWrites, DatedCopiesKeepTheNewestFive) {
     EXPECT_EQ(StoredFile::datedCopies(folder(), "Memory.txt", "bad"), made.mid(2));
     for (const QString& name : mine)
         EXPECT_EQ(contents(name), "mine");
-    EXPECT_FALSE(QFileInfo::exists(path("Memory.txt.bad.2001-01-01_00-00-00")));
     // Named after the time of day they were made; several within one second are numbered.
     EXPECT_TRUE(QRegularExpression(R"(^Memory\.txt\.bad\.\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?$)")
                     .match(made.back())

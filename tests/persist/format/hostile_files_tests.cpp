@@ -11,11 +11,13 @@
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/test_size.h"
 #include "tests/support/work_growth.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -41,7 +43,9 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
     const auto state =
         StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")"));
     EXPECT_TRUE(state.parsed);
-    EXPECT_EQ(state.ignored, 0) << "a member the format has not is passed over without a word";
+    // A member the format has not costs a constant, and is counted: the quit would drop it.
+    EXPECT_EQ(state.ignored, kMany);
+    EXPECT_EQ(state.ignoredNames.size(), JsonForm::kNamedIgnored);
     EXPECT_EQ(Regs[5], Real(7));
 
     // One member many times: the last value stands.
@@ -51,7 +55,7 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
     const auto settings =
         SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)"));
     EXPECT_TRUE(settings.parsed);
-    EXPECT_EQ(settings.ignored, 0);
+    EXPECT_EQ(settings.ignored, kMany);
     EXPECT_EQ(Settings_Vars::nDecs, 7);
 }
 
@@ -172,6 +176,130 @@ TEST_F(HostileFilesTest, AQuitDuringAReadingStopsItAndChangesNothing) {
     EXPECT_TRUE(StateFile::ApplyStateText(R"({"REG-05":"r|4"})").parsed);
     quitWaiting = false;
     EXPECT_TRUE(StateFile::ApplyStateText(repeatedMember(kMany, "REG-05")).parsed);
+    JsonForm::setStopCheck(nullptr);
+}
+
+// How often a reading looked for a quit: it looks every so many tokens, every megabyte within a token and
+// every few thousand matrix elements it builds, so the count follows the work done.
+int looks = 0;
+int stopAtLook = 0; // 0: never
+
+// A quit is looked for inside one long member too: a matrix text of megabytes is a single token, and a
+// matrix of a million elements is built from it. Either way the reading stops at its next look and changes
+// nothing.
+TEST_F(HostileFilesTest, AQuitIsServedInsideALongMember) {
+    JsonForm::setStopCheck([] { return ++looks == stopAtLook; });
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    // A thousand rows of a thousand empty elements: TABs between them, a CR after each row, escaped as
+    // JSON has them.
+    std::string million = "999|999@";
+    for (int row = 0; row < 1000; ++row) {
+        for (int col = 1; col < 1000; ++col)
+            million += "\\t";
+        million += "\\r";
+    }
+    const std::vector<Row> rows = {
+        // The lexer's first look comes within the text of the one member.
+        {"a member of 8 MB", R"({"Mtx-A":"0|0@)" + std::string(8 << 20, ' ') + R"("})"},
+        // Two megabytes of text, a million elements to build: most looks come while they are built.
+        {"a matrix of a million elements", R"({"Mtx-A":")" + million + R"("})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        Matrix['A'] = Mtx(1, 1, 5);
+        looks = 0;
+        stopAtLook = 0;
+        ASSERT_TRUE(StateFile::ApplyStateText(row.text).parsed);
+        const int all = looks;
+        ASSERT_GE(all, 2) << "the reading looks while it reads the one member";
+        Matrix['A'] = Mtx(1, 1, 5);
+        looks = 0;
+        stopAtLook = all / 2;
+        const auto stopped = StateFile::ApplyStateText(row.text);
+        EXPECT_TRUE(stopped.stopped);
+        EXPECT_FALSE(stopped.parsed);
+        EXPECT_EQ(looks, all / 2) << "no look after the one that found the quit";
+        EXPECT_EQ(Matrix['A'], Mtx(1, 1, 5));
+    }
+    JsonForm::setStopCheck(nullptr);
+}
+
+// Members named many times, at random, with matrices among them: the reading gives what the last member of
+// each name gives, and builds each matrix once, so that its work follows the file's bytes and the elements
+// kept, never the number of repeats.
+TEST_F(HostileFilesTest, RepeatedMembersAreReadOnceAndTheLastOneStands) {
+    const int kFiles = TestSize::rounds(2000, 40);
+    constexpr int kMembersAtMost = 3000;
+    JsonForm::setStopCheck([] { return ++looks == stopAtLook; });
+    stopAtLook = 0;
+    std::mt19937 random(38);
+    const std::vector<std::string> names = {"Mtx-A",   "Mtx-B", "Mtx-E",  "REG-05", "Stk-1",
+                                            "PRG-001", "FLG-3", "RESULT", "IDX"};
+    auto valueFor = [&](const std::string& name) -> std::string {
+        if (name.rfind("Mtx", 0) == 0) {
+            const int rows = static_cast<int>(random() % 1000), cols = static_cast<int>(random() % 1000);
+            std::string body;
+            for (int i = 0, n = static_cast<int>(random() % 8); i < n; ++i)
+                body += std::to_string(random() % 100) + (random() % 2 ? "\\t" : "\\r");
+            return "\"" + std::to_string(rows) + "|" + std::to_string(cols) + "@" + body + "\"";
+        }
+        if (name == "FLG-3") return random() % 2 ? "true" : "false";
+        if (name == "RESULT") return std::string("\"") + char('A' + random() % 5) + "\"";
+        if (name == "PRG-001") return "\"" + std::to_string(random() % 50) + "\"";
+        return "\"r|" + std::to_string(random() % 1000) + "\"";
+    };
+    for (int file = 0; file < kFiles; ++file) {
+        SCOPED_TRACE(file);
+        std::vector<std::pair<std::string, std::string>> members;
+        const int count = 1 + static_cast<int>(random() % kMembersAtMost);
+        for (int i = 0; i < count; ++i) {
+            const std::string& name = names[random() % names.size()];
+            members.emplace_back(name, valueFor(name));
+        }
+        std::string text = "{";
+        for (const auto& [name, value] : members)
+            text += (text.size() > 1 ? ",\"" : "\"") + name + "\":" + value;
+        text += "}";
+        // The same file with only the last member of each name, in its place.
+        std::string once = "{";
+        for (size_t i = 0; i < members.size(); ++i) {
+            bool later = false;
+            for (size_t j = i + 1; j < members.size() && !later; ++j)
+                later = members[j].first == members[i].first;
+            if (!later)
+                once += (once.size() > 1 ? ",\"" : "\"") + members[i].first + "\":" + members[i].second;
+        }
+        once += "}";
+
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        looks = 0;
+        const auto whole = StateFile::ApplyStateText(text);
+        const int looksWhole = looks;
+        const auto matrices = Matrix;
+        const auto regs = Regs;
+        const auto stack = Stk;
+        const auto program = PrgLst;
+        const auto flags = bFlag;
+        const std::string result = resultMtx;
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        looks = 0;
+        const auto reference = StateFile::ApplyStateText(once);
+        const int looksOnce = looks;
+        EXPECT_EQ(whole.parsed, reference.parsed) << whole.reason << " / " << reference.reason;
+        EXPECT_EQ(whole.reason, reference.reason);
+        EXPECT_TRUE(matrices == Matrix);
+        EXPECT_TRUE(regs == Regs);
+        EXPECT_TRUE(stack == Stk);
+        EXPECT_TRUE(program == PrgLst);
+        EXPECT_TRUE(flags == bFlag);
+        EXPECT_EQ(result, resultMtx);
+        // The repeats cost their bytes and tokens (a look each megabyte or 65,536 tokens), no more matrices.
+        EXPECT_LE(looksWhole, looksOnce + static_cast<int>(text.size() >> 16) + 1);
+    }
     JsonForm::setStopCheck(nullptr);
 }
 

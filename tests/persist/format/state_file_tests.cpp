@@ -106,20 +106,24 @@ TEST_F(StateFileTest, WrittenStateReadsBackButForSeedAndOverflowFlag) {
     EXPECT_EQ(StateFile::StateText(), first);
 }
 
+// A name outside the ranges is no member the calculator writes: it is counted, so that the file is kept
+// aside before the quit rewrites it without the member.
 TEST_F(StateFileTest, EntryNamesAreSplitAtTheDashAndRangeChecked) {
     struct Row {
         std::string_view file;
         std::function<bool()> holds;
+        int ignored = 0;
     };
     const std::vector<Row> rows = {
         {R"({"REG-7":"r|+5.0E+00"})", [] { return Regs[7] == Real(5); }},
         {R"({"REG-07-x":"r|5"})", [] { return Regs[7] == Real(5); }},
         {R"({"Stk-x":"r|5"})", [] { return Stk[kLastX] == Real(5); }},
         {R"({"Stk-5":"r|5","REG-100":"r|5","PRG-1000":"1"})",
-         [] { return Stk[4] == Real(0) && Regs[99] == Real(0) && PrgLst[999].empty(); }},
-        {R"({"REG-1e400":"r|5","REG-99999999999999999999":"r|5"})", [] { return Regs[0] == Real(0); }},
-        {R"({"FLG-10":true,"FLG-9":true})", [] { return !bFlag[9]; }},
-        {R"({"FLG-9":true,"FLG-10":false})", [] { return !bFlag[9]; }},
+         [] { return Stk[4] == Real(0) && Regs[99] == Real(0) && PrgLst[999].empty(); }, 3},
+        {R"({"REG-1e400":"r|5","REG-99999999999999999999":"r|5"})", [] { return Regs[0] == Real(0); }, 2},
+        {R"({"FLG-10":true,"FLG-9":true})", [] { return !bFlag[9]; }, 1},
+        {R"({"FLG-9":true,"FLG-10":false})", [] { return !bFlag[9]; }, 1},
+        {R"({"Z0":0,"TYPE":"MEMORY","RAN#":0.5,"Notes":"mine"})", [] { return Stk[kX] == Real(0); }, 2},
         {R"({"IDX-3":"c|1|2|9|9"})",
          [] {
              return IdxReg == (RegStruct{"c", 1, 2});
@@ -143,7 +147,7 @@ TEST_F(StateFileTest, EntryNamesAreSplitAtTheDashAndRangeChecked) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         const auto report = StateFile::ApplyStateText(row.file);
         EXPECT_TRUE(report.parsed);
-        EXPECT_EQ(report.ignored, 0);
+        EXPECT_EQ(report.ignored, row.ignored);
         EXPECT_TRUE(row.holds());
     }
 }
