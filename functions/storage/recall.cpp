@@ -14,14 +14,14 @@
 namespace Calculator {
 
 namespace {
-constexpr const char* kRclTitle = "ERROR: [RCL] operation.";
+constexpr std::string_view kRclTitle = "ERROR: [RCL] operation.";
 constexpr const char* kRclTape = "[RCL] ";
 } // namespace
 
 void Key45() {
     namespace GV = Global_Variables;
-    GV::errTitle = kRclTitle;
-    const RegArgs::Target t = RegArgs::resolve(parVal);
+    GV::PresetTitle(kRclTitle);
+    const RegArgs::Target t = RegArgs::resolveArgument();
     RegStruct value;
     switch (t.kind) {
     case RegArgs::Kind::Error:

@@ -15,13 +15,13 @@ namespace Calculator {
 
 namespace {
 namespace GV = Global_Variables;
-constexpr const char* kTitle = "ERROR: [STO] operation.";
+constexpr std::string_view kTitle = "ERROR: [STO] operation.";
 constexpr const char* kTapePrefix = "[STO] ";
 } // namespace
 
 void Key44() {
-    GV::errTitle = kTitle;
-    const RegArgs::Target t = RegArgs::resolve(parVal);
+    GV::PresetTitle(kTitle);
+    const RegArgs::Target t = RegArgs::resolveArgument();
     switch (t.kind) {
     case RegArgs::Kind::Error:
         GV::bError = true;
