@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace Global_Variables {
 
@@ -38,12 +37,6 @@ inline double scrScale = kStartScale;
 
 /// The display colour for a brightness of 0 to 9 (9 gives RGB 210, 230, 180).
 Rgb DisplayColor(int64_t brightness);
-
-/// Writes the first error line ahead of work that may raise an error. A step that a loop repeats finds it
-/// written already and spares the copy.
-inline void PresetTitle(std::string_view title) {
-    if (std::string_view(errTitle) != title) errTitle.assign(title);
-}
 
 /// Sets the pending error with its two lines.
 inline void SetError(std::string title, std::string msg) {

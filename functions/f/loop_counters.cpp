@@ -73,7 +73,7 @@ std::string counterLabel(int64_t n) {
 
 void stepCounter(bool decrement) {
     EchoEntry();
-    GV::PresetTitle(decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.");
+    GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
     // A plain register decoded with its line is neither a letter, (i) nor I, and needs no reading.
     const int decoded = RegArgs::decodedRegister();
     const int64_t n = decoded >= 0 ? -1 : Util::codeValue(parVal);

@@ -14,13 +14,13 @@
 namespace Calculator {
 
 namespace {
-constexpr std::string_view kRclTitle = "ERROR: [RCL] operation.";
+constexpr const char* kRclTitle = "ERROR: [RCL] operation.";
 constexpr const char* kRclTape = "[RCL] ";
 } // namespace
 
 void Key45() {
     namespace GV = Global_Variables;
-    GV::PresetTitle(kRclTitle);
+    GV::errTitle = kRclTitle;
     const RegArgs::Target t = RegArgs::resolveArgument();
     RegStruct value;
     switch (t.kind) {

@@ -87,7 +87,7 @@ RegStruct elementValue(char letter) {
 template <const Op& op> void storeArith() {
     static const OpTexts texts = makeTexts("[STO]", op);
     const std::string& title = texts.title;
-    GV::PresetTitle(title);
+    GV::errTitle = title;
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
@@ -125,7 +125,7 @@ template <const Op& op> void storeArith() {
 template <const Op& op> void recallArith() {
     static const OpTexts texts = makeTexts("[RCL]", op);
     const std::string& title = texts.title;
-    GV::PresetTitle(title);
+    GV::errTitle = title;
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.

@@ -15,12 +15,12 @@ namespace Calculator {
 
 namespace {
 namespace GV = Global_Variables;
-constexpr std::string_view kTitle = "ERROR: [STO] operation.";
+constexpr const char* kTitle = "ERROR: [STO] operation.";
 constexpr const char* kTapePrefix = "[STO] ";
 } // namespace
 
 void Key44() {
-    GV::PresetTitle(kTitle);
+    GV::errTitle = kTitle;
     const RegArgs::Target t = RegArgs::resolveArgument();
     switch (t.kind) {
     case RegArgs::Kind::Error:
