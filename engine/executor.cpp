@@ -48,14 +48,6 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
     return decodeLine(line);
 }
 
-// An argument is a character or two, which the string's own room holds: put there one by one, it needs
-// neither the general assignment's checks nor a call.
-void setArgument(std::string_view arg) {
-    parVal.clear();
-    for (const char c : arg)
-        parVal.push_back(c);
-}
-
 } // namespace
 
 void ExecuteCommand() {
@@ -70,7 +62,7 @@ void ExecuteCommand() {
     using Kind = DecodedStep::Kind;
     if (step.kind == Kind::Refused) return unrecognisedStep();
     // The handler reads its argument from parVal; the step was decoded once, its argument is a view.
-    if (step.hasArg) setArgument(line->argument(step));
+    if (step.hasArg) parVal.assign(line->argument(step));
     // Read before the handler runs: it may rewrite program memory, this line included.
     const bool moveOn = step.advance;
     if (step.kind == Kind::Run) {

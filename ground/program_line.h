@@ -94,7 +94,8 @@ class ProgramLine {
     }
     /// The argument of a decoded two- or three-field step, a view into the text.
     std::string_view argument(const DecodedStep& d) const {
-        return std::string_view(text_).substr(d.argPos, d.argLen);
+        // The place was found in this very text when the step was decoded, so it needs no checking.
+        return std::string_view(text_.data() + d.argPos, d.argLen);
     }
     /// Forgets the decoded step (the step table changed).
     void forget() const { decodedValid_ = false; }
