@@ -52,7 +52,8 @@ int8_t plainRegister(std::string_view arg) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     constexpr int8_t kDotRegisters = 10;
     if (arg.size() == 1 && digit(arg[0])) return static_cast<int8_t>(arg[0] - '0');
-    if (arg.size() == 2 && arg[0] == '.' && digit(arg[1])) return static_cast<int8_t>(kDotRegisters + arg[1] - '0');
+    if (arg.size() == 2 && arg[0] == '.' && digit(arg[1]))
+        return static_cast<int8_t>(kDotRegisters + arg[1] - '0');
     return -1;
 }
 

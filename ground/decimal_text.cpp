@@ -332,7 +332,8 @@ size_t xStrTo(char* out, double x) {
     if (n == kSaveDigits + 1 && digits[kSaveDigits] != '5') {
         if (digits[kSaveDigits] > '5') roundUp(digits, kSaveDigits, e);
         n = kSaveDigits;
-    } else if (n > kSaveDigits || (n < kSaveDigits && (isPowerOfTen(digits, n) || !narrowerThanSixteenDigits(m, e)))) {
+    } else if (n > kSaveDigits ||
+               (n < kSaveDigits && (isPowerOfTen(digits, n) || !narrowerThanSixteenDigits(m, e)))) {
         end = std::to_chars(text, text + kTextRoom, m, std::chars_format::scientific, kSaveDigits - 1).ptr;
         n = splitDigits(text, end, digits, e);
     }

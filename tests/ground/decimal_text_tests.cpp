@@ -39,8 +39,8 @@ std::vector<double> awkwardValues() {
         0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
         std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
         std::nextafter(DBL_MIN, 0.0), DBL_MIN, std::nextafter(DBL_MIN, 1.0), DBL_MAX, -DBL_MAX,
-        std::nextafter(DBL_MAX, 0.0), 1e308, 1e-308, 1e-320, 5e-324, 1e23, 9.999999999999999e22, 1e22,
-        1.0, 0.1, 0.5, 1.5, 2.5, 1234.5, 1.0 / 3.0, 2.0 / 3.0,
+        std::nextafter(DBL_MAX, 0.0), 1e308, 1e-308, 1e-320, 5e-324, 1e23, 9.999999999999999e22, 1e22, 1.0,
+        0.1, 0.5, 1.5, 2.5, 1234.5, 1.0 / 3.0, 2.0 / 3.0,
         // Ties at the sixteenth digit (to_chars alone would round the first down to even) and values near.
         1234567890123456.5, 1234567890123457.5, 100000000000000.25, 100000000000000.75, 0.1234567890123455,
         9999999999999999.0, 999999999999999.95, 99999999999999.995, 9007199254740993.0, 4503599627370495.5,
@@ -74,8 +74,8 @@ TEST(SavedNumberText, IsTheFormerTextForEveryValue) {
         const std::string expected = referenceXStr(x);
         const std::string got = Global_Methods::xStr(x);
         if (got != expected && ++mismatches <= 10)
-            ADD_FAILURE() << "bits " << std::hex << std::bit_cast<uint64_t>(x) << ": " << got << " instead of "
-                          << expected;
+            ADD_FAILURE() << "bits " << std::hex << std::bit_cast<uint64_t>(x) << ": " << got
+                          << " instead of " << expected;
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -66,8 +66,15 @@ TEST_F(StateFileTest, ProgramMatrixAndValuesAreWrittenInTheirForms) {
 // the writer gives for the same members, whatever the numbers and however many matrices.
 TEST_F(StateFileTest, MatricesAreTheBytesTheJsonWriterGives) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    const double awkward[] = {-0.0, 5e-324, -2.2250738585072014e-308, 1234567890123456.5, 1e23, -kInf,
-                              std::numeric_limits<double>::quiet_NaN(), 0.1, -1.234567890123457e-300};
+    const double awkward[] = {-0.0,
+                              5e-324,
+                              -2.2250738585072014e-308,
+                              1234567890123456.5,
+                              1e23,
+                              -kInf,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              0.1,
+                              -1.234567890123457e-300};
     Mtx a(3, 3);
     for (size_t i = 0; i < a.v.size(); ++i)
         a.v[i] = awkward[i];
