@@ -92,6 +92,16 @@ struct Target {
     std::string text; // the label as messages and the tape name it
 };
 
+// The line of the label parVal names. A program step finds it once and keeps it beside its decoded step,
+// until program memory or the line the search begins at changes.
+int64_t labelLine() {
+    if (!runningStep) return FetchLabel(parVal);
+    DecodedStep::LabelFound& found = runningStep->label;
+    const uint64_t writes = ProgramLine::writes();
+    if (found.writes != writes || found.from != prgLine) found = {writes, prgLine, FetchLabel(parVal)};
+    return found.line;
+}
+
 Target branchTarget(const char* title) {
     EchoEntry();
     Target t;
@@ -111,7 +121,7 @@ Target branchTarget(const char* title) {
         case IndexLabel::Label: break;
         }
     }
-    t.line = FetchLabel(parVal);
+    t.line = viaIndex ? FetchLabel(parVal) : labelLine();
     t.outcome = t.line < 0 ? Outcome::Missing : Outcome::Found;
     // Only the message of a missing label and the tape name it; named before the end of entry clears parVal.
     if (t.outcome == Outcome::Missing || GV::bPrint) t.text = viaIndex ? kIndexLabelText : labelText();

@@ -66,40 +66,20 @@ std::string stepCells(std::string_view step) {
     return kUnknownStep;
 }
 
-// Below this magnitude no number can show as overflow, whatever the display format.
-constexpr double kNoOverflowBelow = 9e99;
-
-int deferralDepth = 0;
-bool displayStale = false;
-
 } // namespace
 
 DisplayDeferral::DisplayDeferral() {
-    ++deferralDepth;
+    ++DisplayState::deferralDepth;
 }
 
 DisplayDeferral::~DisplayDeferral() {
-    if (--deferralDepth > 0 || !displayStale) return;
-    displayStale = false;
+    if (--DisplayState::deferralDepth > 0 || !DisplayState::stale) return;
+    DisplayState::stale = false;
     if (!bEdit) DisplayX();
 }
 
-bool DeferDisplayX() {
-    if (deferralDepth == 0) return false;
-    const RegStruct& x = Stk[kX];
-    if (!x.isMatrix() && !(std::fabs(x.re) < kNoOverflowBelow)) {
-        displayStale = false; // built now, with its overflow flag
-        return false;
-    }
-    displayStale = true;
-    return true;
-}
-
-namespace {
-
-// The display string of X, built now. Apart from DisplayX, so that a deferred call (every step of a fast
-// run) costs only the test.
-[[gnu::noinline]] void buildDisplayX() {
+// Apart from DisplayX, so that a deferred call (every step of a fast run) costs only the test.
+void BuildDisplayX() {
     const RegStruct& x = Stk[kX];
     if (x.isMatrix()) {
         dspLine = Global_Methods::DspReg(x);
@@ -136,12 +116,6 @@ namespace {
         fraction.append(static_cast<size_t>(width) - fraction.size(), ' ');
     }
     dspLine = d.substr(0, 1) + DecimalText::group3(intDigits, thSep) + decSep + fraction + exponent;
-}
-
-} // namespace
-
-void DisplayX() {
-    if (!DeferDisplayX()) buildDisplayX();
 }
 
 std::string StepDisplay(std::string_view step) {

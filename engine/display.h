@@ -3,6 +3,7 @@
 
 #include "ground/state.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace Calculator {
 
 /// Builds dspLine from X: the display text of X laid out in nDigits + 1 cells (a matrix descriptor shows
 /// its letter and counts).
-void DisplayX();
+inline void DisplayX();
 /// Builds dspLine from the current program line: a blank, the line as three digits, and the step's key
 /// codes right-aligned in seven cells. A line outside program memory is first set to 0.
 void DisplayPrg();
@@ -29,9 +30,35 @@ class DisplayDeferral {
     DisplayDeferral& operator=(const DisplayDeferral&) = delete;
 };
 
+namespace DisplayState {
+/// The DisplayDeferral instances alive, and whether a rebuild was deferred under them.
+inline int deferralDepth = 0;
+inline bool stale = false;
+/// Below this magnitude no number can show as overflow, whatever the display format.
+inline constexpr double kNoOverflowBelow = 9e99;
+} // namespace DisplayState
+
 /// Called first by DisplayX: true when the rebuild is deferred (a DisplayDeferral is alive), so DisplayX
 /// returns at once. A value that may show as overflow is built at once, so that its step sets flag 9.
-bool DeferDisplayX();
+/// Inline, as DisplayX: every step of a fast run ends entry, and the test is all it then costs.
+inline bool DeferDisplayX() {
+    namespace D = DisplayState;
+    if (D::deferralDepth == 0) return false;
+    const RegStruct& x = Stk[kX];
+    if (!x.isMatrix() && !(std::fabs(x.re) < D::kNoOverflowBelow)) {
+        D::stale = false; // built now, with its overflow flag
+        return false;
+    }
+    D::stale = true;
+    return true;
+}
+
+/// DisplayX's rebuild, done now.
+void BuildDisplayX();
+
+inline void DisplayX() {
+    if (!DeferDisplayX()) BuildDisplayX();
+}
 
 } // namespace Calculator
 

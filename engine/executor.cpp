@@ -65,10 +65,15 @@ void ExecuteCommand() {
     if (step.hasArg) parVal.assign(line->argument(step));
     // Read before the handler runs: it may rewrite program memory, this line included.
     const bool moveOn = step.advance;
-    if (step.kind == Kind::Run)
+    if (step.kind == Kind::Run) {
+        // A handler may run steps of its own (SOLVE, INTEGRATE): each sees its own step.
+        const DecodedStep* outer = runningStep;
+        runningStep = &step;
         step.run();
-    else
+        runningStep = outer;
+    } else {
         unrecognisedStep();
+    }
     if (moveOn) advance();
 }
 

@@ -32,8 +32,7 @@ void raiseNotANumber(std::string_view title) {
 
 } // namespace
 
-bool GuardResult(RegStruct& r, std::string_view title) {
-    if (r.isMatrix()) return true;
+bool GuardNonFinite(RegStruct& r, std::string_view title) {
     if (std::isnan(r.re) || std::isnan(r.im)) {
         raiseNotANumber(title);
         return false;

@@ -6,10 +6,12 @@
 #include "ground/state.h"
 #include "engine/tape.h"
 
+#include <string_view>
+
 namespace Calculator {
 
 namespace {
-constexpr const char* kStatsMarker = "49"; // left by Σ+; survives the end of entry
+constexpr std::string_view kStatsMarker = "49"; // left by Σ+; survives the end of entry
 constexpr const char* kEnterMarker = "36";
 constexpr const char* kEnterLabel = "[ENTER]";
 constexpr const char* kRollDownLabel = "[ R\u2193] ";
@@ -19,26 +21,13 @@ constexpr const char* kExchangeLabel = "[X\u21C4Y]";
 void endEntry() {
     bEdit = false;
     parVal.clear();
-    if (!LastFn.empty() && LastFn != kStatsMarker) LastFn.clear();
+    if (!LastFn.empty() && std::string_view(LastFn) != kStatsMarker) LastFn.clear();
     if (bPrgMode)
         DisplayPrg();
     else
         DisplayX();
 }
 } // namespace
-
-void LiftStack() {
-    Stk[kT] = Stk[kZ];
-    Stk[kZ] = Stk[kY];
-    Stk[kY] = Stk[kX];
-    bLift = false;
-}
-
-void DropStack() {
-    Stk[kX] = Stk[kY];
-    Stk[kY] = Stk[kZ];
-    Stk[kZ] = Stk[kT];
-}
 
 void EndOfEditing() {
     bLift = true;
@@ -49,8 +38,8 @@ void EndOfEditNeutral() {
     endEntry();
 }
 
-void EchoEntry() {
-    if (Global_Variables::bPrint && bEdit) TapeContainer::PrintKey("", Global_Methods::DspReg(Stk[kX]));
+void PrintEntryEcho() {
+    TapeContainer::PrintKey("", Global_Methods::DspReg(Stk[kX]));
 }
 
 void Key36() {

@@ -1,18 +1,36 @@
 #pragma once
 // Stack movement, the end of number entry, and the ENTER, R-down and x-exchange-y keys.
 
+#include "ground/globals.h"
+#include "ground/state.h"
+
 namespace Calculator {
 
+// Inline, as EchoEntry: nearly every program step moves the stack or echoes, and a call would cost more
+// than the moves.
 /// T = Z, Z = Y, Y = X; X keeps its value; disables stack lift.
-void LiftStack();
+inline void LiftStack() {
+    Stk[kT] = Stk[kZ];
+    Stk[kZ] = Stk[kY];
+    Stk[kY] = Stk[kX];
+    bLift = false;
+}
 /// X = Y, Y = Z, Z = T; T keeps its value; stack lift untouched.
-void DropStack();
+inline void DropStack() {
+    Stk[kX] = Stk[kY];
+    Stk[kY] = Stk[kZ];
+    Stk[kZ] = Stk[kT];
+}
 /// Ends number entry, enables stack lift, clears LastFn unless it holds "49", rebuilds the display string.
 void EndOfEditing();
 /// As EndOfEditing, but stack lift keeps its value.
 void EndOfEditNeutral();
+/// EchoEntry's tape row.
+void PrintEntryEcho();
 /// When tape printing is on and a number is being keyed: a tape row ("", display text of X).
-void EchoEntry();
+inline void EchoEntry() {
+    if (Global_Variables::bPrint && bEdit) PrintEntryEcho();
+}
 /// CLx: X's real part becomes 0 (a matrix descriptor becomes real zero); ends entry with stack lift
 /// disabled; never fails.
 void ClearX();

@@ -46,6 +46,17 @@ std::string numberText(std::string_view field) {
     return Util::intText(Util::codeValue(field));
 }
 
+// The register a plain argument names ("7" is R7, ".3" is R13), as every register step reads it; -1 for any
+// other text, which the handlers read themselves.
+int8_t plainRegister(std::string_view arg) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    constexpr int8_t kDotRegisters = 10;
+    if (arg.size() == 1 && digit(arg[0])) return static_cast<int8_t>(arg[0] - '0');
+    if (arg.size() == 2 && arg[0] == '.' && digit(arg[1]))
+        return static_cast<int8_t>(kDotRegisters + arg[1] - '0');
+    return -1;
+}
+
 Index& installed() {
     static Index index;
     return index;
@@ -83,6 +94,7 @@ Decoded Index::decode(std::string_view text) const {
         d.hasArg = true;
         d.argPos = static_cast<uint32_t>(arg.data() - text.data());
         d.argLen = static_cast<uint32_t>(arg.size());
+        d.reg = plainRegister(arg);
     }
     if (row && row->run) {
         d.kind = Decoded::Kind::Run;

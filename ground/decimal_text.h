@@ -4,6 +4,7 @@
 // What the user sees is rounded from the shortest decimal instead (shortest, roundSignificant,
 // roundFixed), so that a keyed 2.675 shows as 2.68 and not as its binary value 2.67499999….
 
+#include <cstddef>
 #include <string>
 
 namespace DecimalText {
@@ -46,5 +47,12 @@ namespace Global_Methods {
 /// digits (16 significant digits, never grouped, always "."). ±infinity is written as ±DBL_MAX rounded,
 /// which reads back as ±DBL_MAX; NaN and −0 are written as "+0.0E+00".
 std::string xStr(double x);
+
+/// The longest saved text: sign, 16 digits, ".", "E", exponent sign and three digits.
+inline constexpr size_t kXStrMax = 24;
+/// Writes xStr(x) into out, which holds kXStrMax characters, and returns its length.
+size_t xStrTo(char* out, double x);
+/// Appends xStr(x) to out.
+void appendXStr(std::string& out, double x);
 
 } // namespace Global_Methods

@@ -25,9 +25,20 @@ struct DecodedStep {
     Kind kind = Kind::Empty;
     bool hasArg = false; ///< two or three fields: the last one is the argument
     bool advance = true; ///< the line moves on after the handler (not after GTO and GSB)
+    /// A plain register argument ("0".."9", ".0".."9") resolved once: its number, or -1 for any other.
+    int8_t reg = -1;
     uint32_t argPos = 0; ///< the argument's place in the line's text
     uint32_t argLen = 0; ///< and its length
     StepHandler run = nullptr;
+
+    /// GTO and GSB: the line their label was found at, and what the finding rests on (the writes to program
+    /// memory so far, the line the search began at). The executor's own note: it survives no write.
+    struct LabelFound {
+        uint64_t writes = UINT64_MAX;
+        int64_t from = -1;
+        int64_t line = -1;
+    };
+    mutable LabelFound label;
 };
 
 class ProgramLine {
@@ -83,7 +94,8 @@ class ProgramLine {
     }
     /// The argument of a decoded two- or three-field step, a view into the text.
     std::string_view argument(const DecodedStep& d) const {
-        return std::string_view(text_).substr(d.argPos, d.argLen);
+        // The place was found in this very text when the step was decoded, so it needs no checking.
+        return std::string_view(text_.data() + d.argPos, d.argLen);
     }
     /// Forgets the decoded step (the step table changed).
     void forget() const { decodedValid_ = false; }

@@ -127,6 +127,9 @@ inline std::string LastFn;
 inline std::string lblSeq;
 inline std::map<char, Mtx> Matrix;
 inline std::string parVal;
+/// The decoded step whose handler is running, nullptr for a key: the handler finds there what was resolved
+/// when the line was decoded (its register, its label's line); parVal holds the argument's text all the same.
+inline const DecodedStep* runningStep = nullptr;
 inline int64_t prgLine = -1;
 inline std::array<ProgramLine, kPrgLines> PrgLst;
 inline RandomSource randNum;

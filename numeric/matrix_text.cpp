@@ -16,6 +16,8 @@ constexpr char kCountSep = '|';
 constexpr char kHeadEnd = '@';
 constexpr char kRowSep = '\r';
 constexpr char kCellSep = '\t';
+// Room for the head "R-1|C-1@".
+constexpr size_t kHeadReserve = 48;
 
 /// A head field read as a last index and turned into a count; any value beyond the store's limit stays
 /// beyond it, and no value overflows.
@@ -28,16 +30,28 @@ int64_t countFromLastIndex(std::string_view field) {
 } // namespace
 
 std::string MtxToString(const Mtx& m) {
-    if (m.empty()) return "";
-    std::string out = Util::intText(m.rows - 1) + kCountSep + Util::intText(m.cols - 1) + kHeadEnd;
+    std::string out;
+    AppendMtxText(out, m, std::string_view(&kRowSep, 1), std::string_view(&kCellSep, 1));
+    return out;
+}
+
+void AppendMtxText(std::string& out, const Mtx& m, std::string_view rowSep, std::string_view cellSep) {
+    if (m.empty()) return;
+    // The text of the largest matrices is tens of megabytes: one allocation, each number written in place.
+    const auto cells = static_cast<size_t>(m.rows * m.cols);
+    out.reserve(out.size() + kHeadReserve + cells * (Global_Methods::kXStrMax + cellSep.size()) +
+                static_cast<size_t>(m.rows) * rowSep.size());
+    out += Util::intText(m.rows - 1);
+    out += kCountSep;
+    out += Util::intText(m.cols - 1);
+    out += kHeadEnd;
     for (int64_t i = 0; i < m.rows; ++i) {
-        if (i > 0) out += kRowSep;
+        if (i > 0) out += rowSep;
         for (int64_t j = 0; j < m.cols; ++j) {
-            if (j > 0) out += kCellSep;
-            out += Global_Methods::xStr(m.at(i, j));
+            if (j > 0) out += cellSep;
+            Global_Methods::appendXStr(out, m.at(i, j));
         }
     }
-    return out;
 }
 
 namespace {

@@ -13,6 +13,10 @@ namespace Matrix_Fns {
 
 /// The text form of m; the empty text for a matrix without rows or columns.
 std::string MtxToString(const Calculator::Mtx& m);
+/// Appends the text form of m to out with the row and element separators written as given: a file format
+/// that escapes the carriage return and the TAB gets its text at once, without a second pass over it.
+void AppendMtxText(std::string& out, const Calculator::Mtx& m, std::string_view rowSep,
+                   std::string_view cellSep);
 
 /// The matrix a text form describes. Never fails: missing cells read as 0, extra ones are ignored, and a
 /// head describing more than kMaxElements elements gives an empty matrix.

@@ -14,7 +14,52 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The instructions this process runs in user space, from the kernel's hardware counter: what a step costs
+// whatever else the machine runs. Where there is no such counter (some virtual machines) the benchmark
+// reports none; `valgrind --tool=callgrind --toggle-collect='RunController::RunUntilStopped(long)'` then
+// counts them, divided by the steps/run below.
+class InstructionCounter {
+  public:
+    InstructionCounter() {
+#ifdef __linux__
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof(attr);
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+#endif
+    }
+    ~InstructionCounter() {
+#ifdef __linux__
+        if (fd_ >= 0) close(fd_);
+#endif
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    /// The count so far, or -1 without a counter.
+    int64_t read() const {
+        uint64_t count = 0;
+#ifdef __linux__
+        if (fd_ >= 0 && ::read(fd_, &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)))
+            return static_cast<int64_t>(count);
+#endif
+        return -1;
+    }
+
+  private:
+    int fd_ = -1;
+};
 
 using namespace Calculator;
 
@@ -50,20 +95,27 @@ void loadLoop() {
 // The program runs under the real clock of the default host, so each tick yields after its time budget.
 void BM_FastModeLoopProgram(benchmark::State& state) {
     Ports::setHost(nullptr);
+    const InstructionCounter counter;
     int64_t steps = 0;
+    int64_t instructions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         loadLoop();
         prgLine = 0;
         state.ResumeTiming();
+        const int64_t before = counter.read();
         RunController::PrgStart();
         RunController::RunUntilStopped(INT64_MAX);
+        instructions += counter.read() - before;
         steps += kStepsPerRun;
         if (Global_Variables::bError || Regs[1].re != 0)
             state.SkipWithError("the loop program did not finish");
         benchmark::DoNotOptimize(Regs[3].re);
     }
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["steps/run"] = static_cast<double>(kStepsPerRun);
+    if (counter.read() >= 0)
+        state.counters["instructions/step"] = static_cast<double>(instructions) / static_cast<double>(steps);
 }
 BENCHMARK(BM_FastModeLoopProgram)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
+#include "functions/storage/reg_args.h"
 
 #include <cmath>
 #include <string>
@@ -73,9 +74,13 @@ std::string counterLabel(int64_t n) {
 void stepCounter(bool decrement) {
     EchoEntry();
     GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
-    const int64_t n = Util::codeValue(parVal);
+    // A plain register decoded with its line is neither a letter, (i) nor I, and needs no reading.
+    const int decoded = RegArgs::decodedRegister();
+    const int64_t n = decoded >= 0 ? -1 : Util::codeValue(parVal);
     Target target;
-    if (n >= kFirstLetter && n <= kLastLetter) {
+    if (decoded >= 0) {
+        target.reg = decoded;
+    } else if (n >= kFirstLetter && n <= kLastLetter) {
         target.kind = Target::Element;
         target.letter = static_cast<char>('A' + (n - kFirstLetter));
     } else if (n == kIndirect) {

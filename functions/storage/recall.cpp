@@ -21,7 +21,7 @@ constexpr const char* kRclTape = "[RCL] ";
 void Key45() {
     namespace GV = Global_Variables;
     GV::errTitle = kRclTitle;
-    const RegArgs::Target t = RegArgs::resolve(parVal);
+    const RegArgs::Target t = RegArgs::resolveArgument();
     RegStruct value;
     switch (t.kind) {
     case RegArgs::Kind::Error:

@@ -49,6 +49,15 @@ int64_t directRegister(std::string_view arg, int64_t n) {
     return !arg.empty() && arg.front() == '.' ? directRegister(arg) : n;
 }
 
+Reading read(std::string_view arg) {
+    if (const int r = decodedRegister(); r >= 0) return {r, true, r};
+    Reading out;
+    out.n = argNumber(arg);
+    out.direct = isDirect(arg, out.n);
+    if (out.direct) out.reg = directRegister(arg, out.n);
+    return out;
+}
+
 int64_t indirectRegister() {
     return Util::truncSat(Global_Methods::intPart(std::fabs(IdxReg.re)));
 }
@@ -112,12 +121,22 @@ Target resolve(std::string_view arg) {
     return t;
 }
 
+Target resolveArgument() {
+    if (const int r = decodedRegister(); r >= 0) {
+        Target t;
+        t.kind = Kind::Register;
+        t.reg = r;
+        return t;
+    }
+    return resolve(parVal);
+}
+
 void endEntryAndPrint(std::string_view prefix, std::string_view name) {
-    const bool print = Global_Variables::bPrint;
+    if (!Global_Variables::bPrint) return EndOfEditing();
     std::string row;
-    if (print) row.append(prefix).append(name).append(" ");
+    row.append(prefix).append(name).append(" ");
     EndOfEditing();
-    if (print) PrintX(row);
+    PrintX(row);
 }
 
 std::string tapeArg(const Target& t, std::string_view arg) {

@@ -3,6 +3,8 @@
 // their relatives ("5", ".3", "11".."15", "24" for (i), "25" for I) names a register, the index register
 // or a matrix element addressed by R0 and R1.
 
+#include "ground/state.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +44,21 @@ bool isDirect(std::string_view arg);
 bool isDirect(std::string_view arg, int64_t n);
 int64_t directRegister(std::string_view arg, int64_t n);
 
+/// The plain register the running program step's argument names, resolved when its line was decoded; -1
+/// for any other argument and for a key, whose handler reads parVal.
+inline int decodedRegister() {
+    return runningStep ? runningStep->reg : -1;
+}
+
+/// An argument read once: its number, and whether it names a register directly and which (not range-
+/// checked). A running step's decoded register serves without reading the text: arg is then its parVal.
+struct Reading {
+    int64_t n = 0;
+    bool direct = false;
+    int64_t reg = 0;
+};
+Reading read(std::string_view arg);
+
 /// The register number (i) addresses: the integer part of |I.re| (saturating, NaN gives 0).
 int64_t indirectRegister();
 
@@ -55,6 +72,9 @@ std::string elementIndexText(int64_t row, int64_t col);
 
 /// "Non-Existent Register R(n)." for a register number outside 0..99.
 std::string nonExistentRegister(int64_t n);
+
+/// resolve(parVal), from the running step's decoded register where it has one.
+Target resolveArgument();
 
 /// Resolves an argument text the way STO n and RCL n do. A register number outside 0..99 or an argument
 /// that names nothing gives Kind::Error with the message to raise; nothing is changed here.

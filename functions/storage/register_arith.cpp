@@ -92,11 +92,12 @@ template <const Op& op> void storeArith() {
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
     const std::string_view arg = parVal;
-    const int64_t n = RegArgs::argNumber(arg);
+    const RegArgs::Reading a = RegArgs::read(arg);
+    const int64_t n = a.n;
     std::string_view tapeArg = arg;
     std::string elementName;
-    if (RegArgs::isDirect(arg, n)) {
-        const int64_t r = RegArgs::directRegister(arg, n);
+    if (a.direct) {
+        const int64_t r = a.reg;
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
@@ -129,12 +130,13 @@ template <const Op& op> void recallArith() {
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
     const std::string_view arg = parVal;
-    const int64_t n = RegArgs::argNumber(arg);
+    const RegArgs::Reading a = RegArgs::read(arg);
+    const int64_t n = a.n;
     std::string_view tapeArg = arg;
     std::string elementName;
     RegStruct operand;
-    if (RegArgs::isDirect(arg, n)) {
-        const int64_t r = RegArgs::directRegister(arg, n);
+    if (a.direct) {
+        const int64_t r = a.reg;
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
         operand = Regs[static_cast<size_t>(r)];
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {

@@ -21,7 +21,7 @@ constexpr const char* kTapePrefix = "[STO] ";
 
 void Key44() {
     GV::errTitle = kTitle;
-    const RegArgs::Target t = RegArgs::resolve(parVal);
+    const RegArgs::Target t = RegArgs::resolveArgument();
     switch (t.kind) {
     case RegArgs::Kind::Error:
         GV::bError = true;

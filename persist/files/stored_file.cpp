@@ -136,6 +136,26 @@ bool writeChunk(QFile& out, const char* data, qint64 n, qint64 done, QString& re
     return true;
 }
 
+/// At most limit bytes of f. The room is the size the file reports (and one byte to see its end), so that a
+/// small file never costs the cap's memory; a file that has grown since is read on until its end or the
+/// limit, whichever comes first.
+QByteArray readUpTo(QFile& f, qint64 reportedSize, qint64 limit) {
+    QByteArray bytes;
+    qint64 room = std::clamp<qint64>(reportedSize + 1, 1, limit);
+    qint64 done = 0;
+    for (;;) {
+        bytes.resize(room);
+        const qint64 n = f.read(bytes.data() + done, room - done);
+        if (n <= 0) break;
+        done += n;
+        if (done < room) continue;
+        if (room == limit) break;
+        room = std::min(limit, std::max(2 * room, room + kChunk));
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 /// The time stamp of a dated copy and its number within the same second (0 for the first).
 struct Stamp {
     QString time;
@@ -173,8 +193,7 @@ ReadResult read(const QString& path, qint64 cap) {
         r.reason = info.isDir() ? QStringLiteral("it is a folder") : f.errorString();
         return r;
     }
-    // Read one byte past the cap rather than trust the size, which a special file may not report.
-    r.bytes = f.read(cap + 1);
+    r.bytes = readUpTo(f, info.size(), cap + 1);
     if (f.error() != QFileDevice::NoError) {
         r.status = ReadResult::Unreadable;
         r.reason = f.errorString();

@@ -2,6 +2,7 @@
 
 #include "ground/text_util.h"
 #include "numeric/matrix_store.h"
+#include "numeric/matrix_text.h"
 
 #include <cmath>
 #include <iterator>
@@ -288,6 +289,17 @@ Json number(double x) {
 
 std::string dump(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void appendMatrixMember(std::string& objectText, std::string_view name, const Calculator::Mtx& m) {
+    // The text form holds digits, signs, ".", "E", "|", "@" and its two separators, which the writer
+    // escapes as \r and \t: nothing else in it needs an escape.
+    objectText.pop_back(); // the closing brace
+    if (objectText.size() > 1) objectText += ',';
+    objectText += dump(Json(name));
+    objectText += ":\"";
+    Matrix_Fns::AppendMtxText(objectText, m, "\\r", "\\t");
+    objectText += "\"}";
 }
 
 std::optional<Json> parseObject(std::string_view text, bool emptyIsObject, ParseError* error) {

@@ -27,6 +27,12 @@ Json number(double x);
 /// is written with replacement characters.
 std::string dump(const Json& j);
 
+/// Appends one member to objectText, the compact text of an object as dump writes it: the member name
+/// holding the text form of the matrix m, in the very bytes dump would give for it, written straight from
+/// the numbers rather than through the writer's escaping, which would pass over the megabytes of a large
+/// matrix once more.
+void appendMatrixMember(std::string& objectText, std::string_view name, const Calculator::Mtx& m);
+
 /// Why a text did not give a JSON object.
 struct ParseError {
     std::string reason;

@@ -166,11 +166,11 @@ std::string StateText() {
             j["PRG-" + Util::fmt000(i)] = PrgLst[static_cast<size_t>(i)];
     j["RAN#"] = JsonForm::number(randNum.seed());
     j["RESULT"] = resultMtx;
-    for (const auto& [letter, m] : Matrix) {
-        std::string form = Matrix_Fns::MtxToString(m);
-        if (!form.empty()) j[std::string("Mtx-") + letter] = std::move(form);
-    }
-    return JsonForm::dump(j);
+    // The matrices come last, written into the text directly: at the store's limit they are its bulk.
+    std::string text = JsonForm::dump(j);
+    for (const auto& [letter, m] : Matrix)
+        if (!m.empty()) JsonForm::appendMatrixMember(text, std::string("Mtx-") + letter, m);
+    return text;
 }
 
 JsonForm::ReadReport ApplyStateText(std::string_view text) {

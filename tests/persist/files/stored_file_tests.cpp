@@ -174,4 +174,31 @@ TEST_F(StoredFileWrites, AWriteInChunksGivesTheWholeText) {
     EXPECT_EQ(progress.back(), big.size());
 }
 
+// A read takes the room the file needs, not the cap's: the state file's cap is over a hundred megabytes,
+// read at every start. The cap still holds at the byte, and a file that reports no size is read whole.
+TEST_F(StoredFileWrites, AReadTakesTheFilesSizeAndStopsAtTheCap) {
+    const QByteArray text(1000, 'x');
+    ASSERT_TRUE(StoredFile::write(path("small.txt"), text).ok);
+    constexpr qint64 kLargeCap = qint64(128) << 20;
+    const StoredFile::ReadResult small = StoredFile::read(path("small.txt"), kLargeCap);
+    EXPECT_EQ(small.status, StoredFile::ReadResult::Read);
+    EXPECT_EQ(small.bytes, text);
+    EXPECT_LT(small.bytes.capacity(), 2 * text.size());
+
+    EXPECT_EQ(StoredFile::read(path("small.txt"), 1000).bytes, text);
+    EXPECT_EQ(StoredFile::read(path("small.txt"), 999).status, StoredFile::ReadResult::TooLarge);
+    ASSERT_TRUE(StoredFile::write(path("empty.txt"), QByteArray()).ok);
+    const StoredFile::ReadResult empty = StoredFile::read(path("empty.txt"), kLargeCap);
+    EXPECT_EQ(empty.status, StoredFile::ReadResult::Read);
+    EXPECT_TRUE(empty.bytes.isEmpty());
+
+    // A file of the process table reports the size 0 and has text all the same.
+    const StoredFile::ReadResult status = StoredFile::read(QStringLiteral("/proc/self/status"), kLargeCap);
+    EXPECT_EQ(status.status, StoredFile::ReadResult::Read);
+    EXPECT_TRUE(status.bytes.contains("Name:"));
+    EXPECT_TRUE(status.bytes.endsWith('\n'));
+    EXPECT_EQ(StoredFile::read(QStringLiteral("/proc/self/status"), 10).status,
+              StoredFile::ReadResult::TooLarge);
+}
+
 } // namespace

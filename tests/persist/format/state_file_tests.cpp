@@ -2,6 +2,8 @@
 
 #include "dispatch/calculator_reset.h"
 #include "ground/state.h"
+#include "numeric/matrix_text.h"
+#include "persist/format/json_form.h"
 #include "tests/support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,38 @@ TEST_F(StateFileTest, ProgramMatrixAndValuesAreWrittenInTheirForms) {
         EXPECT_NE(text.find(part), std::string::npos);
     }
     EXPECT_EQ(text.find("Mtx-B"), std::string::npos);
+}
+
+// The matrices are written into the text directly, not through the JSON writer: the bytes must be the ones
+// the writer gives for the same members, whatever the numbers and however many matrices.
+TEST_F(StateFileTest, MatricesAreTheBytesTheJsonWriterGives) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double awkward[] = {-0.0,
+                              5e-324,
+                              -2.2250738585072014e-308,
+                              1234567890123456.5,
+                              1e23,
+                              -kInf,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              0.1,
+                              -1.234567890123457e-300};
+    Mtx a(3, 3);
+    for (size_t i = 0; i < a.v.size(); ++i)
+        a.v[i] = awkward[i];
+    Matrix['A'] = a;
+    Matrix['B'] = Mtx(0, 2);
+    Matrix['C'] = Mtx(1, 1, 7.5);
+    Matrix['E'] = Mtx(2, 1, -3.0);
+    const std::string text = StateFile::StateText();
+
+    JsonForm::Json j = JsonForm::Json::parse(text);
+    ASSERT_EQ(j.at("Mtx-A"), Matrix_Fns::MtxToString(a));
+    EXPECT_EQ(j.at("Mtx-C"), "0|0@+7.5E+00");
+    EXPECT_FALSE(j.contains("Mtx-B"));
+    EXPECT_EQ(JsonForm::dump(j), text);
+    // A cleared calculator: no matrix follows the members.
+    Matrix.clear();
+    EXPECT_EQ(StateFile::StateText(), factoryState());
 }
 
 TEST_F(StateFileTest, NonFiniteNumbersAreNeverWrittenAsJsonTokens) {
