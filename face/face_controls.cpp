@@ -3,6 +3,7 @@
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
 #include "face/screen_pixmap.h"
+#include "face/smooth_scale.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -144,15 +145,17 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         cutGeneration_ = FacePictures::generation();
     }
     if (cuts_[slot].isNull()) {
-        if (const QImage* pic = FacePictures::get(KeyboardPictures::name(choice))) {
+        // Borrowed: the other keys that cut the same picture in this paint read it no further, and none
+        // of them keeps it.
+        if (const QImage* pic = FacePictures::borrow(KeyboardPictures::name(choice))) {
             const QRect source(static_cast<int>(oX), static_cast<int>(oY - FaceGeometry::kBezelH),
                                static_cast<int>(oW), static_cast<int>(oH));
-            cuts_[slot] = ScreenPixmap::scaled(*pic, size(), ratio, source);
-            // Opening the picture may have moved the generation on: the new cut is made from it.
-            cutGeneration_ = FacePictures::generation();
+            QImage cut = SmoothScale::scaled(pic->copy(source), ScreenPixmap::devicePixels(size(), ratio));
+            cut.setDevicePixelRatio(ratio);
+            cuts_[slot] = std::move(cut);
         }
     }
-    if (!cuts_[slot].isNull()) g.drawPixmap(0, 0, cuts_[slot]);
+    if (!cuts_[slot].isNull()) g.drawImage(0, 0, cuts_[slot]);
     // A drawn cut covers the key whole: a key drawn pressed or released repaints only itself.
     setAttribute(Qt::WA_OpaquePaintEvent, !cuts_[slot].isNull());
     if (down) {

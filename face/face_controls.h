@@ -7,7 +7,7 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -94,7 +94,7 @@ class KbdKeyMaster : public QWidget {
     int index_;
     // The key's cut of each keyboard picture at the key's current size and the screen's pixel ratio: made
     // when first drawn, dropped when either or the pictures change, so a repaint after a key is a plain copy.
-    std::array<QPixmap, 6> cuts_;
+    std::array<QImage, 6> cuts_;
     QSize cutSize_;
     qreal cutRatio_ = 0;
     int cutGeneration_ = -1;

@@ -11,12 +11,4 @@ QSize devicePixels(QSize size, qreal ratio) {
     return {cover(size.width()), cover(size.height())};
 }
 
-QPixmap scaled(const QImage& image, QSize size, qreal ratio, const QRect& source) {
-    const QImage part = source.isEmpty() ? image : image.copy(source);
-    QPixmap out = QPixmap::fromImage(
-        part.scaled(devicePixels(size, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    out.setDevicePixelRatio(ratio);
-    return out;
-}
-
 } // namespace ScreenPixmap
