@@ -259,7 +259,7 @@ void CalcContainer::Display_Paint(QPainter& g) {
         SmoothScale::scaleColumns(*dspPic_, d.xs, d.ys, d.image, 0, pixels.width(), d.colour);
         d.image.setDevicePixelRatio(ratio);
     }
-    g.drawImage(0, 0, displayShown_.image);
+    ScreenPixmap::draw(g, displayShown_.image);
 }
 
 void CalcContainer::backFrame_Paint(QPainter& g) {
@@ -300,7 +300,7 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
     if (c.image.isNull())
         g.fillRect(all, QColor::fromRgb(colour));
     else
-        g.drawImage(0, 0, c.image);
+        ScreenPixmap::draw(g, c.image);
 }
 
 void CalcContainer::kbdNormal_Paint(QPainter& g) {
@@ -309,7 +309,11 @@ void CalcContainer::kbdNormal_Paint(QPainter& g) {
     const QSize pixels = ScreenPixmap::devicePixels(kbdNormal_->size(), ratio);
     const QImage* pic = FacePictures::scaled(KeyboardPictures::name(keyboardShown_->canvas), pixels);
     // The keys above repaint themselves with the canvas: Qt paints every widget over a dirty region.
-    if (pic) g.drawImage(QRectF(0, 0, pixels.width() / ratio, pixels.height() / ratio), *pic);
+    if (pic) {
+        QImage shown = *pic; // shares the pixels
+        shown.setDevicePixelRatio(ratio);
+        ScreenPixmap::draw(g, shown);
+    }
     // A drawn picture covers the canvas whole, so later repaints leave what lies beneath alone; without
     // one, the window behind shows through.
     kbdNormal_->setAttribute(Qt::WA_OpaquePaintEvent, pic != nullptr);

@@ -155,7 +155,7 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
             cuts_[slot] = std::move(cut);
         }
     }
-    if (!cuts_[slot].isNull()) g.drawImage(0, 0, cuts_[slot]);
+    if (!cuts_[slot].isNull()) ScreenPixmap::draw(g, cuts_[slot]);
     // A drawn cut covers the key whole: a key drawn pressed or released repaints only itself.
     setAttribute(Qt::WA_OpaquePaintEvent, !cuts_[slot].isNull());
     if (down) {
