@@ -125,6 +125,7 @@ void CalcContainer::CreateControls() {
         key->setObjectName(QStringLiteral("Key%1").arg(k.index));
         setDesignRect(key, k.rect);
         key->Code = k.code;
+        key->canvas = kbdNormal_;
         key->resize(kInitialKeySize, kInitialKeySize);
         key->onPress = [this](int index) { kbdDown(index); };
         key->onRelease = [this](int index) { kbdUp(index); };

@@ -144,6 +144,7 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         cutRatio_ = ratio;
         cutGeneration_ = FacePictures::generation();
     }
+    if (cuts_[slot].isNull()) cuts_[slot] = cutFromCanvas(KeyboardPictures::name(choice), ratio);
     if (cuts_[slot].isNull()) {
         // Borrowed: the other keys that cut the same picture in this paint read it no further, and none
         // of them keeps it.
@@ -165,6 +166,28 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         g.drawRoundedRect(QRectF(0, 0, width(), height()), width() * kCornerRadiusFraction,
                           height() * kCornerRadiusFraction, Qt::AbsoluteSize);
     }
+}
+
+QImage KbdKeyMaster::cutFromCanvas(std::string_view picture, qreal ratio) const {
+    namespace FG = FaceGeometry;
+    if (!canvas) return {};
+    // Where the key's edges fall on whole pixels of the canvas's picture and the key is scaled as the
+    // canvas is (at the usual scales), its own scaling would give those same pixels.
+    const QSize whole = ScreenPixmap::devicePixels(canvas->size(), ratio);
+    const QSize pixels = ScreenPixmap::devicePixels(size(), ratio);
+    const double sx = whole.width() / static_cast<double>(FG::kFaceW);
+    const double sy = whole.height() / static_cast<double>(FG::kFaceH - FG::kBezelH);
+    const double x = static_cast<double>(oX) * sx, y = static_cast<double>(oY - FG::kBezelH) * sy;
+    const auto whole_number = [](double v, double of) { return std::abs(v - of) < 1e-6; };
+    if (!whole_number(x, std::round(x)) || !whole_number(y, std::round(y)) ||
+        !whole_number(static_cast<double>(oW) * sx, pixels.width()) ||
+        !whole_number(static_cast<double>(oH) * sy, pixels.height()))
+        return {};
+    const QImage* all = FacePictures::scaled(picture, whole);
+    if (!all) return {};
+    QImage cut = all->copy(QRect(QPoint(static_cast<int>(std::round(x)), static_cast<int>(std::round(y))), pixels));
+    cut.setDevicePixelRatio(ratio);
+    return cut;
 }
 
 void KbdKeyMaster::mousePressEvent(QMouseEvent* event) {

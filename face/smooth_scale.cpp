@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace SmoothScale {
 
@@ -76,7 +77,7 @@ QImage over(const QImage& image, QRgb background) {
     return out;
 }
 
-void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QImage& out, int x0, int x1,
+__attribute__((target_clones("default", "avx2"))) void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QImage& out, int x0, int x1,
                   QRgb background) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, xs.size());
@@ -94,16 +95,13 @@ void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QI
         std::fill(row.begin(), row.end(), 0u);
         const int* wy = ys.weights(y);
         for (int j = 0; j < ys.count(y); ++j) {
-            const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(ys.first(y) + j)) + sFrom;
+            // Byte by byte: each channel of a pixel is one byte of it, in the order the row keeps them.
+            const uchar* line = source.constScanLine(ys.first(y) + j) + static_cast<size_t>(sFrom) * 4;
             const auto w = static_cast<uint32_t>(wy[j]);
             uint32_t* acc = row.data();
-            for (int s = sFrom; s < sTo; ++s, acc += 4) {
-                const QRgb p = *line++;
-                acc[0] += w * (p & 0xff);
-                acc[1] += w * ((p >> 8) & 0xff);
-                acc[2] += w * ((p >> 16) & 0xff);
-                acc[3] += w * (p >> 24);
-            }
+            const size_t n = row.size();
+            for (size_t i = 0; i < n; ++i)
+                acc[i] += w * line[i];
         }
         for (uint32_t& v : row)
             v >>= kRowShift;
@@ -119,9 +117,11 @@ void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QI
                 v[2] += w * acc[2];
                 v[3] += w * acc[3];
             }
-            for (uint32_t& c : v)
-                c = std::min(c >> (kShift + 8), 255u);
-            const QRgb p = v[0] | v[1] << 8 | v[2] << 16 | v[3] << 24;
+            uchar channel[4];
+            for (int c = 0; c < 4; ++c)
+                channel[c] = static_cast<uchar>(std::min(v[c] >> (kShift + 8), 255u));
+            QRgb p;
+            std::memcpy(&p, channel, sizeof p);
             dst[x] = background ? laidOver(p, bg) : p;
         }
     }
