@@ -18,10 +18,6 @@
 
 #include <cstdio>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace Startup {
 
 namespace {
@@ -65,13 +61,6 @@ void wireLayers() {
 }
 
 std::unique_ptr<App> start() {
-#ifdef __GLIBC__
-    // The face's large pictures are read at their full size, scaled and let go. Left to itself the
-    // allocator raises its threshold for handing such blocks straight back to the system after the first
-    // one is freed, and then keeps the memory of each later one resident for the rest of the run.
-    constexpr int kReturnedBlockBytes = 1 << 20;
-    mallopt(M_MMAP_THRESHOLD, kReturnedBlockBytes);
-#endif
     // The bezel and the plain keyboard are the largest pictures of the first frame: they are read while
     // the windows and panels are made, instead of one after the other at the first paint.
     FacePictures::preload({"DspFrm", "KxNxN"});

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <array>
 #include <atomic>
 #include <future>
@@ -101,6 +105,15 @@ QString fileOf(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png";
 }
 
+// The full-size pictures borrowed for one pass of paints are let go, and so is the memory they took: the
+// allocator would otherwise keep it resident for the rest of the run, one picture's worth after another.
+void letGoOfBorrowed() {
+    store().borrowed.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void showUnreported() {
     Store& s = store();
     if (s.unreported.isEmpty()) return;
@@ -167,7 +180,7 @@ const QImage* borrow(std::string_view name) {
     if (auto it = s.borrowed.find(name); it != s.borrowed.end()) return &it->second;
     QImage image = take(name);
     if (image.isNull()) return nullptr;
-    if (s.borrowed.empty()) QTimer::singleShot(0, QCoreApplication::instance(), [] { store().borrowed.clear(); });
+    if (s.borrowed.empty()) QTimer::singleShot(0, QCoreApplication::instance(), letGoOfBorrowed);
     auto [it, inserted] = s.borrowed.emplace(knownName(name), std::move(image));
     return &it->second;
 }
