@@ -8,6 +8,7 @@
 #include "face/face_pictures.h"
 #include "face/key_tooltips.h"
 #include "face/screen_pixmap.h"
+#include "face/smooth_scale.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
@@ -15,6 +16,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -121,6 +125,7 @@ void CalcContainer::CreateControls() {
         key->setObjectName(QStringLiteral("Key%1").arg(k.index));
         setDesignRect(key, k.rect);
         key->Code = k.code;
+        key->canvas = kbdNormal_;
         key->resize(kInitialKeySize, kInitialKeySize);
         key->onPress = [this](int index) { kbdDown(index); };
         key->onRelease = [this](int index) { kbdUp(index); };
@@ -169,51 +174,106 @@ void CalcContainer::fitPrompt() {
 
 void CalcContainer::DspNumber(std::string_view text) {
     const int64_t width = DisplayCells::pictureWidth(Settings_Vars::nDigits);
-    QImage pic(static_cast<int>(width), static_cast<int>(DisplayCells::kPictureH),
-               QImage::Format_ARGB32_Premultiplied);
-    pic.fill(Qt::transparent);
+    std::vector<DisplayCells::Cell> cells = DisplayCells::layout(text);
+    // The columns of the picture whose cells changed: only they are drawn again, and only the display's
+    // pixels that read them are scaled again and repainted.
+    int64_t from = 0, to = width;
+    if (!dspPic_ || dspPic_->width() != width || dspDrawnFrom_ != FacePictures::generation() ||
+        dspIncomplete_) {
+        dspPic_ = QImage(static_cast<int>(width), static_cast<int>(DisplayCells::kPictureH),
+                         QImage::Format_ARGB32_Premultiplied);
+        displayShown_.image = QImage();
+    } else {
+        from = width;
+        to = 0;
+        for (size_t i = 0; i < std::max(cells.size(), dspCells_.size()); ++i) {
+            const DisplayCells::Cell* now = i < cells.size() ? &cells[i] : nullptr;
+            const DisplayCells::Cell* was = i < dspCells_.size() ? &dspCells_[i] : nullptr;
+            if (now && was && *now == *was) continue;
+            for (const DisplayCells::Cell* c : {now, was})
+                if (c) {
+                    from = std::min(from, c->x);
+                    to = std::max(to, c->x + c->w);
+                }
+        }
+        from = std::max<int64_t>(from, 0);
+        to = std::min(to, width);
+    }
+    dspCells_ = std::move(cells);
+    dspDrawnFrom_ = FacePictures::generation();
+    // From now on the display covers itself whole, so its repaints leave the bezel below alone.
+    display_->setAttribute(Qt::WA_OpaquePaintEvent);
+    if (from >= to) {
+        // The same picture: shown again as it stands (in a new colour, at a new size, scaled whole).
+        display_->update();
+        return;
+    }
+    QImage& pic = *dspPic_;
+    dspIncomplete_ = false;
+    for (int y = 0; y < pic.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(pic.scanLine(y)) + from, to - from, QRgb(0));
     {
         QPainter p(&pic);
-        for (const DisplayCells::Cell& c : DisplayCells::layout(text)) {
-            if (c.x >= width || c.x + c.w <= 0) continue; // wholly outside the picture: never seen
+        p.setClipRect(QRect(static_cast<int>(from), 0, static_cast<int>(to - from), pic.height()));
+        for (const DisplayCells::Cell& c : dspCells_) {
+            if (c.x >= to || c.x + c.w <= from) continue; // outside the columns drawn again
             if (const QImage* glyph = FacePictures::get(c.picture))
                 p.drawImage(QPoint(static_cast<int>(c.x), static_cast<int>(c.y)), *glyph,
                             QRect(0, 0, static_cast<int>(c.w), static_cast<int>(c.h)));
+            else
+                dspIncomplete_ = true; // drawn whole again once the picture is found
         }
     }
-    dspPic_ = std::move(pic);
     ++dspGeneration_;
-    // From now on the display covers itself whole, so its repaints leave the bezel below alone.
-    display_->setAttribute(Qt::WA_OpaquePaintEvent);
-    display_->update();
+    if (!displayShownIsCurrent()) {
+        display_->update();
+        return;
+    }
+    const auto [x0, x1] = displayShown_.xs.reading(static_cast<int>(from), static_cast<int>(to));
+    SmoothScale::scaleColumns(pic, displayShown_.xs, displayShown_.ys, displayShown_.image, x0, x1,
+                              displayShown_.colour);
+    const qreal ratio = displayShown_.image.devicePixelRatio();
+    const int left = static_cast<int>(std::floor(x0 / ratio));
+    display_->update(QRect(left, 0, static_cast<int>(std::ceil(x1 / ratio)) - left, display_->height()));
+}
+
+bool CalcContainer::displayShownIsCurrent() const {
+    const QImage& shown = displayShown_.image;
+    return !shown.isNull() && displayShown_.size == display_->size() &&
+           shown.devicePixelRatio() == display_->devicePixelRatioF() &&
+           displayShown_.colour == toQColor(GV::colorDsp).rgb();
 }
 
 void CalcContainer::Display_Paint(QPainter& g) {
     if (!dspPic_) return;
-    const QRect all = display_->rect();
-    g.fillRect(all, toQColor(GV::colorDsp));
-    const qreal ratio = display_->devicePixelRatioF();
-    if (displayCache_.size != all.size() || displayCache_.ratio != ratio ||
-        displayCache_.key != dspGeneration_) {
-        displayCache_.pixmap = ScreenPixmap::scaled(*dspPic_, all.size(), ratio);
-        displayCache_.size = all.size();
-        displayCache_.ratio = ratio;
-        displayCache_.key = dspGeneration_;
+    // The display is drawn at the size it is shown, over its colour, and kept: a new display string
+    // scales again only the columns that changed.
+    if (!displayShownIsCurrent()) {
+        const qreal ratio = display_->devicePixelRatioF();
+        const QSize pixels = ScreenPixmap::devicePixels(display_->size(), ratio);
+        DisplayShown& d = displayShown_;
+        d.size = display_->size();
+        d.colour = toQColor(GV::colorDsp).rgb();
+        d.xs = SmoothScale::AxisMap(dspPic_->width(), pixels.width());
+        d.ys = SmoothScale::AxisMap(dspPic_->height(), pixels.height());
+        d.image = QImage(pixels, QImage::Format_RGB32);
+        SmoothScale::scaleColumns(*dspPic_, d.xs, d.ys, d.image, 0, pixels.width(), d.colour);
+        d.image.setDevicePixelRatio(ratio);
     }
-    g.drawPixmap(0, 0, displayCache_.pixmap);
+    ScreenPixmap::draw(g, displayShown_.image);
 }
 
 void CalcContainer::backFrame_Paint(QPainter& g) {
     bezelShown_ = bezelWanted();
     const QRect all = backFrame_->rect();
-    g.fillRect(all, toQColor(GV::colorDsp));
     const int64_t n = FG::displayDigits(Settings_Vars::nDigits);
     Cache& c = bezelCache_;
     const qreal ratio = backFrame_->devicePixelRatioF();
-    if (c.pixmap.isNull() || c.size != all.size() || c.ratio != ratio || c.key != n ||
+    if (c.scaled.isNull() || c.size != all.size() || c.ratio != ratio || c.key != n ||
         c.generation != FacePictures::generation()) {
-        c.pixmap = QPixmap();
-        if (const QImage* frame = FacePictures::get("DspFrm")) {
+        c.scaled = QImage();
+        // The frame is read for this and let go: only the composed bezel at its shown size is kept.
+        if (const QImage* frame = FacePictures::borrow("DspFrm")) {
             QImage composed(static_cast<int>(FG::kFaceW), static_cast<int>(FG::kBezelH),
                             QImage::Format_ARGB32_Premultiplied);
             composed.fill(Qt::transparent);
@@ -223,36 +283,41 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
                 p.drawImage(QRect(static_cast<int>(s.dstX), 0, static_cast<int>(s.dstW), h), *frame,
                             QRect(static_cast<int>(s.srcX), 0, static_cast<int>(s.srcW), h));
             p.end();
-            c.pixmap = ScreenPixmap::scaled(composed, all.size(), ratio);
+            c.scaled = SmoothScale::scaled(composed, ScreenPixmap::devicePixels(all.size(), ratio));
+            c.scaled.setDevicePixelRatio(ratio);
         }
+        c.image = QImage();
         c.size = all.size();
         c.ratio = ratio;
         c.key = n;
         c.generation = FacePictures::generation();
     }
-    if (!c.pixmap.isNull()) g.drawPixmap(0, 0, c.pixmap);
+    // Laid over the display colour once, so that a repaint copies it; a new colour lays it over again.
+    const QRgb colour = toQColor(GV::colorDsp).rgb();
+    if (!c.scaled.isNull() && (c.image.isNull() || c.colour != colour)) {
+        c.image = SmoothScale::over(c.scaled, colour);
+        c.colour = colour;
+    }
+    if (c.image.isNull())
+        g.fillRect(all, QColor::fromRgb(colour));
+    else
+        ScreenPixmap::draw(g, c.image);
 }
 
 void CalcContainer::kbdNormal_Paint(QPainter& g) {
     keyboardShown_ = KeyboardPictures::current();
-    const QRect all = kbdNormal_->rect();
-    const KeyboardPictures::Picture choice = KeyboardPictures::current().canvas;
-    Cache& c = keyboardCache_[static_cast<size_t>(choice)];
     const qreal ratio = kbdNormal_->devicePixelRatioF();
-    if (c.pixmap.isNull() || c.size != all.size() || c.ratio != ratio ||
-        c.generation != FacePictures::generation()) {
-        c.pixmap = QPixmap();
-        if (const QImage* pic = FacePictures::get(KeyboardPictures::name(choice)))
-            c.pixmap = ScreenPixmap::scaled(*pic, all.size(), ratio);
-        c.size = all.size();
-        c.ratio = ratio;
-        c.generation = FacePictures::generation();
-    }
+    const QSize pixels = ScreenPixmap::devicePixels(kbdNormal_->size(), ratio);
+    const QImage* pic = FacePictures::scaled(KeyboardPictures::name(keyboardShown_->canvas), pixels);
     // The keys above repaint themselves with the canvas: Qt paints every widget over a dirty region.
-    if (!c.pixmap.isNull()) g.drawPixmap(0, 0, c.pixmap);
+    if (pic) {
+        QImage shown = *pic; // shares the pixels
+        shown.setDevicePixelRatio(ratio);
+        ScreenPixmap::draw(g, shown);
+    }
     // A drawn picture covers the canvas whole, so later repaints leave what lies beneath alone; without
     // one, the window behind shows through.
-    kbdNormal_->setAttribute(Qt::WA_OpaquePaintEvent, !c.pixmap.isNull());
+    kbdNormal_->setAttribute(Qt::WA_OpaquePaintEvent, pic != nullptr);
 }
 
 CalcContainer::BezelShown CalcContainer::bezelWanted() const {

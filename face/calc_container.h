@@ -13,7 +13,9 @@
 // tooltips (UpdHelpTagKeyEq() sets them from the keyboard-equivalent table), and setDisplayMouseDown()
 // replaces the display's pop-up menu, which the face installs itself. Everything runs on the GUI thread.
 
+#include "face/display_cells.h"
 #include "face/face_controls.h"
+#include "face/smooth_scale.h"
 #include "ground/globals.h"
 
 #include <QImage>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class CalcContainer : public QWidget {
   public:
@@ -116,17 +119,30 @@ class CalcContainer : public QWidget {
     std::optional<QImage> dspPic_;
     std::function<void(QPoint)> displayMouseDown_;
 
-    // Scaled copies at the screen's device pixels, remade only when the size, the screen's pixel ratio, the
+    // The bezel at the screen's device pixels, remade only when the size, the screen's pixel ratio, the
     // digit count or the pictures change.
     struct Cache {
-        QPixmap pixmap;
+        QImage scaled; // the frame at the screen's pixels
+        QImage image;  // laid over the colour
+        QRgb colour = 0;
         QSize size;
         qreal ratio = 0;
         int64_t key = -1;
         int generation = -1;
     };
-    Cache bezelCache_, displayCache_;
-    std::array<Cache, 6> keyboardCache_;
+    Cache bezelCache_;
+    // The display at its shown size over its colour, and how the picture's columns map onto it.
+    struct DisplayShown {
+        QImage image;
+        QSize size;
+        QRgb colour = 0;
+        SmoothScale::AxisMap xs, ys;
+    };
+    DisplayShown displayShown_;
+    std::vector<DisplayCells::Cell> dspCells_; // what the display picture holds
+    int dspDrawnFrom_ = -1;                    // the pictures' generation it was drawn from
+    bool dspIncomplete_ = false;               // a glyph's picture was missing
+    bool displayShownIsCurrent() const;
     int64_t dspGeneration_ = 0;
 
     // What the keyboard and the bezel show (or will show at their pending paint), so that a key press that

@@ -3,6 +3,7 @@
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
 #include "face/screen_pixmap.h"
+#include "face/smooth_scale.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -143,16 +144,19 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         cutRatio_ = ratio;
         cutGeneration_ = FacePictures::generation();
     }
+    if (cuts_[slot].isNull()) cuts_[slot] = cutFromCanvas(KeyboardPictures::name(choice), ratio);
     if (cuts_[slot].isNull()) {
-        if (const QImage* pic = FacePictures::get(KeyboardPictures::name(choice))) {
+        // Borrowed: the other keys that cut the same picture in this paint read it no further, and none
+        // of them keeps it.
+        if (const QImage* pic = FacePictures::borrow(KeyboardPictures::name(choice))) {
             const QRect source(static_cast<int>(oX), static_cast<int>(oY - FaceGeometry::kBezelH),
                                static_cast<int>(oW), static_cast<int>(oH));
-            cuts_[slot] = ScreenPixmap::scaled(*pic, size(), ratio, source);
-            // Opening the picture may have moved the generation on: the new cut is made from it.
-            cutGeneration_ = FacePictures::generation();
+            QImage cut = SmoothScale::scaled(pic->copy(source), ScreenPixmap::devicePixels(size(), ratio));
+            cut.setDevicePixelRatio(ratio);
+            cuts_[slot] = std::move(cut);
         }
     }
-    if (!cuts_[slot].isNull()) g.drawPixmap(0, 0, cuts_[slot]);
+    if (!cuts_[slot].isNull()) ScreenPixmap::draw(g, cuts_[slot]);
     // A drawn cut covers the key whole: a key drawn pressed or released repaints only itself.
     setAttribute(Qt::WA_OpaquePaintEvent, !cuts_[slot].isNull());
     if (down) {
@@ -162,6 +166,28 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         g.drawRoundedRect(QRectF(0, 0, width(), height()), width() * kCornerRadiusFraction,
                           height() * kCornerRadiusFraction, Qt::AbsoluteSize);
     }
+}
+
+QImage KbdKeyMaster::cutFromCanvas(std::string_view picture, qreal ratio) const {
+    namespace FG = FaceGeometry;
+    if (!canvas) return {};
+    // Where the key's edges fall on whole pixels of the canvas's picture and the key is scaled as the
+    // canvas is (at the usual scales), its own scaling would give those same pixels.
+    const QSize whole = ScreenPixmap::devicePixels(canvas->size(), ratio);
+    const QSize pixels = ScreenPixmap::devicePixels(size(), ratio);
+    const double sx = whole.width() / static_cast<double>(FG::kFaceW);
+    const double sy = whole.height() / static_cast<double>(FG::kFaceH - FG::kBezelH);
+    const double x = static_cast<double>(oX) * sx, y = static_cast<double>(oY - FG::kBezelH) * sy;
+    const auto whole_number = [](double v, double of) { return std::abs(v - of) < 1e-6; };
+    if (!whole_number(x, std::round(x)) || !whole_number(y, std::round(y)) ||
+        !whole_number(static_cast<double>(oW) * sx, pixels.width()) ||
+        !whole_number(static_cast<double>(oH) * sy, pixels.height()))
+        return {};
+    const QImage* all = FacePictures::scaled(picture, whole);
+    if (!all) return {};
+    QImage cut = all->copy(QRect(QPoint(static_cast<int>(std::round(x)), static_cast<int>(std::round(y))), pixels));
+    cut.setDevicePixelRatio(ratio);
+    return cut;
 }
 
 void KbdKeyMaster::mousePressEvent(QMouseEvent* event) {

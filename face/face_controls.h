@@ -7,12 +7,13 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 /// A transparent drawing canvas; its owner paints it and hears its mouse presses.
 class FaceCanvas : public QWidget {
@@ -82,6 +83,9 @@ class KbdKeyMaster : public QWidget {
     int64_t oX = 0, oY = 0, oW = 0, oH = 0;
     int64_t Code = 0;
     bool down = false;
+    /// The keyboard canvas the key lies over: where the key's part of the canvas's scaled picture is the
+    /// key's own cut pixel for pixel, the key copies it from there instead of scaling it again.
+    const QWidget* canvas = nullptr;
     /// Called with the key index at a press and at the matching release of the mouse.
     std::function<void(int)> onPress, onRelease;
 
@@ -91,10 +95,11 @@ class KbdKeyMaster : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    QImage cutFromCanvas(std::string_view picture, qreal ratio) const;
     int index_;
     // The key's cut of each keyboard picture at the key's current size and the screen's pixel ratio: made
     // when first drawn, dropped when either or the pictures change, so a repaint after a key is a plain copy.
-    std::array<QPixmap, 6> cuts_;
+    std::array<QImage, 6> cuts_;
     QSize cutSize_;
     qreal cutRatio_ = 0;
     int cutGeneration_ = -1;

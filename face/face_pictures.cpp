@@ -1,5 +1,6 @@
 #include "face/face_pictures.h"
 
+#include "face/smooth_scale.h"
 #include "ground/ports.h"
 
 #include <QBuffer>
@@ -10,6 +11,10 @@
 #include <QTimer>
 
 #include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <array>
 #include <atomic>
@@ -31,6 +36,8 @@ constexpr std::array<std::string_view, 36> kNames{
 struct Store {
     std::optional<QString> folder;
     std::map<std::string_view, QImage> opened;               // only pictures whose file opened
+    std::map<std::string_view, QImage> scaled;               // one scaled copy of a picture read for it
+    std::map<std::string_view, QImage> borrowed;             // let go at the next turn of the event loop
     std::map<std::string_view, std::future<QImage>> pending; // being read on a thread of their own
     std::atomic<bool> abandoned = false;                     // the reads on their threads give up
     int generation = 0;
@@ -98,6 +105,15 @@ QString fileOf(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png";
 }
 
+// The full-size pictures borrowed for one pass of paints are let go, and so is the memory they took: the
+// allocator would otherwise keep it resident for the rest of the run, one picture's worth after another.
+void letGoOfBorrowed() {
+    store().borrowed.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void showUnreported() {
     Store& s = store();
     if (s.unreported.isEmpty()) return;
@@ -128,10 +144,11 @@ void preload(std::initializer_list<std::string_view> names) {
     }
 }
 
-const QImage* get(std::string_view name) {
+QImage take(std::string_view name) {
     Store& s = store();
-    if (auto it = s.opened.find(name); it != s.opened.end()) return &it->second;
-    if (!known(name)) return nullptr;
+    if (auto it = s.opened.find(name); it != s.opened.end()) return it->second;
+    if (auto it = s.borrowed.find(name); it != s.borrowed.end()) return it->second;
+    if (!known(name)) return {};
     QImage image;
     if (auto it = s.pending.find(name); it != s.pending.end()) {
         image = it->second.get();
@@ -141,12 +158,40 @@ const QImage* get(std::string_view name) {
     }
     if (image.isNull()) {
         report(name);
-        return nullptr;
+        return {};
     }
     // The form the painters draw fastest, converted once instead of at every draw.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    ++s.generation;
+    return image;
+}
+
+const QImage* get(std::string_view name) {
+    Store& s = store();
+    if (auto it = s.opened.find(name); it != s.opened.end()) return &it->second;
+    QImage image = take(name);
+    if (image.isNull()) return nullptr;
     auto [it, inserted] = s.opened.emplace(knownName(name), std::move(image));
+    return &it->second;
+}
+
+const QImage* borrow(std::string_view name) {
+    Store& s = store();
+    if (auto it = s.opened.find(name); it != s.opened.end()) return &it->second;
+    if (auto it = s.borrowed.find(name); it != s.borrowed.end()) return &it->second;
+    QImage image = take(name);
+    if (image.isNull()) return nullptr;
+    if (s.borrowed.empty()) QTimer::singleShot(0, QCoreApplication::instance(), letGoOfBorrowed);
+    auto [it, inserted] = s.borrowed.emplace(knownName(name), std::move(image));
+    return &it->second;
+}
+
+const QImage* scaled(std::string_view name, QSize size) {
+    Store& s = store();
+    if (auto it = s.scaled.find(name); it != s.scaled.end() && it->second.size() == size) return &it->second;
+    const QImage* whole = borrow(name);
+    if (!whole) return nullptr;
+    QImage copy = SmoothScale::scaled(*whole, size);
+    auto [it, inserted] = s.scaled.insert_or_assign(knownName(name), std::move(copy));
     return &it->second;
 }
 
@@ -167,6 +212,8 @@ void setFolder(const QString& path) {
     s.folder = path.endsWith('/') ? path : path + '/';
     s.pending.clear(); // waits for reads still running; their pictures are of the former folder
     s.opened.clear();
+    s.scaled.clear();
+    s.borrowed.clear();
     s.reported.clear();
     s.unreported.clear();
     ++s.generation;

@@ -4,6 +4,7 @@
 // the next request, so a file added later is found; the user is told of it once, in the host's error box.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <initializer_list>
@@ -15,6 +16,16 @@ namespace FacePictures {
 /// face's pictures or its file cannot be opened. Callers draw nothing for nullptr. A picture that cannot be
 /// opened is reported once (per folder) on the next turn of the event loop, never from inside a paint.
 const QImage* get(std::string_view name);
+/// The picture of that name read for the caller and not kept (from its preload, or from the kept copy when
+/// get() opened it); a null picture as get() gives nullptr, told the same way. For the large pictures the
+/// face keeps only at the size it draws them.
+QImage take(std::string_view name);
+/// The picture of that name at its full size, kept only until the event loop turns again: the paints of one
+/// pass that cut their parts of a large picture read it once. nullptr as get().
+const QImage* borrow(std::string_view name);
+/// The picture of that name smoothly scaled to `size` on this thread, from its borrowed full size: one copy
+/// is kept of each picture, at the size last asked for. nullptr as get().
+const QImage* scaled(std::string_view name, QSize size);
 
 /// Starts reading the named pictures on threads of their own, so that their first get() waits only for
 /// what is left of the read; unknown names and pictures already opened or being read are passed over.
@@ -27,8 +38,8 @@ QString folder();
 /// Reads the pictures from another folder from now on and forgets every picture opened so far (tests).
 void setFolder(const QString& path);
 
-/// A number that changes whenever a picture is first opened or the folder changes, so that scaled copies
-/// made from the pictures know when to be made again.
+/// A number that changes whenever the folder changes, so that scaled copies made from the pictures know when
+/// to be made again (a copy of a picture that was missing is simply asked for again).
 int generation();
 
 } // namespace FacePictures

@@ -1,5 +1,8 @@
 #include "face/screen_pixmap.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 
 namespace ScreenPixmap {
@@ -11,12 +14,15 @@ QSize devicePixels(QSize size, qreal ratio) {
     return {cover(size.width()), cover(size.height())};
 }
 
-QPixmap scaled(const QImage& image, QSize size, qreal ratio, const QRect& source) {
-    const QImage part = source.isEmpty() ? image : image.copy(source);
-    QPixmap out = QPixmap::fromImage(
-        part.scaled(devicePixels(size, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    out.setDevicePixelRatio(ratio);
-    return out;
+void draw(QPainter& g, const QImage& image) {
+    // Qt's fills run on the calling thread while they span fewer than 96 rows.
+    constexpr int kBandRows = 32;
+    const qreal ratio = image.devicePixelRatio();
+    for (int y = 0; y < image.height(); y += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - y);
+        g.drawImage(QRectF(0, y / ratio, image.width() / ratio, rows / ratio), image,
+                    QRectF(0, y, image.width(), rows));
+    }
 }
 
 } // namespace ScreenPixmap

@@ -1,12 +1,12 @@
 #pragma once
-// Scaled copies of the face's pictures made for the screen they are shown on: as many pixels as the
-// screen has under the widget (its device pixel ratio times its size), with the ratio set on the pixmap,
-// so that a 2x screen shows twice the detail instead of an enlarged copy.
+// The size of the face's scaled pictures on the screen they are shown on: as many pixels as the screen has
+// under the widget (its device pixel ratio times its size), so that a 2x screen shows twice the detail
+// instead of an enlarged copy.
 
 #include <QImage>
-#include <QPixmap>
-#include <QRect>
 #include <QSize>
+
+class QPainter;
 
 namespace ScreenPixmap {
 
@@ -14,9 +14,9 @@ namespace ScreenPixmap {
 /// a copy of that size covers the area whole.
 QSize devicePixels(QSize size, qreal ratio);
 
-/// The part `source` of `image` (the whole image when empty) smoothly scaled to cover a widget area of
-/// `size` at `ratio`: a pixmap of devicePixels(size, ratio) whose device pixel ratio is `ratio`, so that
-/// it is drawn pixel for pixel.
-QPixmap scaled(const QImage& image, QSize size, qreal ratio, const QRect& source = {});
+/// Draws `image` (of the screen's pixels, its pixel ratio set) at the painter's origin, at one device pixel
+/// a pixel. It goes in bands of a few rows: Qt's raster engine hands a taller fill under a clip of many
+/// rectangles (a widget partly covered by opaque ones) to its global thread pool, which then stays.
+void draw(QPainter& g, const QImage& image);
 
 } // namespace ScreenPixmap

@@ -190,6 +190,33 @@ QString textTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
+namespace {
+
+// What a scroll bar shows: its handle and whether its arrows can scroll.
+struct BarLook {
+    QRect handle;
+    bool scrolls = false, atStart = false, atEnd = false;
+    bool operator==(const BarLook&) const = default;
+};
+
+BarLook lookOf(const QScrollBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return {bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+            bar->minimum() < bar->maximum(), bar->value() == bar->minimum(), bar->value() == bar->maximum()};
+}
+
+} // namespace
+
 CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)
     : QTableView(parent), model_(model) {
     setModel(model);
@@ -213,6 +240,37 @@ CellList::CellList(TextTableModel* model, int rowHeight, QWidget* parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     // Typing must keep driving the calculator: a click on a list never takes the keyboard focus.
     setFocusPolicy(Qt::NoFocus);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (last == model_->rowCount() - 1) {
+            if (appendedFrom_ < 0) appendedFrom_ = first;
+        } else {
+            relayoutWhole_ = true;
+        }
+    });
+    const auto whole = [this] { relayoutWhole_ = true; };
+    connect(model, &QAbstractItemModel::rowsRemoved, this, whole);
+    connect(model, &QAbstractItemModel::rowsMoved, this, whole);
+    connect(model, &QAbstractItemModel::columnsInserted, this, whole);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, whole);
+    connect(model, &QAbstractItemModel::modelReset, this, whole);
+    connect(model, &QAbstractItemModel::layoutChanged, this, whole);
+}
+
+void CellList::doItemsLayout() {
+    const int from = appendedFrom_;
+    const bool onlyAppended = from >= 0 && !relayoutWhole_;
+    appendedFrom_ = -1;
+    relayoutWhole_ = false;
+    if (!onlyAppended) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    steadyBar([this] { updateGeometries(); });
+    const int y = rowViewportPosition(from);
+    if (y >= 0 && y < viewport()->height())
+        viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
+    else if (y < 0)
+        viewport()->update();
 }
 
 void CellList::setFirstColumnWidth(int width) {
@@ -281,8 +339,23 @@ int CellList::topRow() const {
 void CellList::setTopRow(int row) {
     // The scroll range follows the rows only at the next layout; bring it up to date first. Scrolling is by
     // whole rows, so the scroll value is the top row.
-    updateGeometries();
-    verticalScrollBar()->setValue(row);
+    steadyBar([this, row] {
+        updateGeometries();
+        verticalScrollBar()->setValue(row);
+    });
+}
+
+void CellList::steadyBar(const std::function<void()>& change) {
+    // Qt repaints the bar at every change of its range or value, and the list and panel beneath it with
+    // it; a row added to a long list changes both, but the handle, already as short as it gets, stays at
+    // the end where it was drawn.
+    QScrollBar* bar = verticalScrollBar();
+    const BarLook before = lookOf(bar);
+    const bool quiet = !bar->testAttribute(Qt::WA_UpdatesDisabled);
+    if (quiet) bar->setAttribute(Qt::WA_UpdatesDisabled, true);
+    change();
+    if (quiet) bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (lookOf(bar) != before) bar->update();
 }
 
 void CellList::keepRowInView(int row) {

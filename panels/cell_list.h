@@ -154,6 +154,11 @@ class CellList : public QTableView {
     /// Scrolls as little as needed to show row whole; a row already in view scrolls nothing.
     void keepRowInView(int row);
 
+    /// The layout after a change of the rows. When rows were only added at the end since the last one,
+    /// nothing shown moves: the scroll range grows and only the new rows, where they are in view, are
+    /// drawn (a tape's new row costs the same however long the tape), instead of the whole list.
+    void doItemsLayout() override;
+
   protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -162,6 +167,12 @@ class CellList : public QTableView {
 
   private:
     bool routeClick(QMouseEvent* e);
+    /// Runs a change of the scroll range or position, and repaints the scroll bar only if it looks
+    /// different after it.
+    void steadyBar(const std::function<void()>& change);
+    // The first row added at the end since the last layout (−1: none), and whether anything else changed.
+    int appendedFrom_ = -1;
+    bool relayoutWhole_ = false;
 
     TextTableModel* model_;
     std::function<void(int, int, Qt::MouseButton)> click_;

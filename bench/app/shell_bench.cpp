@@ -1,23 +1,35 @@
-// The shell's two figures, offscreen: the start-up from the application object's creation to the first
-// painted frame of the main window (beside a bare main window with a menu bar, in the same run), and a
-// key typed on the computer keyboard from its key event to the repainted display.
+// The shell's figures, offscreen: the start-up from the application object's creation to the first painted
+// frame of the main window (beside a bare main window with a menu bar, in the same run, and with a
+// 100,000-row paper tape shown or hidden), the memory and threads at rest after the start-up (beside the
+// bare window) and after f and g are pressed once, and a key typed on the computer keyboard from its key
+// event to the repainted display.
 //
 // Each start-up runs in a child process of its own, so that every one is a first start; they are
-// registered first, before anything here creates a QApplication in this process.
+// registered first, before anything here creates a QApplication in this process. No child ever opens a
+// modal box: nobody would close it.
 
 #include "app/app.h"
 #include "app/guarded_application.h"
 #include "app/key_input_field.h"
 #include "app/main_window.h"
+#include "app/qt_host.h"
 #include "app/startup.h"
 #include "bench/app/first_frame.h"
+#include "face/calc_container.h"
+#include "face/face_geometry.h"
 #include "face/face_pictures.h"
 #include "ground/globals.h"
+#include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "panels/tape_file.h"
+#include "persist/files/file_actions.h"
+#include "persist/files/stored_file.h"
+#include "persist/format/settings_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -36,10 +48,35 @@ namespace {
 
 using BenchSupport::waitForFirstFrame;
 
-// Runs body in a fresh child process with its own QApplication and returns the seconds it measured.
-template <class Body> double inChild(Body body) {
+// What a child measured: its time, and its memory and threads when it measured them.
+struct Figures {
+    double seconds = -1;
+    double peakMB = 0, restMB = 0, afterFMB = 0, afterGMB = 0, threads = 0, restPeakMB = 0;
+};
+
+// The process's resident memory now and at its peak (MB), and its thread count.
+struct Usage {
+    double rssMB = 0, peakMB = 0;
+    int threads = 0;
+};
+Usage usage() {
+    Usage u;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return u;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 2) continue;
+        if (f[0] == "VmRSS:") u.rssMB = f[1].toDouble() / 1024.0;
+        if (f[0] == "VmHWM:") u.peakMB = f[1].toDouble() / 1024.0;
+        if (f[0] == "Threads:") u.threads = f[1].toInt();
+    }
+    return u;
+}
+
+// Runs body in a fresh child process with its own QApplication and returns what it measured.
+template <class Body> Figures inChildFigures(Body body) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
@@ -47,36 +84,61 @@ template <class Body> double inChild(Body body) {
         char name[] = "app_bench";
         char* argv[] = {name, nullptr};
         GuardedApplication qtApp(argc, argv);
-        const double seconds = body();
-        [[maybe_unused]] const ssize_t n = ::write(fds[1], &seconds, sizeof seconds);
+        const Figures figures = body();
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], &figures, sizeof figures);
         ::_exit(0);
     }
     ::close(fds[1]);
-    double seconds = -1;
-    [[maybe_unused]] const ssize_t n = ::read(fds[0], &seconds, sizeof seconds);
+    Figures figures;
+    [[maybe_unused]] const ssize_t n = ::read(fds[0], &figures, sizeof figures);
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return seconds;
+    return figures;
+}
+
+template <class Body> double inChild(Body body) {
+    return inChildFigures([&] { return Figures{body()}; }).seconds;
+}
+
+// The application's host, but one that opens no box: a benchmark's child has nobody to close it.
+class BoxlessHost : public QtHost {
+  public:
+    void errorBox(std::string_view, std::string_view) override {}
+    void messageBox(std::string_view) override {}
+};
+
+// The shell made: Startup::start with a host that opens no box in place of the application's own.
+std::unique_ptr<App> startBoxless() {
+    std::unique_ptr<App> app = Startup::start();
+    static BoxlessHost host;
+    Ports::setHost(&host);
+    return app;
 }
 
 double startShell() {
     QElapsedTimer t;
     t.start();
-    std::unique_ptr<App> app = Startup::start();
+    std::unique_ptr<App> app = startBoxless();
     waitForFirstFrame(app->mainWindow());
     return double(t.nsecsElapsed()) * 1e-9;
+}
+
+// The bare window, shown until its first frame; kept by the caller.
+std::unique_ptr<QMainWindow> showBareWindow() {
+    auto w = std::make_unique<QMainWindow>();
+    for (const char* title : {"&File", "&Edit", "&View", "&Format"})
+        w->menuBar()->addMenu(title)->addAction("Item");
+    w->resize(720, 420);
+    w->show();
+    waitForFirstFrame(w.get());
+    return w;
 }
 
 double startBareWindow() {
     QElapsedTimer t;
     t.start();
-    QMainWindow w;
-    for (const char* title : {"&File", "&Edit", "&View", "&Format"})
-        w.menuBar()->addMenu(title)->addAction("Item");
-    w.resize(720, 420);
-    w.show();
-    waitForFirstFrame(&w);
+    const std::unique_ptr<QMainWindow> w = showBareWindow();
     return double(t.nsecsElapsed()) * 1e-9;
 }
 
@@ -102,9 +164,113 @@ void BM_StartupBareMainWindow(benchmark::State& state) {
         state.SetIterationTime(inChild(startBareWindow));
 }
 
+// The shell's start-up with a paper tape of 100,000 rows in its data folder, the tape shown (range 1) or
+// hidden (0). Each child has a data folder of its own, so that the other start-ups find no tape.
+QString benchFolder;
+constexpr int kBigTape = 100000;
+
+double startShellWithBigTape(bool shown) {
+    const QString folder = benchFolder + QStringLiteral("/tape-%1").arg(::getpid());
+    qputenv("XDG_DATA_HOME", folder.toUtf8());
+    const QString data = File_Actions::DataFolderPath();
+    QDir().mkpath(data);
+    std::vector<Panels::TextRow> rows;
+    rows.reserve(kBigTape);
+    for (int i = 0; i < kBigTape; ++i)
+        rows.push_back({QStringLiteral("[ f ][ LBL ] [ A ]"), QStringLiteral("+%1.0000").arg(i)});
+    Panels::saveTapeFile(QDir(data).filePath(QString::fromLatin1(File_Actions::kTapeFileName)), rows);
+    Global_Variables::bWinTape = shown;
+    StoredFile::write(QDir(data).filePath(QStringLiteral("Settings.txt")),
+                      QByteArray::fromStdString(SettingsFile::SettingsText()));
+    Global_Variables::bWinTape = false;
+    return startShell();
+}
+
+void BM_StartupShellWithBigTape(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(inChild([&] { return startShellWithBigTape(state.range(0) != 0); }));
+}
+
+// Memory at rest: the peak and the resident memory, and the threads, once the first frame is painted and
+// what the start-up started has settled (a quarter second of events); for the shell also after f and then
+// g have been pressed once (each shows a keyboard picture of its own).
+void settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 250)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+Figures shellMemory() {
+    std::unique_ptr<App> app = startBoxless();
+    waitForFirstFrame(app->mainWindow());
+    settle();
+    Figures f;
+    const Usage rest = usage();
+    f.restMB = rest.rssMB;
+    f.restPeakMB = rest.peakMB;
+    f.threads = rest.threads;
+    CalcContainer* face = CalcContainer::getInstance();
+    int fKey = -1, gKey = -1;
+    for (const FaceGeometry::KeyLayout& k : FaceGeometry::keyTable()) {
+        if (k.code == 42) fKey = k.index;
+        if (k.code == 43) gKey = k.index;
+    }
+    for (int key : {fKey, gKey}) {
+        face->kbdDown(key);
+        face->kbdUp(key);
+        settle();
+        (key == fKey ? f.afterFMB : f.afterGMB) = usage().rssMB;
+    }
+    f.peakMB = usage().peakMB;
+    return f;
+}
+
+Figures bareMemory() {
+    const std::unique_ptr<QMainWindow> w = showBareWindow();
+    settle();
+    const Usage u = usage();
+    return {0, u.peakMB, u.rssMB, 0, 0, double(u.threads), u.peakMB};
+}
+
+void report(benchmark::State& state, const std::vector<Figures>& runs, bool shell) {
+    auto median = [&](double Figures::*field) {
+        std::vector<double> v;
+        for (const Figures& f : runs)
+            v.push_back(f.*field);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["peak_MB"] = median(&Figures::peakMB);
+    state.counters["rest_peak_MB"] = median(&Figures::restPeakMB);
+    state.counters["rest_MB"] = median(&Figures::restMB);
+    state.counters["threads"] = median(&Figures::threads);
+    if (shell) {
+        state.counters["after_f_MB"] = median(&Figures::afterFMB);
+        state.counters["after_g_MB"] = median(&Figures::afterGMB);
+    }
+}
+
+void BM_MemoryShell(benchmark::State& state) {
+    std::vector<Figures> runs;
+    for (auto _ : state)
+        runs.push_back(inChildFigures(shellMemory));
+    report(state, runs, true);
+}
+
+void BM_MemoryBareMainWindow(benchmark::State& state) {
+    std::vector<Figures> runs;
+    for (auto _ : state)
+        runs.push_back(inChildFigures(bareMemory));
+    report(state, runs, false);
+}
+
 BENCHMARK(BM_StartupShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShellWithoutPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupShellWithBigTape)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MemoryShell)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryBareMainWindow)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The running shell for the key figures, made once in this process after the start-ups and taken down
 // by main, before the process's static objects go.
@@ -175,6 +341,7 @@ int main(int argc, char** argv) {
     // The start-ups read and make the data folder: one of their own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    benchFolder = data.path();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

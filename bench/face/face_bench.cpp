@@ -8,6 +8,7 @@
 #include "ground/ports.h"
 #include "face/calc_container.h"
 #include "face/face_pictures.h"
+#include "face/smooth_scale.h"
 #include "tests/support/recorder_host.h"
 
 #include <QApplication>
@@ -129,6 +130,32 @@ void BM_FirstPaintAfterScaleChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstPaintAfterScaleChange)->Unit(benchmark::kMicrosecond);
+
+
+
+// The keyboard picture scaled on the calling thread to the canvas at the factory scale (on a 1x and a
+// 2x screen), as the start-up's first paint does; beside it Qt's own smooth scaling, which hands a
+// picture this large to its thread pool.
+template <class Scale> void scaleKeyboard(benchmark::State& state, Scale scale) {
+    const QImage* keyboard = FacePictures::get("KxNxN");
+    if (!keyboard) {
+        state.SkipWithError("no keyboard picture");
+        return;
+    }
+    const QSize size(static_cast<int>(720 * state.range(0)), static_cast<int>(288 * state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scale(*keyboard, size));
+}
+void BM_ScaleKeyboard(benchmark::State& state) {
+    scaleKeyboard(state, SmoothScale::scaled);
+}
+void BM_ScaleKeyboardWithQtsPool(benchmark::State& state) {
+    scaleKeyboard(state, [](const QImage& image, QSize size) {
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+}
+BENCHMARK(BM_ScaleKeyboard)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleKeyboardWithQtsPool)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

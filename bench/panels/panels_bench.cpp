@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 namespace C = Calculator;
@@ -90,13 +92,21 @@ void BM_TapeAppend(benchmark::State& state) {
     tape.show();
     tape.Event_Open();
     QCoreApplication::processEvents();
+    // The time of the call alone, and (the benchmark's own figure) the call with the repaint it causes.
+    double calls = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
+        const auto appended = std::chrono::steady_clock::now();
         QCoreApplication::processEvents();
+        const auto painted = std::chrono::steady_clock::now();
+        calls += std::chrono::duration<double>(appended - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     }
+    state.counters["append_us"] = calls / static_cast<double>(state.iterations()) * 1e6;
     GV::AppFolder.clear();
 }
-BENCHMARK(BM_TapeAppend)->Arg(10)->Arg(kBigTape)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapeAppend)->Arg(10)->Arg(kBigTape)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TapeLoad(benchmark::State& state) {
     QTemporaryDir dir;

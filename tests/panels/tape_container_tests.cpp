@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -28,6 +29,8 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QWheelEvent>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,62 @@ TEST_F(TapePanel, TapeOpensAtItsNewestRowAndKeepsItThroughResizes) {
     tape.addRow("new", "row");
     QCoreApplication::processEvents();
     EXPECT_TRUE(rowWhole(200)) << "the printed row";
+}
+
+// Counts the paint events of the tape's widgets and the area they cover.
+class PaintCount : public QObject {
+  public:
+    int paints = 0;
+    std::map<const QObject*, int> rows; // the painted height, by widget
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            rows[o] += static_cast<QPaintEvent*>(e)->region().boundingRect().height();
+        }
+        return false;
+    }
+};
+
+// A row printed on a long tape shown at its end repaints the new row and what scrolled up to make room
+// for it, never the rows already drawn nor the scroll bar, whose handle stays where it is: the same work
+// however long the tape. Where the rows shown are all drawn again, a long tape costs a long repaint.
+TEST_F(TapePanel, ARowPrintedOnALongTapeRepaintsOnlyTheNewRow) {
+    writeFile(numberedRows(5000));
+    tape.Event_Open();
+    tape.resize(250, 720);
+    tape.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
+    QCoreApplication::processEvents();
+    QWidget* rows = tape.lbList()->viewport();
+    QScrollBar* bar = tape.lbList()->verticalScrollBar();
+    PaintCount count;
+    for (QWidget* w : tape.findChildren<QWidget*>())
+        w->installEventFilter(&count);
+    for (int i = 0; i < 3; ++i) {
+        tape.addRow(QStringLiteral("row %1").arg(i), "+1.0000");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rowWhole(5000 + i));
+    }
+    EXPECT_EQ(count.rows[bar], 0) << "the scroll bar's handle never moved";
+    // Each new row repaints at most its own height and one row beside it.
+    EXPECT_LE(count.rows[rows], 3 * 2 * 20);
+    EXPECT_GT(count.rows[rows], 0);
+    // What the rows show is what a full repaint shows.
+    const QImage shown = rows->grab().toImage();
+    rows->repaint();
+    EXPECT_EQ(rows->grab().toImage(), shown);
+
+    // A short tape's handle grows shorter with each row: the bar repaints.
+    tape.removeAllRows();
+    for (int i = 0; i < 40; ++i)
+        tape.addRow("r", "x");
+    QCoreApplication::processEvents();
+    count.rows.clear();
+    tape.addRow("r", "x");
+    QCoreApplication::processEvents();
+    EXPECT_GT(count.rows[bar], 0);
 }
 
 // A user reading old rows keeps them in view while rows are printed and the window is resized; scrolling
