@@ -264,11 +264,12 @@ void MainWindow::fitMaximised() {
     settling_ = true;
     // The window is at rest where this left it once the settling ends, even when no later move or resize
     // comes to say so: else the next maximise would take a placement from before this one as its way back.
-    // By then the frame the window manager gives back has arrived too: a place computed while the frame
-    // still had a maximised window's missing borders may stand a border's width off the work area.
+    // A window that has taken its size by then has its frame back too: a place computed while the frame
+    // still had a maximised window's missing borders may stand a border's width off the work area. (One
+    // that has not taken it yet is still on its way, and its place now means nothing.)
     QTimer::singleShot(kSettleMs, this, [this] {
         settling_ = false;
-        moveInside();
+        if (size() == requested_) moveInside();
         noteSettled();
     });
 }
