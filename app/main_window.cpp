@@ -196,10 +196,6 @@ void MainWindow::keepOnScreen() {
         fittedScale_ = fit;
         UpdateLayout();
     }
-    moveInside();
-}
-
-void MainWindow::moveInside() {
     const WindowLayout::Chrome c = chrome();
     // The size the layout asked for: the window manager may not have applied it yet.
     const WindowLayout::Rect frame{x(), y(), laidOut_.width() + c.w, laidOut_.height() + c.h};
@@ -264,12 +260,13 @@ void MainWindow::fitMaximised() {
     settling_ = true;
     // The window is at rest where this left it once the settling ends, even when no later move or resize
     // comes to say so: else the next maximise would take a placement from before this one as its way back.
-    // A window that has taken its size by then has its frame back too: a place computed while the frame
-    // still had a maximised window's missing borders may stand a border's width off the work area. (One
-    // that has not taken it yet is still on its way, and its place now means nothing.)
+    // The move above was made while the frame still had a maximised window's missing borders, so the window
+    // manager may have put it a border's width off: once the window has its size (and so its frame) back, it
+    // goes where it was put. One that has not taken its size yet is still on its way, and its place means
+    // nothing.
     QTimer::singleShot(kSettleMs, this, [this] {
         settling_ = false;
-        if (size() == requested_) moveInside();
+        if (size() == requested_ && pos() != given_.at) move(given_.at);
         noteSettled();
     });
 }

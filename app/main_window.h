@@ -102,8 +102,6 @@ class MainWindow : public QMainWindow {
     };
     Placement placementNow() const;
     void noteSettled();
-    /// Moves a window that reaches past the work area's edges inside it, keeping its size.
-    void moveInside();
     void fitMaximised();
     void keyboardBackSoon();
     void keyboardBack();
