@@ -12,9 +12,10 @@
 
 namespace {
 
-// Where the module lies: beside the program in the build folder, or in the program's library folder once
-// installed.
-const char* const kModulePlaces[] = {"/" T3K_APP_MODULE, "/../lib/orvane-t3k/" T3K_APP_MODULE};
+// Where the module lies, relative to the program's own folder: beside it in the build folder, or in the
+// program's library folder once installed. Nowhere else: a program whose module is missing must say so,
+// not load some other build of it.
+const char* const kModulePlaces[] = {"/" T3K_APP_MODULE, "/" T3K_MODULE_FROM_BIN "/" T3K_APP_MODULE};
 
 } // namespace
 
@@ -38,14 +39,16 @@ int main(int argc, char** argv) {
     char path[PATH_MAX + 64];
     for (const char* place : kModulePlaces) {
         snprintf(path, sizeof path, "%s%s", folder, place);
+        if (access(path, F_OK) != 0) continue;
+        // A module that is there but cannot be loaded (a library it needs is missing) is the fault to
+        // report, not the places where there was none.
         if ((module = dlopen(path, RTLD_NOW | RTLD_GLOBAL))) break;
-    }
-#ifdef T3K_APP_MODULE_BUILT
-    // A copy of the program in another folder still finds the module where the build left it.
-    if (!module) module = dlopen(T3K_APP_MODULE_BUILT, RTLD_NOW | RTLD_GLOBAL);
-#endif
-    if (!module) {
         fprintf(stderr, "%s: %s\n", argv[0], dlerror());
+        return 1;
+    }
+    if (!module) {
+        fprintf(stderr, "%s: its module %s is missing (looked in %s and %s/%s)\n", argv[0], T3K_APP_MODULE,
+                folder, folder, T3K_MODULE_FROM_BIN);
         return 1;
     }
     using Run = int (*)(int, char**);

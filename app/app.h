@@ -16,14 +16,15 @@ class QWidget;
 
 class App : public QObject {
   public:
-    static constexpr int kMajor = 3;
-    static constexpr int kMinor = 1;
-    static constexpr int kRevision = 1;
+    // The version is the build's one, set where the project is declared.
+    static constexpr int kMajor = T3K_VERSION_MAJOR;
+    static constexpr int kMinor = T3K_VERSION_MINOR;
+    static constexpr int kRevision = T3K_VERSION_PATCH;
     /// Stage code 3: a final release.
     static constexpr int kStage = 3;
     static constexpr int kNonRelease = 0;
     /// The version text the about window shows after the name and " v".
-    static constexpr const char* kVersionText = "3.1.1";
+    static constexpr const char* kVersionText = T3K_VERSION;
     /// The name the desktop knows the application by: its desktop entry, icon and AppStream metadata.
     static constexpr const char* kDesktopId = "org.orvanesoftware.OrvaneT3K";
     /// The window's icon: the application's icon at the sizes from 16 to 128 px that the program carries.

@@ -15,7 +15,10 @@ install(CODE "
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${T3K_ENTRY}\")
 ")
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${T3K_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The metadata carries the project's version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${T3K_DESKTOP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/desktop/${T3K_DESKTOP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/${T3K_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icons the asset generator draws, one picture a size.
 foreach(size ${T3K_ICON_SIZES})
@@ -28,5 +31,5 @@ endforeach()
 string(REPLACE ";" " " T3K_ICON_SIZE_WORDS "${T3K_ICON_SIZES}")
 add_test(NAME install_desktop_application
          COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${T3K_DESKTOP_ID}
-                 "${T3K_ICON_SIZE_WORDS}")
+                 "${T3K_ICON_SIZE_WORDS}" ${T3K_MODULE_DIR})
 set_tests_properties(install_desktop_application PROPERTIES TIMEOUT 120)

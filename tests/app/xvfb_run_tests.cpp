@@ -1,7 +1,8 @@
 // The real application on a real X display (run under Xvfb by tests/app/xvfb_screenshot.sh): it opens its
 // window, a picture of the screen is written into the build folder, and SIGTERM ends it through the quit
-// path with exit code 0. A copy of the binary alone, started from another folder, shows the whole face. On
-// any other platform the tests are skipped.
+// path with exit code 0. A copy of the program laid out as an install lays it out, in another folder, shows
+// the whole face; a copy alone says its module is missing. The tests that need a display are skipped on any
+// other platform.
 
 #include <QDir>
 #include <QFile>
@@ -82,16 +83,38 @@ int coloursOnScreen(const QImage& img) {
     return static_cast<int>(seen.size());
 }
 
-TEST(XvfbRun, ACopyOfTheBinaryAloneInAnotherFolderShowsTheFace) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (Xvfb)";
+TEST(XvfbRun, ACopyOfTheBinaryAloneSaysItsModuleIsMissingAndEnds) {
+    // The program loads its module only from beside it or from its install's library folder: a copy
+    // alone must not pick up the build folder's module behind the user's back.
     QTemporaryDir data, elsewhere;
     const QString copy = elsewhere.path() + "/orvane-t3k";
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/orvane-t3k", copy));
     QProcess proc;
     proc.setWorkingDirectory(elsewhere.path());
-    const QImage shot =
-        startAndShoot(proc, copy, data, [](const QImage& i) { return coloursOnScreen(i) > 1000; });
-    EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + "/app-xvfb-copy-elsewhere.png"));
+    proc.start(copy, {});
+    ASSERT_TRUE(proc.waitForFinished(10000));
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(proc.readAllStandardError());
+    EXPECT_TRUE(said.contains("liborvane-t3k-app.so is missing")) << said.toStdString();
+}
+
+TEST(XvfbRun, ACopyInAnInstallLayoutElsewhereShowsTheFace) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (Xvfb)";
+    QTemporaryDir data, elsewhere;
+    // The layout an install makes: the program in bin/, its module where bin/ reaches it.
+    const QString bin = elsewhere.path() + "/bin";
+    const QString modules = QDir::cleanPath(bin + "/" + T3K_MODULE_FROM_BIN);
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(modules));
+    const QString built = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(QFile::copy(built + "/orvane-t3k", bin + "/orvane-t3k"));
+    ASSERT_TRUE(QFile::copy(built + "/liborvane-t3k-app.so", modules + "/liborvane-t3k-app.so"));
+    QProcess proc;
+    proc.setWorkingDirectory(elsewhere.path());
+    const QImage shot = startAndShoot(proc, bin + "/orvane-t3k", data,
+                                      [](const QImage& i) { return coloursOnScreen(i) > 1000; });
+    EXPECT_TRUE(shot.save(built + "/app-xvfb-copy-elsewhere.png"));
     EXPECT_GT(coloursOnScreen(shot), 1000);
     proc.terminate();
     ASSERT_TRUE(proc.waitForFinished(5000));

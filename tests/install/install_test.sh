@@ -3,12 +3,13 @@
 # checks every installed file: the binary, the desktop entry (whose Exec line must start the installed
 # binary), the icon at each size and the AppStream metadata. The desktop's own validators run when they
 # are installed.
-# Usage: install_test.sh <build folder> <desktop id> "<icon sizes>"
+# Usage: install_test.sh <build folder> <desktop id> "<icon sizes>" <module folder, relative to the prefix>
 set -euo pipefail
 
 BUILD="$1"
 ID="$2"
 SIZES="$3"
+MODULES="$4"
 P="$(mktemp -d)"
 trap 'rm -rf "$P"' EXIT
 
@@ -17,7 +18,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$BUILD" --prefix "$P" >/dev/null
 
 [ -x "$P/bin/orvane-t3k" ] || fail "no executable $P/bin/orvane-t3k"
-[ -f "$P/lib/orvane-t3k/liborvane-t3k-app.so" ] || fail "no application module in $P/lib/orvane-t3k"
+[ -f "$P/$MODULES/liborvane-t3k-app.so" ] || fail "no application module in $P/$MODULES"
+# The program knows its module by a relative path only: an absolute one would lead it into the build
+# folder, to a developer's module. (The debug information names the build folder, which loads nothing.)
+build_abs="$(cd "$BUILD" && pwd -P)"
+! grep -qaF "$build_abs/liborvane-t3k-app" "$P/bin/orvane-t3k" ||
+    fail "the installed program names the build folder's module"
 [ -x "$P/bin/orvane-t3k-run" ] || fail "no runner $P/bin/orvane-t3k-run"
 [ "$("$P/bin/orvane-t3k-run" --keys "2 ENTER 3 +")" = "5.0000" ] || fail "the installed runner does not add"
 man -l "$P/share/man/man1/orvane-t3k-run.1" 2>/dev/null | grep -q -- "--listing" ||
@@ -74,4 +80,14 @@ mkdir -p "$home"
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "the installed program ended with status $status"
 )
+# Without its module the program says so and ends with status 1, whatever lies in the build folder.
+mv "$P/$MODULES/liborvane-t3k-app.so" "$P/module-aside.so"
+status=0
+said="$(QT_QPA_PLATFORM=offscreen "$P/bin/orvane-t3k" 2>&1 >/dev/null)" || status=$?
+[ "$status" -eq 1 ] || fail "without its module the program ended with status $status"
+case "$said" in
+*"liborvane-t3k-app.so is missing"*) ;;
+*) fail "without its module the program said: $said" ;;
+esac
+mv "$P/module-aside.so" "$P/$MODULES/liborvane-t3k-app.so"
 echo "installed and checked in $P"
