@@ -15,7 +15,6 @@
 #include "ground/settings.h"
 #include "engine/stack.h"
 #include "ground/state.h"
-#include "functions/f/eval.h"
 #include "functions/f/labels_clears.h"
 #include "functions/g/program_control.h"
 

@@ -4,7 +4,12 @@
 // program lines, a matrix's changed elements), so one register stored never copies the program or a
 // matrix.
 
+#include "ground/state.h"
+
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,8 +38,18 @@ class Part {
     virtual size_t bytes() const = 0;
 };
 
-/// Every part of the calculator that Undo puts back, each copied as it is now. A state added to the core
-/// is added here, in this one list.
+/// Every part of the calculator that Undo puts back, each copied as it is now: every member of the
+/// calculator's memory (Calculator::Memory), of the modes and display (Calculator::Modes) and of the key
+/// modes among the settings (Settings_Vars::KeyModes). A member added to one of these structs is undone
+/// with no other change. The run state, the evaluation limits and the other settings are not undone.
 std::vector<std::unique_ptr<Part>> calculatorParts();
+
+/// The part that watches a member of one of these types alone; a member of any other type joins one group
+/// of the small values, compared in one pass and copied together when any changed.
+std::unique_ptr<Part> partFor(std::array<Calculator::RegStruct, Calculator::kRegCount>& live);
+std::unique_ptr<Part> partFor(std::array<Calculator::ProgramLine, Calculator::kPrgLines>& live);
+std::unique_ptr<Part> partFor(std::map<char, Calculator::Mtx>& live);
+std::unique_ptr<Part> partFor(std::vector<int64_t>& live);
+std::unique_ptr<Part> partFor(Calculator::RandomSource& live);
 
 } // namespace UndoState
