@@ -426,7 +426,7 @@ template <class... S> std::vector<std::unique_ptr<Part>> partsOf(S&... structs) 
 } // namespace
 
 std::vector<std::unique_ptr<Part>> calculatorParts() {
-    return partsOf(C::theMemory, C::theModes, Settings_Vars::theSettings.keys);
+    return std::apply([](auto&... state) { return partsOf(state...); }, undoneState());
 }
 
 } // namespace UndoState

@@ -4,6 +4,7 @@
 // program lines, a matrix's changed elements), so one register stored never copies the program or a
 // matrix.
 
+#include "ground/settings.h"
 #include "ground/state.h"
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace UndoState {
@@ -38,10 +40,16 @@ class Part {
     virtual size_t bytes() const = 0;
 };
 
-/// Every part of the calculator that Undo puts back, each copied as it is now: every member of the
-/// calculator's memory (Calculator::Memory), of the modes and display (Calculator::Modes) and of the key
-/// modes among the settings (Settings_Vars::KeyModes). A member added to one of these structs is undone
-/// with no other change. The run state, the evaluation limits and the other settings are not undone.
+/// The state Undo puts back: every member of the calculator's memory (Calculator::Memory), of the modes
+/// and display (Calculator::Modes) and of the key modes among the settings (Settings_Vars::KeyModes), so a
+/// member added to one of these structs is undone with no other change. Not undone: the run state and the
+/// pending error (Calculator::RunState: Undo acts between runs, and an error shown is not taken back), the
+/// evaluation limits and the other settings (the settings window's, which the user sets for good).
+inline auto undoneState() {
+    return std::tie(Calculator::theMemory, Calculator::theModes, Settings_Vars::theSettings.keys);
+}
+
+/// Every part of the calculator that Undo puts back (undoneState()), each copied as it is now.
 std::vector<std::unique_ptr<Part>> calculatorParts();
 
 /// The part that watches a member of one of these types alone; a member of any other type joins one group
