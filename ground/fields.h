@@ -11,7 +11,7 @@
 namespace Fields {
 
 /// The most members a visited struct may have.
-inline constexpr size_t kMaxMembers = 32;
+inline constexpr size_t kMaxMembers = 24;
 
 namespace detail {
 
@@ -36,108 +36,84 @@ template <class T, size_t N> constexpr size_t countFrom() {
 /// The number of members of the aggregate T.
 template <class T> inline constexpr size_t kCount = detail::countFrom<std::remove_cvref_t<T>, 0>();
 
-/// A tuple of references to t's members, in the order they are declared.
-template <class T> auto tie(T& t) {
+/// A tuple of references to the object's members, in the order they are declared.
+template <class T> auto tie(T& object) {
     using Plain = std::remove_cvref_t<T>;
     static_assert(std::is_aggregate_v<Plain>, "only a plain struct's members can be visited");
     constexpr size_t n = kCount<Plain>;
     static_assert(n >= 1 && n <= kMaxMembers, "a visited struct has 1 to kMaxMembers members");
     if constexpr (n == 1) {
-        auto& [m0] = t;
-        return std::tie(m0);
+        auto& [a] = object;
+        return std::tie(a);
     } else if constexpr (n == 2) {
-        auto& [m0, m1] = t;
-        return std::tie(m0, m1);
+        auto& [a, b] = object;
+        return std::tie(a, b);
     } else if constexpr (n == 3) {
-        auto& [m0, m1, m2] = t;
-        return std::tie(m0, m1, m2);
+        auto& [a, b, c] = object;
+        return std::tie(a, b, c);
     } else if constexpr (n == 4) {
-        auto& [m0, m1, m2, m3] = t;
-        return std::tie(m0, m1, m2, m3);
+        auto& [a, b, c, d] = object;
+        return std::tie(a, b, c, d);
     } else if constexpr (n == 5) {
-        auto& [m0, m1, m2, m3, m4] = t;
-        return std::tie(m0, m1, m2, m3, m4);
+        auto& [a, b, c, d, e] = object;
+        return std::tie(a, b, c, d, e);
     } else if constexpr (n == 6) {
-        auto& [m0, m1, m2, m3, m4, m5] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5);
+        auto& [a, b, c, d, e, f] = object;
+        return std::tie(a, b, c, d, e, f);
     } else if constexpr (n == 7) {
-        auto& [m0, m1, m2, m3, m4, m5, m6] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6);
+        auto& [a, b, c, d, e, f, g] = object;
+        return std::tie(a, b, c, d, e, f, g);
     } else if constexpr (n == 8) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7);
+        auto& [a, b, c, d, e, f, g, h] = object;
+        return std::tie(a, b, c, d, e, f, g, h);
     } else if constexpr (n == 9) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8);
+        auto& [a, b, c, d, e, f, g, h, i] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i);
     } else if constexpr (n == 10) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9);
+        auto& [a, b, c, d, e, f, g, h, i, j] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j);
     } else if constexpr (n == 11) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10);
+        auto& [a, b, c, d, e, f, g, h, i, j, k] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k);
     } else if constexpr (n == 12) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l);
     } else if constexpr (n == 13) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m);
     } else if constexpr (n == 14) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n);
     } else if constexpr (n == 15) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o);
     } else if constexpr (n == 16) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p);
     } else if constexpr (n == 17) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q);
     } else if constexpr (n == 18) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r);
     } else if constexpr (n == 19) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s);
     } else if constexpr (n == 20) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t);
     } else if constexpr (n == 21) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u);
     } else if constexpr (n == 22) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v);
     } else if constexpr (n == 23) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w);
     } else if constexpr (n == 24) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23);
-    } else if constexpr (n == 25) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24);
-    } else if constexpr (n == 26) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25);
-    } else if constexpr (n == 27) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26);
-    } else if constexpr (n == 28) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27);
-    } else if constexpr (n == 29) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28);
-    } else if constexpr (n == 30) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29);
-    } else if constexpr (n == 31) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30);
-    } else if constexpr (n == 32) {
-        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30, m31] = t;
-        return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30, m31);
+        auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x] = object;
+        return std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x);
     }
 }
 

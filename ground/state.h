@@ -128,10 +128,10 @@ inline constexpr int64_t kSolvePassCap = 100'000;
 // ---- The calculator's state, by concern ------------------------------------------------------------------
 // Each struct's member initialisers are its factory values, so a reset is an assignment of a default
 // struct, and a copy, a comparison or a visit (ground/fields.h) of the struct takes every member. A member
-// added to a struct is reset, rolled back, undone and compared with no other change. Which structs Undo
-// puts back is decided per struct (dispatch/undo_state.cpp): Memory, Modes and the key modes among the
-// settings are undone; RunState and EvalLimits are not, as a run, a pending error or a budget is not
-// something the user takes back.
+// added to a struct is reset, rolled back (a refused state file copies the memory), undone and compared
+// with no other change. Which structs Undo puts back is decided per struct (UndoState::undoneState()):
+// Memory, Modes and the key modes among the settings are undone; RunState and EvalLimits are not, as a
+// run, a pending error or a budget is not something the user takes back.
 
 /// The calculator's memory: what the menu's reset clears, what a refused state file is rolled back to, and
 /// what Undo puts back.
