@@ -1,6 +1,6 @@
 // The state structs against what takes them whole: every member of every struct moved away from its
-// factory value comes back by the reset of its scope, and every member that Undo watches by one undo, with
-// no list of the members anywhere. A member of a type that perturb() does not know fails to compile here,
+// factory value comes back by the reset of its scope, every member of the memory after a refused state
+// file, and every member that Undo watches by one undo, with no list of the members anywhere. A member of a type that perturb() does not know fails to compile here,
 // so a member added to a struct cannot escape these tests.
 
 #include "dispatch/calculator_reset.h"
@@ -9,6 +9,7 @@
 #include "ground/fields.h"
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "persist/format/state_file.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/support/same_bits.h"
 
@@ -123,6 +124,18 @@ TEST_F(StateStructsTest, EachResetPutsBackEveryMemberOfItsScope) {
     EXPECT_TRUE(sameBits(theRun, RunState{}));
     EXPECT_TRUE(sameBits(theLimits, EvalLimits{}));
     EXPECT_TRUE(sameBits(S::theSettings, S::Settings{}));
+}
+
+TEST_F(StateStructsTest, ARefusedStateFilePutsBackTheWholeMemory) {
+    perturb(theMemory);
+    const Memory before = theMemory;
+    // Each entry is applied as it is read; two matrices of 1000 x 1000 then pass what the store holds
+    // beside B.
+    const auto report = StateFile::ApplyStateText(
+        R"({"Stk-1":"r|5","REG-01":"r|5","IDX":"r|2","FLG-3":false,"PRG-001":"20","RESULT":"C",)"
+        R"("Mtx-A":"999|999@","Mtx-C":"999|999@"})");
+    ASSERT_FALSE(report.parsed);
+    EXPECT_TRUE(sameBits(theMemory, before));
 }
 
 TEST_F(StateStructsTest, UndoPutsBackEveryMemberItWatchesAndNothingElse) {
