@@ -1,7 +1,8 @@
 // The state structs against what takes them whole: every member of every struct moved away from its
 // factory value comes back by the reset of its scope, every member of the memory after a refused state
-// file, and every member that Undo watches by one undo, with no list of the members anywhere. A member of a type that perturb() does not know fails to compile here,
-// so a member added to a struct cannot escape these tests.
+// file, and every member that Undo watches by one undo, with no list of the members anywhere. A member of
+// a type that perturb() does not know fails to compile here, so a member added to a struct cannot escape
+// these tests.
 
 #include "dispatch/calculator_reset.h"
 #include "dispatch/undo_history.h"
