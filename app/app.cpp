@@ -8,7 +8,6 @@
 #include "app/single_instance.h"
 #include "engine/display.h"
 #include "face/calc_container.h"
-#include "functions/f/eval.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"

@@ -2,7 +2,7 @@
 
 #include "app/key_input_field.h"
 #include "face/face_controls.h"
-#include "functions/f/eval.h"
+#include "ground/state.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -18,7 +18,6 @@
 #include "face/calc_container.h"
 #include "face/clip_number.h"
 #include "face/display_menu.h"
-#include "functions/f/eval.h"
 #include "persist/files/program_files.h"
 
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "app/main_menu_bar.h"
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
-#include "functions/f/eval.h"
+#include "ground/state.h"
 #include "ground/globals.h"
 
 #include <QApplication>

@@ -15,7 +15,6 @@
 #include "ground/settings.h"
 #include "engine/stack.h"
 #include "ground/state.h"
-#include "functions/f/eval.h"
 #include "functions/f/labels_clears.h"
 #include "functions/g/program_control.h"
 
@@ -40,10 +39,14 @@ constexpr int kOverflowFlag = 9;
 constexpr size_t kIndexRow = 0, kIndexCol = 1; // the matrix index registers R0 and R1
 constexpr std::string_view kIndirectCode = "24";
 
-// What the face draws of each key; the face itself keeps no state of its own.
-std::array<bool, kKeyCount> keyDown{};
-// Releases that arrived while SOLVE or integration ran; carried out once it has ended.
-std::array<bool, kKeyCount> deferredRelease{};
+// The keys as the dispatcher holds them; a fresh start has none pressed.
+struct Keys {
+    // What the face draws of each key; the face itself keeps no state of its own.
+    std::array<bool, kKeyCount> down{};
+    // Releases that arrived while SOLVE or integration ran; carried out once it has ended.
+    std::array<bool, kKeyCount> deferredRelease{};
+};
+Keys keys;
 
 void speak(std::string_view text) {
     if (Settings_Vars::bSpeak && !text.empty()) Ports::host().speak(text);
@@ -197,7 +200,7 @@ void onOffOrQuit() {
 
 void openWindow(int index, bool help) {
     C::EndOfEditing();
-    keyDown[static_cast<size_t>(index)] = false;
+    keys.down[static_cast<size_t>(index)] = false;
     Ports::host().drawKey(index, false);
     Ports::host().refreshFace();
     if (help)
@@ -314,7 +317,7 @@ bool validIndex(int index) {
 
 void release(int index) {
     Ports::Host& host = Ports::host();
-    keyDown[static_cast<size_t>(index)] = false;
+    keys.down[static_cast<size_t>(index)] = false;
     host.drawKey(index, false);
     if (GV::buUpEvent) {
         Global_Methods::PlaySound(kReleaseClick);
@@ -350,8 +353,8 @@ void release(int index) {
 void flushDeferredReleases() {
     if (C::bBusy) return;
     for (int i = 0; i < kKeyCount; ++i) {
-        if (!deferredRelease[static_cast<size_t>(i)]) continue;
-        deferredRelease[static_cast<size_t>(i)] = false;
+        if (!keys.deferredRelease[static_cast<size_t>(i)]) continue;
+        keys.deferredRelease[static_cast<size_t>(i)] = false;
         release(i);
     }
 }
@@ -378,7 +381,7 @@ void kbdDown(int index) {
     Global_Methods::PlaySound(kPressClick);
     C::lblSeq.clear();
     if (GV::bOFF && code != kOnKey) return;
-    keyDown[static_cast<size_t>(index)] = true;
+    keys.down[static_cast<size_t>(index)] = true;
     Ports::host().drawKey(index, true);
     bool openedWindow = false;
     if (const KeyBranch* b = branchFor(code)) {
@@ -398,7 +401,7 @@ void kbdUp(int index) {
         return;
     }
     if (C::bBusy) {
-        deferredRelease[static_cast<size_t>(index)] = true;
+        keys.deferredRelease[static_cast<size_t>(index)] = true;
         return;
     }
     release(index);
@@ -406,12 +409,11 @@ void kbdUp(int index) {
 }
 
 bool isKeyDown(int index) {
-    return validIndex(index) && keyDown[static_cast<size_t>(index)];
+    return validIndex(index) && keys.down[static_cast<size_t>(index)];
 }
 
 void resetKeys() {
-    keyDown.fill(false);
-    deferredRelease.fill(false);
+    keys = {};
 }
 
 } // namespace KeyDispatcher

@@ -3,7 +3,6 @@
 #include "dispatch/key_table.h"
 #include "dispatch/undo_state.h"
 #include "engine/listing.h"
-#include "functions/f/eval.h"
 #include "ground/ports.h"
 #include "ground/state.h"
 

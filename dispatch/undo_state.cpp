@@ -1,6 +1,6 @@
 #include "dispatch/undo_state.h"
 
-#include "ground/globals.h"
+#include "ground/fields.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 
@@ -377,25 +377,56 @@ template <class T> std::unique_ptr<Part> value(T& live) {
 
 } // namespace
 
-std::vector<std::unique_ptr<Part>> calculatorParts() {
-    namespace GV = Global_Variables;
-    namespace S = Settings_Vars;
+// ---- Which part watches a member, by the member's type ----------------------------------------------------
+// A member whose type has an overload here is watched by a part of its own; every other member joins the
+// one group of small values.
+
+std::unique_ptr<Part> partFor(std::array<C::RegStruct, C::kRegCount>& live) {
+    return std::make_unique<ArrayPart<C::RegStruct, C::kRegCount>>(live);
+}
+std::unique_ptr<Part> partFor(std::array<C::ProgramLine, C::kPrgLines>& live) {
+    return std::make_unique<ArrayPart<C::ProgramLine, C::kPrgLines, ProgramWrites>>(live);
+}
+std::unique_ptr<Part> partFor(std::map<char, C::Mtx>& live) {
+    return std::make_unique<MatricesPart>(live);
+}
+// Copied only when it changes: the return stack's copy takes the heap, the generator's is 2.5 kB.
+std::unique_ptr<Part> partFor(std::vector<int64_t>& live) {
+    return value(live);
+}
+std::unique_ptr<Part> partFor(C::RandomSource& live) {
+    return value(live);
+}
+
+namespace {
+
+template <class T> concept WatchedAlone = requires(T& t) { partFor(t); };
+
+template <class T> auto ifGrouped(T& member) {
+    if constexpr (WatchedAlone<T>)
+        return std::tuple<>{};
+    else
+        return std::tuple<T&>{member};
+}
+
+// The parts of the members of the structs given: the small values watched as one (most keys change several
+// of them), each larger member by its own part, which keeps only what changed.
+template <class... S> std::vector<std::unique_ptr<Part>> partsOf(S&... structs) {
     std::vector<std::unique_ptr<Part>> parts;
-    // The small values, watched as one: most keys change several of them.
-    parts.push_back(group(
-        // The stack, I, the flags, the current line and the RESULT matrix.
-        C::Stk, C::IdxReg, C::bFlag, C::prgLine, C::resultMtx,
-        // The modes the keys set and the memory files carry.
-        C::bUser, C::bPrgMode, GV::angMode, S::fixMode, S::nDecs,
-        // Number entry, the pending sequence with its prompt, and the display.
-        C::bEdit, C::bLift, C::editNum, C::parVal, C::LastFn, C::lblSeq, C::dspLine));
-    // The larger parts, each keeping only what changed.
-    parts.push_back(std::make_unique<ArrayPart<C::RegStruct, C::kRegCount>>(C::Regs));
-    parts.push_back(std::make_unique<ArrayPart<C::ProgramLine, C::kPrgLines, ProgramWrites>>(C::PrgLst));
-    parts.push_back(std::make_unique<MatricesPart>(C::Matrix));
-    parts.push_back(value(C::GsbRtn));
-    parts.push_back(value(C::randNum));
+    auto grouped = std::apply([](auto&... m) { return std::tuple_cat(ifGrouped(m)...); },
+                              std::tuple_cat(Fields::tie(structs)...));
+    parts.push_back(std::apply([](auto&... m) { return group(m...); }, grouped));
+    auto alone = [&](auto& member) {
+        if constexpr (WatchedAlone<std::remove_cvref_t<decltype(member)>>) parts.push_back(partFor(member));
+    };
+    (Fields::forEach(structs, alone), ...);
     return parts;
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<Part>> calculatorParts() {
+    return std::apply([](auto&... state) { return partsOf(state...); }, undoneState());
 }
 
 } // namespace UndoState

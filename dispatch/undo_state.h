@@ -4,8 +4,15 @@
 // program lines, a matrix's changed elements), so one register stored never copies the program or a
 // matrix.
 
+#include "ground/settings.h"
+#include "ground/state.h"
+
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace UndoState {
@@ -33,8 +40,24 @@ class Part {
     virtual size_t bytes() const = 0;
 };
 
-/// Every part of the calculator that Undo puts back, each copied as it is now. A state added to the core
-/// is added here, in this one list.
+/// The state Undo puts back: every member of the calculator's memory (Calculator::Memory), of the modes
+/// and display (Calculator::Modes) and of the key modes among the settings (Settings_Vars::KeyModes), so a
+/// member added to one of these structs is undone with no other change. Not undone: the run state and the
+/// pending error (Calculator::RunState: Undo acts between runs, and an error shown is not taken back), the
+/// evaluation limits and the other settings (the settings window's, which the user sets for good).
+inline auto undoneState() {
+    return std::tie(Calculator::theMemory, Calculator::theModes, Settings_Vars::theSettings.keys);
+}
+
+/// Every part of the calculator that Undo puts back (undoneState()), each copied as it is now.
 std::vector<std::unique_ptr<Part>> calculatorParts();
+
+/// The part that watches a member of one of these types alone; a member of any other type joins one group
+/// of the small values, compared in one pass and copied together when any changed.
+std::unique_ptr<Part> partFor(std::array<Calculator::RegStruct, Calculator::kRegCount>& live);
+std::unique_ptr<Part> partFor(std::array<Calculator::ProgramLine, Calculator::kPrgLines>& live);
+std::unique_ptr<Part> partFor(std::map<char, Calculator::Mtx>& live);
+std::unique_ptr<Part> partFor(std::vector<int64_t>& live);
+std::unique_ptr<Part> partFor(Calculator::RandomSource& live);
 
 } // namespace UndoState

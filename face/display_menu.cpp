@@ -9,7 +9,6 @@
 #include "ground/state.h"
 #include "face/access_keys.h"
 #include "face/clip_number.h"
-#include "functions/f/eval.h"
 #include "functions/g/clear_x.h"
 
 #include <QClipboard>

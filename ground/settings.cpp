@@ -52,28 +52,18 @@ constexpr std::pair<int, int> kFactoryKeys[] = {
 };
 } // namespace
 
+KeyTable KeyTable::factory() {
+    KeyTable t;
+    for (const auto& [code, index] : kFactoryKeys)
+        t.set(code, index);
+    return t;
+}
+
 void InitSettings() {
-    Global_Variables::angMode = "DEG";
-    bClickSnd = true;
-    bEffSnd = true;
-    bFast = false;
-    bHilight = true;
-    bOnKeyQuit = false;
-    bPrgIns = true;
-    bSpeak = false;
-    decSep = ".";
-    fixMode = "FIX";
-    iClickVol = 100;
-    iDspBrth = 9;
-    iEffVol = 50;
-    nDecs = 4;
-    nDigits = 10;
-    thSep = ",";
+    theSettings = {};
+    // The panels' switches belong to the window; they are put back here all the same.
     Global_Variables::bWinTape = false;
     Global_Variables::bWinMem = false;
-    keyAsciiEquiv = KeyTable{};
-    for (const auto& [code, index] : kFactoryKeys)
-        keyAsciiEquiv.set(code, index);
 }
 
 } // namespace Settings_Vars

@@ -1,6 +1,8 @@
 #pragma once
 // The user settings with their factory values.
 
+#include "ground/state.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,30 +20,69 @@ public:
     void erase(int charCode);
     std::optional<int> find(int charCode) const;
     const std::vector<std::pair<int, int>>& pairs() const { return pairs_; }
+    bool operator==(const KeyTable&) const = default;
+
+    /// The factory keyboard equivalents.
+    static KeyTable factory();
 
 private:
     std::vector<std::pair<int, int>> pairs_;
 };
 
-inline bool bClickSnd = true;
-inline bool bEffSnd = true;
-inline bool bFast = false;
-inline bool bHilight = true;
-inline bool bOnKeyQuit = false;
-inline bool bPrgIns = true;
-inline bool bSpeak = false;
-inline bool bTrace = false;
-inline std::string decSep = ".";
-inline std::string fixMode = "FIX";
-inline int64_t iClickVol = 100;
-inline int64_t iDspBrth = 9;
-inline int64_t iEffVol = 9; // the factory 50 comes with InitSettings
-inline KeyTable keyAsciiEquiv;
-inline int64_t nDecs = 4;
-inline int64_t nDigits = 10;
-inline std::string thSep = ",";
+/// The settings the keys change, which a memory file also carries: Undo puts these back, and only these of
+/// the settings.
+struct KeyModes {
+    std::string angMode = "DEG";
+    std::string fixMode = "FIX";
+    int64_t nDecs = 4;
 
-/// Restores the factory settings (all but bTrace), the angle mode and the two panel switches.
+    bool operator==(const KeyModes&) const = default;
+};
+
+/// The user settings; the member initialisers are the factory settings.
+struct Settings {
+    KeyModes keys;
+    bool bClickSnd = true;
+    bool bEffSnd = true;
+    bool bFast = false;
+    bool bHilight = true;
+    bool bOnKeyQuit = false;
+    bool bPrgIns = true;
+    bool bSpeak = false;
+    std::string decSep = ".";
+    int64_t iClickVol = 100;
+    int64_t iDspBrth = 9;
+    int64_t iEffVol = 50;
+    KeyTable keyAsciiEquiv = KeyTable::factory();
+    int64_t nDigits = 10;
+    std::string thSep = ",";
+
+    bool operator==(const Settings&) const = default;
+};
+
+inline Settings theSettings;
+
+// The names the code uses, bound to their members when the program is loaded (see ground/state.h).
+inline constinit auto& bClickSnd = theSettings.bClickSnd;
+inline constinit auto& bEffSnd = theSettings.bEffSnd;
+inline constinit auto& bFast = theSettings.bFast;
+inline constinit auto& bHilight = theSettings.bHilight;
+inline constinit auto& bOnKeyQuit = theSettings.bOnKeyQuit;
+inline constinit auto& bPrgIns = theSettings.bPrgIns;
+inline constinit auto& bSpeak = theSettings.bSpeak;
+inline constinit auto& decSep = theSettings.decSep;
+inline constinit auto& fixMode = theSettings.keys.fixMode;
+inline constinit auto& iClickVol = theSettings.iClickVol;
+inline constinit auto& iDspBrth = theSettings.iDspBrth;
+inline constinit auto& iEffVol = theSettings.iEffVol;
+inline constinit auto& keyAsciiEquiv = theSettings.keyAsciiEquiv;
+inline constinit auto& nDecs = theSettings.keys.nDecs;
+inline constinit auto& nDigits = theSettings.nDigits;
+inline constinit auto& thSep = theSettings.thSep;
+/// Trace mode is not a factory setting: it lives with the run state, which a fresh start resets.
+inline constinit auto& bTrace = Calculator::theRun.bTrace;
+
+/// Restores the factory settings (theSettings, the angle mode among them) and the two panel switches.
 void InitSettings();
 
 } // namespace Settings_Vars

@@ -32,25 +32,7 @@ bool RandomSource::operator==(const RandomSource& other) const {
 }
 
 void InitMemory() {
-    bEdit = false;
-    bLift = true;
-    bUser = false;
-    editNum.clear();
-    parVal.clear();
-    prgLine = 0;
-    for (auto& v : Stk)
-        v = Real(0.0);
-    for (auto& v : Regs)
-        v = Real(0.0);
-    IdxReg = Real(0.0);
-    bFlag.fill(false);
-    for (auto& line : PrgLst)
-        line.clear();
-    prgLine = 0;
-    GsbRtn.clear();
-    randNum.setSeed(0.0);
-    Matrix = {};
-    resultMtx = "A";
+    theMemory = {};
 }
 
 } // namespace Calculator

@@ -110,35 +110,136 @@ constexpr int kFlagCount = 10;
 constexpr int kPrgLines = 1000;
 constexpr int kLastX = 0, kX = 1, kY = 2, kZ = 3, kT = 4;
 
-inline bool bEdit = false;
-inline std::array<bool, kFlagCount> bFlag{};
-inline bool bLift = false;
-inline bool bPause = false;
-inline bool bPrgMode = false;
-inline bool bPrgRun = false;
-inline bool bUser = false;
+/// n copies of one value, for a member's factory value.
+template <size_t N, class T> std::array<T, N> filled(const T& value) {
+    std::array<T, N> a;
+    a.fill(value);
+    return a;
+}
+
 /// The display string before anything has been shown.
 inline constexpr const char* kStartDspLine = "0.00";
-inline std::string dspLine = kStartDspLine;
-inline std::string editNum;
-inline std::vector<int64_t> GsbRtn;
-inline RegStruct IdxReg;
-inline std::string LastFn;
-inline std::string lblSeq;
-inline std::map<char, Mtx> Matrix;
-inline std::string parVal;
-/// The decoded step whose handler is running, nullptr for a key: the handler finds there what was resolved
-/// when the line was decoded (its register, its label's line); parVal holds the argument's text all the same.
-inline const DecodedStep* runningStep = nullptr;
-inline int64_t prgLine = -1;
-inline std::array<ProgramLine, kPrgLines> PrgLst;
-inline RandomSource randNum;
-inline std::array<RegStruct, kRegCount> Regs;
-inline std::string resultMtx = "A";
-inline std::array<RegStruct, kStackSize> Stk;
+/// The most program steps one SOLVE or integration may execute, everything nested in it included.
+inline constexpr int64_t kEvalStepBudget = 10'000'000;
+/// However a SOLVE search goes, it ends after this many passes with "Unable to find a root using given
+/// estimates." (a safety net: a search with finite values ends long before).
+inline constexpr int64_t kSolvePassCap = 100'000;
 
-/// Resets the calculator memory (stack, registers, I, flags, program, return stack, seed, matrices).
-/// Leaves program mode, the run state, LastFn, lblSeq and the display string alone.
+// ---- The calculator's state, by concern ------------------------------------------------------------------
+// Each struct's member initialisers are its factory values, so a reset is an assignment of a default
+// struct, and a copy, a comparison or a visit (ground/fields.h) of the struct takes every member. A member
+// added to a struct is reset, rolled back (a refused state file copies the memory), undone and compared
+// with no other change. Which structs Undo puts back is decided per struct (UndoState::undoneState()):
+// Memory, Modes and the key modes among the settings are undone; RunState and EvalLimits are not, as a
+// run, a pending error or a budget is not something the user takes back.
+
+/// The calculator's memory: what the menu's reset clears, what a refused state file is rolled back to, and
+/// what Undo puts back.
+struct Memory {
+    std::array<RegStruct, kStackSize> Stk = filled<kStackSize>(Real(0.0));
+    std::array<RegStruct, kRegCount> Regs = filled<kRegCount>(Real(0.0));
+    RegStruct IdxReg = Real(0.0);
+    std::array<bool, kFlagCount> bFlag{};
+    std::array<ProgramLine, kPrgLines> PrgLst{};
+    int64_t prgLine = 0;
+    std::vector<int64_t> GsbRtn;
+    RandomSource randNum;
+    std::map<char, Mtx> Matrix;
+    std::string resultMtx = "A";
+    // Number entry and the pending argument.
+    bool bEdit = false;
+    bool bLift = true;
+    bool bUser = false;
+    std::string editNum;
+    std::string parVal;
+
+    bool operator==(const Memory&) const = default;
+};
+
+/// Program mode, the key sequence pending and what the display shows: Undo puts them back, the menu's
+/// reset leaves them as they are.
+struct Modes {
+    bool bPrgMode = false;
+    std::string LastFn;
+    std::string lblSeq;
+    std::string dspLine = kStartDspLine;
+
+    bool operator==(const Modes&) const = default;
+};
+
+/// A program running, SOLVE or integration busy, the pending error and the switches of what the core sends
+/// out. Not undone: Undo acts between runs, and an error shown or a quit asked is not taken back.
+struct RunState {
+    bool bPrgRun = false;
+    bool bPause = false;
+    /// The decoded step whose handler is running, nullptr for a key: the handler finds there what was
+    /// resolved when the line was decoded (its register, its label's line); parVal holds the argument's
+    /// text all the same.
+    const DecodedStep* runningStep = nullptr;
+    /// True while SOLVE or integration runs (nested ones included). While it is set, nothing but an abort
+    /// request may reach the engine: the key dispatcher turns a key press into an abort request (answered
+    /// through Ports::Host::abortRequested), menu actions and the run timer do nothing, and the host lets
+    /// no other input through while it processes events.
+    bool bBusy = false;
+    /// Set by the shell when the user asks to quit while bBusy is set. The outermost SOLVE or integration
+    /// ends as it would have, restores its context, clears bBusy and then clears this flag and calls
+    /// Ports::Host::quit, so that the quit runs on a calculator in a consistent state.
+    bool bQuitPending = false;
+    bool bTrace = false; // trace mode: each step printed; not a factory setting
+    bool bError = false;
+    std::string errTitle;
+    std::string errMsg;
+    bool bPrint = false;
+    bool bOFF = false;
+    bool buUpEvent = false;
+
+    bool operator==(const RunState&) const = default;
+};
+
+/// What SOLVE and integration may spend; tests lower them. Not undone.
+struct EvalLimits {
+    int64_t evalStepBudget = kEvalStepBudget;
+    int64_t solvePassCap = kSolvePassCap;
+
+    bool operator==(const EvalLimits&) const = default;
+};
+
+inline Memory theMemory;
+inline Modes theModes;
+inline RunState theRun;
+inline EvalLimits theLimits;
+
+// The names the code uses. Each is bound to its member when the program is loaded (constinit), so it can
+// be read from any other start-up code, whatever the order of the files.
+inline constinit auto& Stk = theMemory.Stk;
+inline constinit auto& Regs = theMemory.Regs;
+inline constinit auto& IdxReg = theMemory.IdxReg;
+inline constinit auto& bFlag = theMemory.bFlag;
+inline constinit auto& PrgLst = theMemory.PrgLst;
+inline constinit auto& prgLine = theMemory.prgLine;
+inline constinit auto& GsbRtn = theMemory.GsbRtn;
+inline constinit auto& randNum = theMemory.randNum;
+inline constinit auto& Matrix = theMemory.Matrix;
+inline constinit auto& resultMtx = theMemory.resultMtx;
+inline constinit auto& bEdit = theMemory.bEdit;
+inline constinit auto& bLift = theMemory.bLift;
+inline constinit auto& bUser = theMemory.bUser;
+inline constinit auto& editNum = theMemory.editNum;
+inline constinit auto& parVal = theMemory.parVal;
+inline constinit auto& bPrgMode = theModes.bPrgMode;
+inline constinit auto& LastFn = theModes.LastFn;
+inline constinit auto& lblSeq = theModes.lblSeq;
+inline constinit auto& dspLine = theModes.dspLine;
+inline constinit auto& bPrgRun = theRun.bPrgRun;
+inline constinit auto& bPause = theRun.bPause;
+inline constinit auto& runningStep = theRun.runningStep;
+inline constinit auto& bBusy = theRun.bBusy;
+inline constinit auto& bQuitPending = theRun.bQuitPending;
+inline constinit auto& evalStepBudget = theLimits.evalStepBudget;
+inline constinit auto& solvePassCap = theLimits.solvePassCap;
+
+/// Resets the calculator memory (theMemory: stack, registers, I, flags, program, return stack, seed,
+/// matrices, number entry). Leaves program mode, the run state, LastFn, lblSeq and the display string alone.
 void InitMemory();
 
 } // namespace Calculator

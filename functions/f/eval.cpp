@@ -20,19 +20,22 @@ namespace Calculator {
 namespace {
 namespace GV = Global_Variables;
 
-// Shared by every session of one outermost operation: the nesting depth, the steps executed so far,
-// whether the evaluation was stopped for good, and the error every session then ends with (an empty title
-// stands for each session's own).
-int sessionDepth = 0;
-int64_t stepsRun = 0;
-bool stopped = false;
-std::string stopMsg;
-std::string stopTitle;
+// Shared by every session of one outermost operation: the steps executed so far, whether the evaluation
+// was stopped for good, and the error every session then ends with (an empty title stands for each
+// session's own). The outermost session starts it afresh and clears it as it ends.
+struct Outermost {
+    int64_t stepsRun = 0;
+    bool stopped = false;
+    std::string stopMsg;
+    std::string stopTitle;
+};
+Outermost outer;
+int sessionDepth = 0; // the sessions open, the outermost included
 
 void stopAll(std::string msg, std::string title = {}) {
-    stopped = true;
-    stopMsg = std::move(msg);
-    stopTitle = std::move(title);
+    outer.stopped = true;
+    outer.stopMsg = std::move(msg);
+    outer.stopTitle = std::move(title);
 }
 
 // The pending error as it stood before a step, kept only while one is pending: a step that fails again
@@ -77,13 +80,13 @@ double EvalFnLabel(int64_t line, double x) {
         Stk[static_cast<size_t>(i)].re = x;
     GsbRtn.assign(1, line);
     prgLine = line;
-    while (!GsbRtn.empty() && !stopped) {
-        if (stepsRun >= evalStepBudget ||
-            ((stepsRun & kAbortPollMask) == 0 && Ports::host().abortRequested())) {
+    while (!GsbRtn.empty() && !outer.stopped) {
+        if (outer.stepsRun >= evalStepBudget ||
+            ((outer.stepsRun & kAbortPollMask) == 0 && Ports::host().abortRequested())) {
             stopAll(std::string(kNoReturnMsg));
             break;
         }
-        ++stepsRun;
+        ++outer.stepsRun;
         const int64_t at = prgLine;
         const bool pending = GV::bError;
         if (pending) errorSeen.note();
@@ -115,12 +118,7 @@ std::string labelText(std::string_view code) {
 }
 
 Session::Session(const Operation& op) : op_(op) {
-    if (sessionDepth++ == 0) {
-        stepsRun = 0;
-        stopped = false;
-        stopMsg.clear();
-        stopTitle.clear();
-    }
+    if (sessionDepth++ == 0) outer = {};
     bBusy = true;
     deferral_.emplace();
 }
@@ -128,10 +126,7 @@ Session::Session(const Operation& op) : op_(op) {
 Session::~Session() {
     deferral_.reset();
     if (--sessionDepth > 0) return;
-    stepsRun = 0;
-    stopped = false;
-    stopMsg.clear();
-    stopTitle.clear();
+    outer = {};
     bBusy = false;
     if (bQuitPending) {
         bQuitPending = false;
@@ -149,7 +144,7 @@ bool Session::preamble() {
         // Refused like a recursion the pre-scan finds, at the line of this step; every operation around
         // it ends too, since each of them would only run into the same refusal again.
         stopAll("Recursive at line \u2192" + Util::fmt000(prgLine));
-        GV::SetError(title_, stopMsg);
+        GV::SetError(title_, outer.stopMsg);
         return false;
     }
     if (Stk[kX].isMatrix() || Stk[kY].isMatrix()) {
@@ -250,7 +245,7 @@ int64_t Session::searchStart(double& p, double& fp, bool up) {
     double step = op_.firstStep;
     int64_t tries = 0;
     fp = eval(p);
-    while (GV::bError && tries < kStartTries && !stopped) {
+    while (GV::bError && tries < kStartTries && !outer.stopped) {
         GV::bError = false;
         p = up ? p + step : p - step;
         fp = eval(p);
@@ -261,11 +256,11 @@ int64_t Session::searchStart(double& p, double& fp, bool up) {
 }
 
 bool Session::aborted() const {
-    return stopped;
+    return outer.stopped;
 }
 
 void Session::failNoReturn() {
-    GV::SetError(stopTitle.empty() ? title_ : stopTitle, stopMsg);
+    GV::SetError(outer.stopTitle.empty() ? title_ : outer.stopTitle, outer.stopMsg);
     restoreContext();
 }
 

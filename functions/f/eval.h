@@ -15,21 +15,8 @@
 
 namespace Calculator {
 
-/// True while SOLVE or integration runs (nested ones included). While it is set, nothing but an abort
-/// request may reach the engine: the key dispatcher turns a key press into an abort request (answered
-/// through Ports::Host::abortRequested), menu actions and the run timer do nothing, and the host lets no
-/// other input through while it processes events.
-inline bool bBusy = false;
+// The busy state (bBusy, bQuitPending) and the step budget (evalStepBudget) are in ground/state.h.
 
-/// Set by the shell when the user asks to quit while bBusy is set. The outermost SOLVE or integration
-/// ends as it would have, restores its context, clears bBusy and then clears this flag and calls
-/// Ports::Host::quit, so that the quit runs on a calculator in a consistent state.
-inline bool bQuitPending = false;
-
-/// The most program steps one SOLVE or integration may execute, everything nested in it included.
-inline constexpr int64_t kEvalStepBudget = 10'000'000;
-/// The budget in force: kEvalStepBudget; tests may lower it.
-inline int64_t evalStepBudget = kEvalStepBudget;
 /// The message of an evaluation stopped by the step budget or an abort request.
 inline constexpr std::string_view kNoReturnMsg = "Function does not return.";
 /// The most SOLVE and integration operations that may run inside one another, the outermost included.

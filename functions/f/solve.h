@@ -1,15 +1,14 @@
 #pragma once
 // SOLVE: a root of the user's function near two estimates in Y and X.
 
+#include "ground/state.h"
+
 #include <cstdint>
 
 namespace Calculator {
 
-/// However a SOLVE search goes, it ends after this many passes with "Unable to find a root using given
-/// estimates." (a safety net: a search with finite values ends long before). Tests may lower it.
-inline constexpr int64_t kSolvePassCap = 100'000;
-/// The cap in force: kSolvePassCap; tests may lower it.
-inline int64_t solvePassCap = kSolvePassCap;
+// However a SOLVE search goes, it ends after solvePassCap passes (ground/state.h) with "Unable to find a
+// root using given estimates." (a safety net: a search with finite values ends long before).
 
 /// SOLVE (f ÷ label, step "42|10|" + label): secant steps limited in length until a sign change is
 /// bracketed, then bisection. X receives the last estimate and Z its function value; the current line, the

@@ -25,28 +25,6 @@ const JsonForm::Shape& stateShape() {
     return shape;
 }
 
-/// What reading the state file changes.
-struct Touched {
-    decltype(Stk) stack;
-    decltype(Regs) regs;
-    RegStruct idx;
-    decltype(bFlag) flags;
-    decltype(PrgLst) program;
-    std::string result;
-    decltype(Matrix) matrices;
-
-    static Touched now() { return {Stk, Regs, IdxReg, bFlag, PrgLst, resultMtx, Matrix}; }
-    void putBack() const {
-        Stk = stack;
-        Regs = regs;
-        IdxReg = idx;
-        bFlag = flags;
-        PrgLst = program;
-        resultMtx = result;
-        Matrix = matrices;
-    }
-};
-
 std::string twoDigits(int n) {
     return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
@@ -176,7 +154,7 @@ std::string StateText() {
 JsonForm::ReadReport ApplyStateText(std::string_view text) {
     // Applied member by member as the text is read, so that no copy of a large file is held; a text found
     // unsound on the way puts back what it had changed.
-    const Touched before = Touched::now();
+    const Memory before = theMemory; // the text writes nothing outside the memory
     JsonForm::ReadReport report;
     MatrixWeights weights;
     JsonForm::readMembers(
@@ -198,7 +176,7 @@ JsonForm::ReadReport ApplyStateText(std::string_view text) {
         std::string().swap(form);
     }
     if (!report.parsed) {
-        before.putBack();
+        theMemory = before;
         report.ignored = 0;
         report.ignoredNames.clear();
     }

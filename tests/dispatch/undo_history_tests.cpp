@@ -10,11 +10,13 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "persist/format/memory_file.h"
+#include "dispatch/undo_state.h"
 #include "tests/dispatch/dispatch_fixture.h"
+#include "tests/support/same_bits.h"
 
-#include <bit>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace DispatchTests {
@@ -24,56 +26,20 @@ using namespace Calculator;
 namespace GV = Global_Variables;
 namespace S = Settings_Vars;
 
-// ---- The whole state the history puts back, written out exactly (numbers bit for bit) -------------------
+// ---- The whole state the history puts back, compared exactly (numbers bit for bit) ---------------------
 
-void put(std::string& out, double v) {
-    out += std::to_string(std::bit_cast<uint64_t>(v));
-    out += ',';
-}
-void put(std::string& out, const RegStruct& r) {
-    out += r.Ty.view();
-    out += ':';
-    put(out, r.re);
-    put(out, r.im);
+// A copy of every struct that Undo puts back, whole: a member added to one of them is compared too.
+auto copyUndone() {
+    return std::apply([](const auto&... state) { return std::tuple{state...}; }, UndoState::undoneState());
 }
 
 struct Snapshot {
-    std::string text;
-    RandomSource random;
-    bool operator==(const Snapshot&) const = default;
+    decltype(copyUndone()) state;
+    bool operator==(const Snapshot& other) const { return TestSupport::sameBits(state, other.state); }
 };
 
 Snapshot snapshot() {
-    Snapshot s;
-    std::string& t = s.text;
-    for (const RegStruct& r : Stk)
-        put(t, r);
-    t += "|R";
-    for (const RegStruct& r : Regs)
-        put(t, r);
-    t += "|I";
-    put(t, IdxReg);
-    t += "|F";
-    for (const bool f : bFlag)
-        t += f ? '1' : '0';
-    t += "|P";
-    for (const ProgramLine& l : PrgLst)
-        t += l.str() + ";";
-    t += "|L" + std::to_string(prgLine) + "|G";
-    for (const int64_t r : GsbRtn)
-        t += std::to_string(r) + ",";
-    t += "|M";
-    for (const auto& [letter, m] : Matrix) {
-        t += letter;
-        t += std::to_string(m.rows) + "x" + std::to_string(m.cols) + ":";
-        for (const double v : m.v)
-            put(t, v);
-    }
-    t += "|" + resultMtx + "|" + std::to_string(bUser) + std::to_string(bPrgMode) + "|" + GV::angMode + "|" +
-         S::fixMode + std::to_string(S::nDecs) + "|" + std::to_string(bEdit) + std::to_string(bLift) + "|" +
-         editNum + "|" + parVal + "|" + LastFn + "|" + lblSeq + "|" + dspLine;
-    s.random = randNum;
-    return s;
+    return {copyUndone()};
 }
 
 class UndoTest : public DispatchTest {

@@ -11,6 +11,7 @@
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/same_bits.h"
 #include "tests/support/test_size.h"
 #include "tests/support/work_growth.h"
 
@@ -279,24 +280,14 @@ TEST_F(HostileFilesTest, RepeatedMembersAreReadOnceAndTheLastOneStands) {
         looks = 0;
         const auto whole = StateFile::ApplyStateText(text);
         const int looksWhole = looks;
-        const auto matrices = Matrix;
-        const auto regs = Regs;
-        const auto stack = Stk;
-        const auto program = PrgLst;
-        const auto flags = bFlag;
-        const std::string result = resultMtx;
+        const Memory afterWhole = theMemory;
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         looks = 0;
         const auto reference = StateFile::ApplyStateText(once);
         const int looksOnce = looks;
         EXPECT_EQ(whole.parsed, reference.parsed) << whole.reason << " / " << reference.reason;
         EXPECT_EQ(whole.reason, reference.reason);
-        EXPECT_TRUE(matrices == Matrix);
-        EXPECT_TRUE(regs == Regs);
-        EXPECT_TRUE(stack == Stk);
-        EXPECT_TRUE(program == PrgLst);
-        EXPECT_TRUE(flags == bFlag);
-        EXPECT_EQ(result, resultMtx);
+        EXPECT_TRUE(TestSupport::sameBits(afterWhole, theMemory));
         // The repeats cost their bytes and tokens (a look each megabyte or 65,536 tokens), no more matrices.
         EXPECT_LE(looksWhole, looksOnce + static_cast<int>(text.size() >> 16) + 1);
     }
