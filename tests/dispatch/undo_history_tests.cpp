@@ -127,6 +127,11 @@ TEST_F(UndoTest, EachCompletedSequenceNumberAndRunIsOneNamedStep) {
         {"f f", 0, "Undo"},
         {"g SIN", 1, "Undo SIN\u207B\u00B9"},
         {"7 f 2", 2, "Undo \u2192HMS"},
+        // The keys that store no step are named by their row of the key table.
+        {"g", 1, "Undo g"},
+        {"5 ENTER BSP", 3, "Undo \u2190"},
+        {"g R/S 1 2 g SST", 4, "Undo BST"},
+        {"g R/S 1 2 SST", 4, "Undo SST"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
