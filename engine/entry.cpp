@@ -99,7 +99,8 @@ void Key0_9(std::string_view digit) {
     if (bLift) {
         LiftStack();
         Stk[kX].im = 0.0;
-    } else if (LastFn == Keys::codeText(Keys::kEnter) || LastFn == kSumMarker || LastFn == "43|49" || Stk[kX].isMatrix()) {
+    } else if (LastFn == Keys::codeText(Keys::kEnter) || LastFn == kSumMarker || LastFn == "43|49" ||
+               Stk[kX].isMatrix()) {
         // A descriptor's column count is no imaginary part of the number keyed over it.
         Stk[kX].im = 0.0;
     }

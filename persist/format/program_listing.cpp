@@ -241,8 +241,7 @@ Step StepFromNames(std::string_view names) {
         from = 2;
     }
     // f A to f E: the keys store a call of the label.
-    if (keys.size() == 2 && keys[0] == KeyNames::kF && Keys::isLetter(keys[1]))
-        keys[0] = kGsb;
+    if (keys.size() == 2 && keys[0] == KeyNames::kF && Keys::isLetter(keys[1])) keys[0] = kGsb;
     for (size_t i = from; i < keys.size(); ++i)
         fields.push_back(Util::intText(keys[i]));
     if (!dotted.empty()) fields.push_back(dotted);

@@ -65,8 +65,8 @@ TEST(KeyCodes, OnlyTheFiveLetterKeysAreLetters) {
         int64_t code;
         char letter;
     };
-    const Case cases[] = {{10, '\0'}, {11, 'A'}, {12, 'B'}, {13, 'C'}, {14, 'D'}, {15, 'E'},
-                          {16, '\0'}, {0, '\0'}, {-11, '\0'}, {int64_t{1} << 40, '\0'}};
+    const Case cases[] = {{10, '\0'}, {11, 'A'},  {12, 'B'}, {13, 'C'},   {14, 'D'},
+                          {15, 'E'},  {16, '\0'}, {0, '\0'}, {-11, '\0'}, {int64_t{1} << 40, '\0'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(Keys::letterOf(c.code), c.letter);
