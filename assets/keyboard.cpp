@@ -1,6 +1,7 @@
 #include "assets/keyboard.h"
 
 #include "assets/paint_kit.h"
+#include "ground/key_codes.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -334,30 +335,49 @@ const std::vector<KeyArt>& keyArt() {
             bool userSwap;
         };
         const Row rows[] = {
-            {1, 1, 11, "√x", "A", "x²", true},        {1, 2, 12, "eˣ", "B", "LN", true},
-            {1, 3, 13, "10ˣ", "C", "LOG", true},      {1, 4, 14, "yˣ", "D", "%", true},
-            {1, 5, 15, "1/x", "E", "Δ%", true},       {1, 6, 16, "CHS", "MATRIX", "ABS", false},
-            {1, 7, 7, "7", "FIX", "DEG", false},      {1, 8, 8, "8", "SCI", "RAD", false},
-            {1, 9, 9, "9", "ENG", "GRAD", false},     {1, 10, 10, "÷", "SOLVE", "x≤y", false},
-            {2, 1, 21, "SST", "LBL", "BST", false},   {2, 2, 22, "GTO", "HYP", "HYP⁻¹", false},
-            {2, 3, 23, "SIN", "DIM", "SIN⁻¹", false}, {2, 4, 24, "COS", "(i)", "COS⁻¹", false},
-            {2, 5, 25, "TAN", "I", "TAN⁻¹", false},   {2, 6, 26, "EEX", "RESULT", "π", false},
-            {2, 7, 4, "4", "x⇄", "SF", false},        {2, 8, 5, "5", "DSE", "CF", false},
-            {2, 9, 6, "6", "ISG", "F?", false},       {2, 10, 20, "×", "∫y,x", "x=0", false},
-            {3, 1, 31, "R/S", "PSE", "P/R", false},   {3, 2, 32, "GSB", "Σ", "RTN", false},
-            {3, 3, 33, "R↓", "PRGM", "R↑", false},    {3, 4, 34, "x⇄y", "REG", "RND", false},
-            {3, 5, 35, "←", "PREFIX", "CLx", false},  {3, 6, 36, "ENTER", "RAN#", "LSTx", false},
-            {3, 7, 1, "1", "→R", "→P", false},        {3, 8, 2, "2", "→H.MS", "→H", false},
-            {3, 9, 3, "3", "→RAD", "→DEG", false},    {3, 10, 30, "−", "Re⇄Im", "TEST", false},
-            {4, 1, 41, "ON", "", "", false},          {4, 2, 42, "f", "", "", false},
-            {4, 3, 43, "g", "", "", false},           {4, 4, 44, "STO", "FRAC", "INT", false},
-            {4, 5, 45, "RCL", "USER", "MEM", false},  {4, 7, 0, "0", "x!", "x̄", false},
-            {4, 8, 48, ".", "ŷ,r", "s", false},       {4, 9, 49, "Σ+", "L.R.", "Σ−", false},
-            {4, 10, 40, "+", "Py,x", "Cy,x", false},
+            {1, 1, Keys::kA, "√x", "A", "x²", true},
+            {1, 2, Keys::kB, "eˣ", "B", "LN", true},
+            {1, 3, Keys::kC, "10ˣ", "C", "LOG", true},
+            {1, 4, Keys::kD, "yˣ", "D", "%", true},
+            {1, 5, Keys::kE, "1/x", "E", "Δ%", true},
+            {1, 6, Keys::kChs, "CHS", "MATRIX", "ABS", false},
+            {1, 7, 7, "7", "FIX", "DEG", false},
+            {1, 8, 8, "8", "SCI", "RAD", false},
+            {1, 9, 9, "9", "ENG", "GRAD", false},
+            {1, 10, Keys::kDivide, "÷", "SOLVE", "x≤y", false},
+            {2, 1, Keys::kSst, "SST", "LBL", "BST", false},
+            {2, 2, Keys::kGto, "GTO", "HYP", "HYP⁻¹", false},
+            {2, 3, Keys::kSin, "SIN", "DIM", "SIN⁻¹", false},
+            {2, 4, Keys::kCos, "COS", "(i)", "COS⁻¹", false},
+            {2, 5, Keys::kTan, "TAN", "I", "TAN⁻¹", false},
+            {2, 6, Keys::kEex, "EEX", "RESULT", "π", false},
+            {2, 7, 4, "4", "x⇄", "SF", false},
+            {2, 8, 5, "5", "DSE", "CF", false},
+            {2, 9, 6, "6", "ISG", "F?", false},
+            {2, 10, Keys::kTimes, "×", "∫y,x", "x=0", false},
+            {3, 1, Keys::kRunStop, "R/S", "PSE", "P/R", false},
+            {3, 2, Keys::kGsb, "GSB", "Σ", "RTN", false},
+            {3, 3, Keys::kRollDown, "R↓", "PRGM", "R↑", false},
+            {3, 4, Keys::kSwap, "x⇄y", "REG", "RND", false},
+            {3, 5, Keys::kBack, "←", "PREFIX", "CLx", false},
+            {3, 6, Keys::kEnter, "ENTER", "RAN#", "LSTx", false},
+            {3, 7, 1, "1", "→R", "→P", false},
+            {3, 8, 2, "2", "→H.MS", "→H", false},
+            {3, 9, 3, "3", "→RAD", "→DEG", false},
+            {3, 10, Keys::kMinus, "−", "Re⇄Im", "TEST", false},
+            {4, 1, Keys::kOn, "ON", "", "", false},
+            {4, 2, Keys::kF, "f", "", "", false},
+            {4, 3, Keys::kG, "g", "", "", false},
+            {4, 4, Keys::kSto, "STO", "FRAC", "INT", false},
+            {4, 5, Keys::kRcl, "RCL", "USER", "MEM", false},
+            {4, 7, 0, "0", "x!", "x̄", false},
+            {4, 8, Keys::kPoint, ".", "ŷ,r", "s", false},
+            {4, 9, Keys::kSigmaPlus, "Σ+", "L.R.", "Σ−", false},
+            {4, 10, Keys::kPlus, "+", "Py,x", "Cy,x", false},
         };
         std::vector<KeyArt> out;
         for (const Row& r : rows) {
-            const int height = r.code == 36 ? enterHeight : keyHeight;
+            const int height = r.code == Keys::kEnter ? enterHeight : keyHeight;
             out.push_back({r.code, keyRect(r.row, r.column, height), QString::fromUtf8(r.primary),
                            QString::fromUtf8(r.f), QString::fromUtf8(r.g), r.userSwap});
         }

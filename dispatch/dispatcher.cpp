@@ -9,6 +9,7 @@
 #include "engine/face_services.h"
 #include "ground/globals.h"
 #include "engine/listing.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "engine/program.h"
 #include "engine/run_controller.h"
@@ -34,10 +35,10 @@ namespace GV = Global_Variables;
 constexpr int64_t kPressClick = 0;
 constexpr int64_t kReleaseClick = 1;
 constexpr int64_t kErrorSound = -1;
-constexpr int kOnKey = 41;
+constexpr int kOnKey = Keys::kOn;
 constexpr int kOverflowFlag = 9;
 constexpr size_t kIndexRow = 0, kIndexCol = 1; // the matrix index registers R0 and R1
-constexpr std::string_view kIndirectCode = "24";
+constexpr std::string_view kIndirectCode = Keys::kIndirectText;
 
 // The keys as the dispatcher holds them; a fresh start has none pressed.
 struct Keys {

@@ -3,6 +3,8 @@
 // the pending sequence (LastFn) picks the first row whose `pending` equals it, else one of the catch-all
 // rows. The dispatcher walks these rows; the tests read them too.
 
+#include "ground/key_codes.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,9 +12,9 @@
 namespace KeyDispatcher {
 
 /// The number of calculator keys; key indexes run from 0 to kKeyCount - 1.
-inline constexpr int kKeyCount = 39;
+inline constexpr int kKeyCount = Keys::kKeyCount;
 /// One past the largest key code (Σ+, 49).
-inline constexpr int kKeyCodeLimit = 50;
+inline constexpr int kKeyCodeLimit = Keys::kCodeLimit;
 
 /// Catch-all values of Row::pending (never a real pending sequence: they start with '*'). A row of its own
 /// comes first, then kBlocked, kLabelRun and kPendingArg where they apply, then kOther.
@@ -82,11 +84,15 @@ struct Row {
     /// Complete: `run` is not the handler of the stored step, because the key does something else at once
     /// (f LBL n from the keyboard runs as GSB n; a label key A to E runs from its label).
     bool runsOther = false;
+    /// Direct and Special: what the keys are called where they are named (Undo's "CLEAR PRGM", "R/S"), or
+    /// "" for a row that names nothing of its own. A completed step is named by its listing instead.
+    std::string_view name;
 };
 
 /// The branch of one key code.
 struct KeyBranch {
     int code = -1;
+    std::string_view name;      ///< the key's name (Keys::kKeys: "7", "CHS", "f")
     std::string_view codeText;  ///< the key code as text ("7", "16")
     std::string_view argument;  ///< set into parVal before anything else ("23" SIN, "11" A, ...), or ""
     std::string_view preSpoken; ///< spoken before the row's own text on every row ("point"), or ""

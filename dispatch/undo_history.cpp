@@ -3,6 +3,7 @@
 #include "dispatch/key_table.h"
 #include "dispatch/undo_state.h"
 #include "engine/listing.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/state.h"
 
@@ -66,28 +67,6 @@ std::string numberName() {
     if (n.starts_with('+')) n.remove_prefix(1);
     if (n.ends_with('.')) n.remove_suffix(1);
     return n.empty() ? std::string("Number") : std::string(n);
-}
-
-// The keys that are no program step, named as their keys read.
-const char* specialName(KD::Special s) {
-    using KD::Special;
-    switch (s) {
-    case Special::User: return "USER";
-    case Special::ProgramMode: return "P/R";
-    case Special::RunStop: return "R/S";
-    case Special::ClearPrefix: return "CLEAR PREFIX";
-    case Special::StepForward: return "SST";
-    case Special::OnOff: return "ON";
-    default: return "";
-    }
-}
-
-const char* directName(int code, std::string_view pending) {
-    if (pending == "42" && code == 33) return "CLEAR PRGM";
-    if (pending == "43" && code == 21) return "BST";
-    if (pending == "43" && code == 45) return "MEM";
-    if (code == 35) return "\u2190";
-    return "";
 }
 
 // ---- The history -----------------------------------------------------------------------------------------
@@ -199,7 +178,8 @@ void closeAction(History& s) {
 
 // The keys that go on with a number being keyed: the digits, CHS, EEX, ← and the point.
 bool continuesNumber(int code) {
-    return (code >= 0 && code <= 9) || code == 16 || code == 26 || code == 35 || code == 48;
+    return (code >= 0 && code <= 9) || code == Keys::kChs || code == Keys::kEex || code == Keys::kBack ||
+           code == Keys::kPoint;
 }
 
 bool blocked() {
@@ -269,20 +249,16 @@ void keyRow(const KD::KeyBranch& branch, const KD::Row& row, std::string_view st
         if (!row.prompt.empty())
             s.label = {Label::Kind::Text, promptName(row.prompt)};
         else
-            s.label = {Label::Kind::Text, branch.code == 42 ? "f" : "g"};
+            s.label = {Label::Kind::Text, std::string(branch.name)};
         break;
-    case Act::Direct: {
-        const std::string_view pending = row.pending.starts_with('*') ? std::string_view() : row.pending;
-        s.label = {Label::Kind::Text, directName(branch.code, pending)};
-        break;
-    }
+    case Act::Direct: s.label = {Label::Kind::Text, std::string(row.name)}; break;
     case Act::Special:
         if (row.special == KD::Special::NumberEntry) {
             if (C::bPrgMode) s.label = {Label::Kind::Listing, std::string(branch.codeText)};
         } else if (row.special == KD::Special::LineDigit) {
             s.label = {Label::Kind::Text, "GTO CHS " + C::parVal + std::string(branch.codeText)};
         } else if (row.special != KD::Special::CancelSequence) {
-            s.label = {Label::Kind::Text, specialName(row.special)};
+            s.label = {Label::Kind::Text, std::string(row.name)};
         }
         break;
     case Act::Keep:

@@ -5,6 +5,7 @@
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/state.h"
 #include "ground/text_util.h"
@@ -22,17 +23,18 @@ namespace {
 
 namespace GV = Global_Variables;
 
-constexpr std::string_view kIndexArgument = "25";
+constexpr std::string_view kIndexArgument = Keys::kIndexText;
 constexpr const char* kIndexLabelText = "[ I ]";
 constexpr const char* kNoLabelMsg = "Non-Existent Program Label.";
 constexpr const char* kGtoTitle = "ERROR: [GTO] label function.";
 constexpr const char* kGsbTitle = "ERROR: [GSB] label function.";
 constexpr const char* kReturnOverflowMsg = "Return Stack Overflow.";
-// A descriptor's letter becomes its label code: 'A' (65) gives 11.
-constexpr int64_t kLetterToLabel = 54;
+// A descriptor's letter becomes its label code: 'A' gives 11.
+constexpr int64_t kLetterToLabel = 'A' - Keys::kFirstLetter;
 // I from 0 to 24 names a label: 0..9 the digits, 10..19 the labels .0 to .9, 20..24 the letters.
-constexpr int64_t kDotLabels = 10, kLetterLabels = 20, kIndexLabelLimit = 25;
-constexpr int64_t kLetterLabelOffset = 9;
+constexpr int64_t kDotLabels = 10, kLetterLabels = 20;
+constexpr int64_t kIndexLabelLimit = kLetterLabels + Keys::kLastLetter - Keys::kFirstLetter + 1;
+constexpr int64_t kLetterLabelOffset = kLetterLabels - Keys::kFirstLetter;
 
 // parVal read as a number, truncated toward zero.
 int64_t argumentValue() {

@@ -4,6 +4,7 @@
 #include "engine/face_services.h"
 #include "engine/format.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "engine/stack.h"
@@ -24,7 +25,7 @@ constexpr int kOverflowFlag = 9;
 constexpr int64_t kLastPrgLine = kPrgLines - 1;
 constexpr size_t kExponentLength = 3; // sign and two digits
 constexpr size_t kFractionPadding = 16;
-constexpr std::string_view kSumMarker = "49";
+constexpr std::string_view kSumMarker = Keys::codeText(Keys::kSigmaPlus);
 constexpr std::string_view kChsLabel = "[ CHS ]";
 
 size_t exponentPos() {
@@ -98,7 +99,8 @@ void Key0_9(std::string_view digit) {
     if (bLift) {
         LiftStack();
         Stk[kX].im = 0.0;
-    } else if (LastFn == "36" || LastFn == kSumMarker || LastFn == "43|49" || Stk[kX].isMatrix()) {
+    } else if (LastFn == Keys::codeText(Keys::kEnter) || LastFn == kSumMarker || LastFn == "43|49" ||
+               Stk[kX].isMatrix()) {
         // A descriptor's column count is no imaginary part of the number keyed over it.
         Stk[kX].im = 0.0;
     }

@@ -1,5 +1,6 @@
 #include "engine/format.h"
 
+#include "ground/key_codes.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "ground/text_util.h"
@@ -27,7 +28,7 @@ constexpr int kEngMaxDecimals = 11;
 constexpr size_t kOverflowFlag = 9;
 constexpr int kExponentDigits = 2;
 // Bounds that keep a damaged setting from asking for absurd precision.
-constexpr int kMaxDecimalsSetting = 15;
+constexpr int kMaxDecimalsSetting = Keys::kMaxDecimals;
 constexpr int kMinDigitsSetting = 1;
 constexpr int kMaxDigitsSetting = 16;
 // Exact powers of ten that a literal represents as closely as a double can.

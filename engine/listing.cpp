@@ -1,6 +1,7 @@
 #include "engine/listing.h"
 
 #include "engine/step_tables.h"
+#include "ground/key_codes.h"
 #include "ground/text_util.h"
 
 #include <cstdint>
@@ -9,16 +10,10 @@ namespace Calculator {
 
 namespace {
 
-constexpr int64_t kFirstLetter = 11; // A .. E are 11 .. 15
-constexpr int64_t kLastLetter = 15;
-constexpr int64_t kIndirect = 24; // (i)
-constexpr int64_t kIndex = 25;    // I
-constexpr int64_t kResult = 26;
-constexpr int64_t kRandom = 36;
-constexpr int64_t kSin = 23, kCos = 24, kTan = 25;
+using Keys::kIndex;
+using Keys::kIndirect;
 
 constexpr const char* kError = "Error";
-constexpr const char* kLetterNames[] = {"[ A ]", "[ B ]", "[ C ]", "[ D ]", "[ E ]"};
 
 // A field read as a number: its leading numeric part truncated toward zero; no number reads as 0.
 int64_t fieldValue(std::string_view field) {
@@ -26,10 +21,10 @@ int64_t fieldValue(std::string_view field) {
 }
 
 bool isLetter(int64_t v) {
-    return v >= kFirstLetter && v <= kLastLetter;
+    return Keys::isLetter(v);
 }
-const char* letterName(int64_t v) {
-    return kLetterNames[v - kFirstLetter];
+std::string letterName(int64_t v) {
+    return std::string("[ ") + Keys::letterOf(v) + " ]";
 }
 
 std::string branchArgument(std::string_view field) {
@@ -45,8 +40,8 @@ std::string registerArgument(std::string_view field) {
     switch (v) {
     case kIndirect: return "[( i )]";
     case kIndex: return "[ I ]";
-    case kResult: return "[RESULT]";
-    case kRandom: return "[ RAN# ]";
+    case Keys::kResult: return "[RESULT]";
+    case Keys::kRandom: return "[ RAN# ]";
     default: return std::string(field);
     }
 }
@@ -63,9 +58,9 @@ std::string stepArgument(std::string_view field) {
 // HYP and HYP⁻¹ name their function instead of the argument.
 std::string hypArgument(std::string_view field) {
     switch (fieldValue(field)) {
-    case kSin: return "SIN";
-    case kCos: return "COS";
-    case kTan: return "TAN";
+    case Keys::kSin: return "SIN";
+    case Keys::kCos: return "COS";
+    case Keys::kTan: return "TAN";
     default: return "";
     }
 }

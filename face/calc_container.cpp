@@ -10,6 +10,7 @@
 #include "face/screen_pixmap.h"
 #include "face/smooth_scale.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -346,8 +347,8 @@ void CalcContainer::UpdateDisplay() {
     lblSequence()->setVisible(true);
     lblCmpx()->setVisible(C::bFlag[kComplexFlag]);
     lblUser()->setVisible(C::bUser);
-    lblF()->setVisible(C::LastFn == "42");
-    lblG()->setVisible(C::LastFn == "43");
+    lblF()->setVisible(C::LastFn == Keys::codeText(Keys::kF));
+    lblG()->setVisible(C::LastFn == Keys::codeText(Keys::kG));
     lblAngle()->setText(QString::fromStdString(GV::angMode));
     lblSequence()->setText(QString::fromStdString(C::lblSeq));
     lblPrgm()->setVisible(C::bPrgMode);
@@ -359,8 +360,8 @@ void CalcContainer::UpdateDisplay() {
 
 void CalcContainer::applyShownSet() {
     lblUser()->setVisible(C::bUser);
-    lblF()->setVisible(C::LastFn.starts_with("42"));
-    lblG()->setVisible(C::LastFn == "43");
+    lblF()->setVisible(C::LastFn.starts_with(Keys::codeText(Keys::kF)));
+    lblG()->setVisible(C::LastFn == Keys::codeText(Keys::kG));
     lblAngle()->setVisible(true);
     lblSequence()->setVisible(true);
     lblCmpx()->setVisible(C::bFlag[kComplexFlag]);

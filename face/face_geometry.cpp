@@ -13,7 +13,7 @@ constexpr std::array<int64_t, 4> kRowTop{510, 740, 970, 1200};
 constexpr int64_t kKeyW = 185;
 constexpr int64_t kKeyH = 140;
 constexpr int64_t kEnterH = 370;
-constexpr int kEnterCode = 36;
+constexpr int kEnterCode = Keys::kEnter;
 
 // The bezel picture's display window ends at y 364; the prompt's ink stays a little above that edge.
 constexpr int64_t kPromptBottom = 360;
@@ -23,12 +23,8 @@ constexpr int64_t kMaxDigits = 16;
 constexpr int64_t kDigitPitch = 100;
 constexpr int64_t kDisplayExtra = 160; // the first cell of 80 plus two margins of 40
 
-// Key codes by key index: the digits carry their digit, the others row * 10 + column (column 10 as 0).
-constexpr std::array<int, kKeyCount> kCodes{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                            13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 26, 30, 31,
-                                            32, 33, 34, 35, 36, 40, 41, 42, 43, 44, 45, 48, 49};
-
-// Where a key code sits: row and column (1..10).
+// Where a key code sits: row and column (1..10). The digits carry their digit, the others are
+// row * 10 + column (column 10 as 0).
 struct GridPlace {
     int row, col;
 };
@@ -36,8 +32,8 @@ struct GridPlace {
 GridPlace placeOf(int code) {
     switch (code) {
     case 0: return {4, 7};
-    case 48: return {4, 8};
-    case 49: return {4, 9};
+    case Keys::kPoint: return {4, 8};
+    case Keys::kSigmaPlus: return {4, 9};
     default: break;
     }
     if (code >= 1 && code <= 9) return {3 - (code - 1) / 3, 7 + (code - 1) % 3};
@@ -47,7 +43,7 @@ GridPlace placeOf(int code) {
 std::array<KeyLayout, kKeyCount> buildKeyTable() {
     std::array<KeyLayout, kKeyCount> table{};
     for (int i = 0; i < kKeyCount; ++i) {
-        const int code = kCodes[static_cast<size_t>(i)];
+        const int code = Keys::kKeys[static_cast<size_t>(i)].code;
         const GridPlace p = placeOf(code);
         const int64_t h = code == kEnterCode ? kEnterH : kKeyH;
         table[static_cast<size_t>(i)] = {

@@ -2,6 +2,8 @@
 // The face's fixed layout in design units (2400 by 1400: the bezel the top 440, the keyboard below) and the
 // arithmetic that maps it to pixels. Plain data and functions, so the layout can be checked without widgets.
 
+#include "ground/key_codes.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,7 +19,7 @@ struct DesignRect {
 inline constexpr int64_t kFaceW = 2400;
 inline constexpr int64_t kFaceH = 1400;
 inline constexpr int64_t kBezelH = 440;
-inline constexpr int kKeyCount = 39;
+inline constexpr int kKeyCount = Keys::kKeyCount;
 /// The annunciators' design font size, a size in pixels at scale 1.
 inline constexpr float kLabelFontSize = 46.0f;
 

@@ -1,5 +1,6 @@
 #include "face/key_input.h"
 
+#include "ground/key_codes.h"
 #include "ground/settings.h"
 
 #include <QKeyEvent>
@@ -8,7 +9,7 @@ namespace KeyInput {
 
 namespace {
 
-constexpr int kLastKeyIndex = 38;
+constexpr int kLastKeyIndex = Keys::kKeyCount - 1;
 
 std::optional<int> codeWithoutText(int key) {
     switch (key) {

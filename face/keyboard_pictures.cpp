@@ -1,5 +1,6 @@
 #include "face/keyboard_pictures.h"
 
+#include "ground/key_codes.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 
@@ -19,8 +20,10 @@ std::string_view name(Picture p) {
 
 Choice choose(bool highlight, std::string_view lastFn, bool user) {
     const Picture plain = user ? Picture::KxUxN : Picture::KxNxN;
-    if (highlight && lastFn == "42") return {user ? Picture::KxUxF : Picture::KxNxF, Picture::KxNxF};
-    if (highlight && lastFn == "43") return {plain, user ? Picture::KxUxG : Picture::KxNxG};
+    if (highlight && lastFn == Keys::codeText(Keys::kF))
+        return {user ? Picture::KxUxF : Picture::KxNxF, Picture::KxNxF};
+    if (highlight && lastFn == Keys::codeText(Keys::kG))
+        return {plain, user ? Picture::KxUxG : Picture::KxNxG};
     return {plain, plain};
 }
 

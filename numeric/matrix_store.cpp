@@ -1,6 +1,7 @@
 #include "numeric/matrix_store.h"
 
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 
 #include <algorithm>
 
@@ -57,9 +58,7 @@ bool isStoreLetter(char letter) {
 }
 
 char letterOfKeyCode(int64_t code) {
-    constexpr int64_t kKeyA = 11, kKeyE = 15;
-    if (code < kKeyA || code > kKeyE) return '\0';
-    return static_cast<char>('A' + (code - kKeyA));
+    return Keys::letterOf(code);
 }
 
 char resultLetter() {

@@ -15,6 +15,7 @@
 #include "engine/format.h"
 #include "engine/stack.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -50,7 +51,7 @@ constexpr double kKeyColumnMinShare = 0.25;
 // A column dragged narrower still shows an elided text's first letters.
 constexpr int kDraggedColumnLeast = 24;
 // The widest digits the number formats allow; a damaged setting beyond them is elided, not made room for.
-constexpr int64_t kMaxDecimals = 15, kMaxDigits = 16;
+constexpr int64_t kMaxDecimals = Keys::kMaxDecimals, kMaxDigits = 16;
 constexpr qsizetype kTipUnwrappedChars = 120; // far beyond any row the calculator prints
 const QColor kHeadingText(1, 1, 1);
 constexpr int kSoundPress = 0, kSoundTape = 6;

@@ -1,6 +1,6 @@
 #include "runner/key_words.h"
 
-#include "dispatch/key_table.h"
+#include "ground/key_codes.h"
 #include "ground/text_util.h"
 #include "persist/format/key_names.h"
 #include "runner/safe_text.h"
@@ -52,9 +52,7 @@ std::optional<std::vector<std::string>> NumberKeys(std::string_view w) {
 }
 
 int KeyIndexOf(int code) {
-    for (int i = 0; i < KeyDispatcher::kKeyCount; ++i)
-        if (KeyDispatcher::keyCodeOf(i) == code) return i;
-    return -1;
+    return Keys::indexOf(code);
 }
 
 std::optional<std::string> Presses(std::string_view keys, std::vector<Press>& out) {

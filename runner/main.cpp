@@ -11,6 +11,7 @@
 #include "engine/step_tables.h"
 #include "functions/step_table.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -133,12 +134,13 @@ std::optional<int> typeKeys(const RunnerOptions::Options& o, const std::vector<K
         // A name of a shifted meaning brings its shift along, unless the shift is already pending or the
         // name is an argument of a pending prefix ("STO RESULT"); in USER mode the letters need no f.
         const int code = KeyDispatcher::keyCodeOf(p.index);
-        const bool letter = p.shift == KeyNames::kF && code >= 11 && code <= 15;
+        const bool letter = p.shift == KeyNames::kF && Keys::isLetter(code);
         if (p.shift != 0) {
-            const std::string shiftCode = Util::intText(p.shift);
-            if ((C::LastFn == "42" || C::LastFn == "43") && C::LastFn != shiftCode) {
+            const std::string_view fText = Keys::codeText(Keys::kF), gText = Keys::codeText(Keys::kG);
+            if ((C::LastFn == fText || C::LastFn == gText) && C::LastFn != Keys::codeText(p.shift)) {
                 fail("--keys: '" + SafeText::Escape(p.name, SafeText::kQuotedChars) + "' is not on the " +
-                     (C::LastFn == "42" ? "f" : "g") + " layer");
+                     std::string(C::LastFn == fText ? Keys::nameOf(Keys::kF) : Keys::nameOf(Keys::kG)) +
+                     " layer");
                 return kBadInput;
             }
             if (!KeyDispatcher::sequencePending() && !(letter && C::bUser))

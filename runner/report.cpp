@@ -1,6 +1,7 @@
 #include "runner/report.h"
 
 #include "engine/listing.h"
+#include "ground/key_codes.h"
 #include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 #include "persist/format/key_names.h"
@@ -121,7 +122,7 @@ std::vector<std::string> MissingLabels(const ProgramListing::Program& program) {
             if (!step.starts_with(head)) continue;
             const std::string_view arg = std::string_view(step).substr(head.size());
             // A single argument: "I" (25) names the label through the index register at run time.
-            if (arg.find('|') != std::string_view::npos || arg == "25" || held(arg)) break;
+            if (arg.find('|') != std::string_view::npos || arg == Keys::kIndexText || held(arg)) break;
             out.push_back("line " + Util::fmt000(static_cast<int64_t>(n)) + ": " + plainNames(step) + ": no LBL " +
                           labelText(arg));
             break;

@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "engine/stack.h"
@@ -18,11 +19,11 @@ namespace Calculator {
 
 namespace {
 
-constexpr int64_t kIndexArg = 25;
+constexpr int64_t kIndexArg = Keys::kIndex;
 constexpr int64_t kMaxDecsFromI = 9;
 // The range the settings hold; a hand-edited step may carry any count.
 constexpr int64_t kMinDecs = 0;
-constexpr int64_t kMaxDecs = 15;
+constexpr int64_t kMaxDecs = Keys::kMaxDecimals;
 
 struct FormatTexts {
     const char* mode;

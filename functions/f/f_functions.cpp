@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
@@ -60,7 +61,8 @@ bool isFactorialPole(double x) {
 
 std::string HypFunctionName(const std::string& arg) {
     static const std::array<const char*, 3> kNames{"SIN", "COS", "TAN"};
-    const int64_t field = Util::truncSat(Util::val(arg) - 22.0); // 23, 24, 25: the SIN, COS, TAN keys
+    // The SIN, COS and TAN keys' codes are one after another.
+    const int64_t field = Util::truncSat(Util::val(arg) - (Keys::kSin - 1));
     if (field < 1 || field > static_cast<int64_t>(kNames.size())) return "";
     return kNames[static_cast<size_t>(field - 1)];
 }
@@ -108,13 +110,13 @@ void Key4222() {
     }
     RegStruct r;
     std::string name;
-    if (arg == "23") {
+    if (arg == Keys::codeText(Keys::kSin)) {
         r = Complex_Fns::cHSin(Stk[kX]);
         name = "SIN";
-    } else if (arg == "24") {
+    } else if (arg == Keys::codeText(Keys::kCos)) {
         r = Complex_Fns::cHCos(Stk[kX]);
         name = "COS";
-    } else if (arg == "25") {
+    } else if (arg == Keys::codeText(Keys::kTan)) {
         r = Complex_Fns::cHTan(Stk[kX]);
         name = "TAN";
     }

@@ -5,6 +5,7 @@
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -22,11 +23,9 @@ namespace {
 
 namespace GV = Global_Variables;
 
-constexpr int64_t kIndirect = 24; // (i)
-constexpr int64_t kIndex = 25;    // I
-constexpr int64_t kFirstLetter = 11, kLastLetter = 15;
+using Keys::kIndex;
+using Keys::kIndirect;
 constexpr int64_t kLastRegister = 99;
-constexpr int64_t kLetterCodeOffset = 54; // 'A' (65) - 54 = 11, the key code of A
 
 // The register an argument names when it is neither I, (i) nor a letter: ".n" addresses 10 + n.
 int64_t plainRegister(const std::string& arg) {
@@ -64,8 +63,7 @@ std::string counterText(double v) {
 
 // The counter as the tape names it: a letter or (i) or I in brackets, else the register argument as keyed.
 std::string counterLabel(int64_t n) {
-    if (n >= kFirstLetter && n <= kLastLetter)
-        return std::string("[ ") + static_cast<char>('A' + (n - kFirstLetter)) + " ]";
+    if (Keys::isLetter(n)) return std::string("[ ") + Keys::letterOf(n) + " ]";
     if (n == kIndirect) return "[(i)]";
     if (n == kIndex) return "[ I ]";
     return parVal;
@@ -80,9 +78,9 @@ void stepCounter(bool decrement) {
     Target target;
     if (decoded >= 0) {
         target.reg = decoded;
-    } else if (n >= kFirstLetter && n <= kLastLetter) {
+    } else if (Keys::isLetter(n)) {
         target.kind = Target::Element;
-        target.letter = static_cast<char>('A' + (n - kFirstLetter));
+        target.letter = Keys::letterOf(n);
     } else if (n == kIndirect) {
         if (IdxReg.isMatrix()) {
             target.kind = Target::Element;
@@ -167,15 +165,15 @@ void Key4204() {
     int64_t n = Util::codeValue(parVal);
     std::string label = parVal;
     if (n == kIndirect && IdxReg.isMatrix()) {
-        n = static_cast<unsigned char>(IdxReg.letter()) - kLetterCodeOffset;
-        if (n < kFirstLetter || n > kLastLetter) {
+        n = Keys::letterCode(IdxReg.letter());
+        if (!Keys::isLetter(n)) {
             GV::SetError(GV::errTitle, "Wrong Descriptor in Index Register");
             return;
         }
     }
     const RegStruct x = Stk[kX];
-    if (n >= kFirstLetter && n <= kLastLetter) {
-        const char letter = static_cast<char>('A' + (n - kFirstLetter));
+    if (Keys::isLetter(n)) {
+        const char letter = Keys::letterOf(n);
         const int64_t row = indexOf(Regs[0].re);
         const int64_t col = indexOf(Regs[1].re);
         // Both accesses run before the test: a failure then stands under the store's title. They check the

@@ -5,6 +5,7 @@
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/state.h"
 #include "ground/text_util.h"
@@ -119,9 +120,9 @@ void Key4223() {
     }
     const std::string arg = parVal;
     char letter = '\0';
-    if (arg == "25") {
+    if (arg == Keys::kIndexText) {
         if (IdxReg.isMatrix() && Matrix_Fns::isStoreLetter(IdxReg.letter())) letter = IdxReg.letter();
-    } else if (arg == "24") {
+    } else if (arg == Keys::kIndirectText) {
         Ports::host().messageBox(kDimNotRequired);
     } else {
         letter = letterOfCode(arg);

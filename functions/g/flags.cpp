@@ -1,6 +1,7 @@
 #include "functions/g/flags.h"
 
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "engine/stack.h"
 #include "ground/state.h"
@@ -15,7 +16,7 @@ namespace Calculator {
 
 namespace {
 
-constexpr int64_t kIndexArgument = 25; // the I key as an argument
+constexpr int64_t kIndexArgument = Keys::kIndex;
 constexpr int64_t kLastFlag = kFlagCount - 1;
 constexpr int kComplexFlag = 8;
 constexpr double kInt64Limit = 9223372036854775808.0; // 2^63

@@ -4,6 +4,7 @@
 
 #include "engine/display.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
@@ -130,13 +131,13 @@ void Key4322() {
     const std::string title = "ERROR: [HYP⁻¹][" + HypFunctionName(arg) + "  function.";
     Routine fn = nullptr;
     std::string name;
-    if (arg == "23") {
+    if (arg == Keys::codeText(Keys::kSin)) {
         fn = Complex_Fns::cHASin;
         name = "SIN";
-    } else if (arg == "24") {
+    } else if (arg == Keys::codeText(Keys::kCos)) {
         fn = Complex_Fns::cHACos;
         name = "COS";
-    } else if (arg == "25") {
+    } else if (arg == Keys::codeText(Keys::kTan)) {
         fn = Complex_Fns::cHATan;
         name = "TAN";
     }

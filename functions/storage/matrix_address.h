@@ -4,6 +4,7 @@
 // Every number that becomes a letter or an index passes through here, so none reaches outside the
 // letters A to E or a matrix's bounds. (Register arguments are resolved in reg_args.h.)
 
+#include "ground/key_codes.h"
 #include "ground/state.h"
 
 #include <cstdint>
@@ -11,10 +12,10 @@
 namespace Calculator::Storage {
 
 /// The key codes of the argument keys A to E, (i) and I.
-inline constexpr int64_t kFirstMatrixCode = 11; // A
-inline constexpr int64_t kLastMatrixCode = 15;  // E
-inline constexpr int64_t kIndirectCode = 24;    // (i)
-inline constexpr int64_t kIndexCode = 25;       // I
+inline constexpr int64_t kFirstMatrixCode = Keys::kFirstLetter;
+inline constexpr int64_t kLastMatrixCode = Keys::kLastLetter;
+inline constexpr int64_t kIndirectCode = Keys::kIndirect;
+inline constexpr int64_t kIndexCode = Keys::kIndex;
 
 /// 'A' to 'E' for the key codes 11 to 15, '\0' for any other number.
 char matrixLetter(int64_t code);

@@ -1,6 +1,7 @@
 #include "functions/storage/reg_args.h"
 
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "engine/stack.h"
 #include "ground/state.h"
 #include "engine/tape.h"
@@ -14,11 +15,11 @@
 namespace Calculator::RegArgs {
 
 namespace {
-constexpr int64_t kFirstMatrixCode = 11; // A
-constexpr int64_t kLastMatrixCode = 15;  // E
+constexpr int64_t kFirstMatrixCode = Keys::kFirstLetter;
+constexpr int64_t kLastMatrixCode = Keys::kLastLetter;
 constexpr int64_t kDirectLimit = 10;     // direct register arguments are below this
-constexpr int64_t kIndirectNumber = 24;
-constexpr int64_t kIndexNumber = 25;
+constexpr int64_t kIndirectNumber = Keys::kIndirect;
+constexpr int64_t kIndexNumber = Keys::kIndex;
 constexpr int64_t kLastRegister = kRegCount - 1;
 int64_t indexPart(const RegStruct& r) {
     return Util::truncSat(Global_Methods::intPart(r.re));

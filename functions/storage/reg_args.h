@@ -3,6 +3,7 @@
 // their relatives ("5", ".3", "11".."15", "24" for (i), "25" for I) names a register, the index register
 // or a matrix element addressed by R0 and R1.
 
+#include "ground/key_codes.h"
 #include "ground/state.h"
 
 #include <cstdint>
@@ -25,8 +26,8 @@ struct Target {
     std::string errMsg;    ///< Error: the second error line.
 };
 
-inline constexpr std::string_view kIndirectCode = "24"; // (i)
-inline constexpr std::string_view kIndexCode = "25";    // I
+inline constexpr std::string_view kIndirectCode = Keys::kIndirectText; // (i)
+inline constexpr std::string_view kIndexCode = Keys::kIndexText;       // I
 inline constexpr std::string_view kNonExistentOperation = "Non-Existent Operation.";
 inline constexpr std::string_view kIndirectTape = "[( i )]";
 inline constexpr std::string_view kIndexTape = "[ I ]";

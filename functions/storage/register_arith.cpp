@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
@@ -19,10 +20,10 @@ namespace {
 namespace GV = Global_Variables;
 using Routine = RegStruct (*)(const RegStruct&, const RegStruct&);
 
-constexpr int64_t kFirstMatrixCode = 11;
-constexpr int64_t kLastMatrixCode = 15;
-constexpr int64_t kIndirectNumber = 24;
-constexpr int64_t kIndexNumber = 25;
+constexpr int64_t kFirstMatrixCode = Keys::kFirstLetter;
+constexpr int64_t kLastMatrixCode = Keys::kLastLetter;
+constexpr int64_t kIndirectNumber = Keys::kIndirect;
+constexpr int64_t kIndexNumber = Keys::kIndex;
 constexpr int64_t kLastRegister = kRegCount - 1;
 constexpr const char* kImproper = "Improper Matrix Operation.";
 

@@ -1,13 +1,16 @@
 #include "persist/format/key_names.h"
 
+#include "ground/key_codes.h"
+
 #include <array>
 
 namespace KeyNames {
 
 namespace {
 
-constexpr int F = kF;
-constexpr int G = kG;
+using namespace Keys;
+constexpr int F = KeyNames::kF;
+constexpr int G = KeyNames::kG;
 
 // clang-format off
 constexpr KeyName kNames[] = {
@@ -23,40 +26,40 @@ constexpr KeyName kNames[] = {
     {"8", 0, 8}, {"SCI", F, 8}, {"RAD", G, 8},
     {"9", 0, 9}, {"ENG", F, 9}, {"GRAD", G, 9},
     // The top row.
-    {"\u00F7", 0, 10}, {"/", 0, 10}, {"SOLVE", F, 10},
-    {"X\u2264Y?", G, 10}, {"X\u2264Y", G, 10}, {"x<=y?", G, 10}, {"x<=y", G, 10},
-    {"\u221Ax", 0, 11}, {"\u221A", 0, 11}, {"sqrt", 0, 11}, {"A", F, 11}, {"x\u00B2", G, 11}, {"x^2", G, 11},
-    {"e\u02E3", 0, 12}, {"e^x", 0, 12}, {"exp", 0, 12}, {"B", F, 12}, {"LN", G, 12},
-    {"10\u02E3", 0, 13}, {"10^x", 0, 13}, {"C", F, 13}, {"LOG", G, 13},
-    {"y\u02E3", 0, 14}, {"y^x", 0, 14}, {"D", F, 14}, {"%", G, 14},
-    {"1/X", 0, 15}, {"E", F, 15}, {"\u2206%", G, 15}, {"\u0394%", G, 15}, {"D%", G, 15},
-    {"CHS", 0, 16}, {"+/-", 0, 16}, {"MATRIX", F, 16}, {"ABS", G, 16},
-    {"x", 0, 20}, {"\u00D7", 0, 20}, {"*", 0, 20}, {"\u222By,x", F, 20}, {"\u222B", F, 20}, {"INTEG", F, 20},
-    {"X=0?", G, 20}, {"X=0", G, 20},
+    {"\u00F7", 0, kDivide}, {"/", 0, kDivide}, {"SOLVE", F, kDivide},
+    {"X\u2264Y?", G, kDivide}, {"X\u2264Y", G, kDivide}, {"x<=y?", G, kDivide}, {"x<=y", G, kDivide},
+    {"\u221Ax", 0, kA}, {"\u221A", 0, kA}, {"sqrt", 0, kA}, {"A", F, kA}, {"x\u00B2", G, kA}, {"x^2", G, kA},
+    {"e\u02E3", 0, kB}, {"e^x", 0, kB}, {"exp", 0, kB}, {"B", F, kB}, {"LN", G, kB},
+    {"10\u02E3", 0, kC}, {"10^x", 0, kC}, {"C", F, kC}, {"LOG", G, kC},
+    {"y\u02E3", 0, kD}, {"y^x", 0, kD}, {"D", F, kD}, {"%", G, kD},
+    {"1/X", 0, kE}, {"E", F, kE}, {"\u2206%", G, kE}, {"\u0394%", G, kE}, {"D%", G, kE},
+    {"CHS", 0, kChs}, {"+/-", 0, kChs}, {"MATRIX", F, kChs}, {"ABS", G, kChs},
+    {"x", 0, kTimes}, {"\u00D7", 0, kTimes}, {"*", 0, kTimes}, {"\u222By,x", F, kTimes}, {"\u222B", F, kTimes}, {"INTEG", F, kTimes},
+    {"X=0?", G, kTimes}, {"X=0", G, kTimes},
     // The second row.
-    {"SST", 0, 21}, {"LBL", F, 21}, {"BST", G, 21},
-    {"GTO", 0, 22}, {"HYP", F, 22}, {"HYP\u207B\u00B9", G, 22}, {"HYP-1", G, 22}, {"AHYP", G, 22},
-    {"SIN", 0, 23}, {"DIM", F, 23}, {"SIN\u207B\u00B9", G, 23}, {"SIN-1", G, 23}, {"ASIN", G, 23},
-    {"COS", 0, 24}, {"(i)", F, 24}, {"COS\u207B\u00B9", G, 24}, {"COS-1", G, 24}, {"ACOS", G, 24},
-    {"TAN", 0, 25}, {"I", F, 25}, {"TAN\u207B\u00B9", G, 25}, {"TAN-1", G, 25}, {"ATAN", G, 25},
-    {"EEX", 0, 26}, {"EXX", 0, 26}, {"RESULT", F, 26}, {"\u03C0", G, 26}, {"pi", G, 26},
-    {"-", 0, 30}, {"\u2212", 0, 30}, {"Re\u21C4Im", F, 30}, {"Re<>Im", F, 30}, {"TEST", G, 30},
+    {"SST", 0, kSst}, {"LBL", F, kSst}, {"BST", G, kSst},
+    {"GTO", 0, kGto}, {"HYP", F, kGto}, {"HYP\u207B\u00B9", G, kGto}, {"HYP-1", G, kGto}, {"AHYP", G, kGto},
+    {"SIN", 0, kSin}, {"DIM", F, kSin}, {"SIN\u207B\u00B9", G, kSin}, {"SIN-1", G, kSin}, {"ASIN", G, kSin},
+    {"COS", 0, kCos}, {"(i)", F, kCos}, {"COS\u207B\u00B9", G, kCos}, {"COS-1", G, kCos}, {"ACOS", G, kCos},
+    {"TAN", 0, kTan}, {"I", F, kTan}, {"TAN\u207B\u00B9", G, kTan}, {"TAN-1", G, kTan}, {"ATAN", G, kTan},
+    {"EEX", 0, kEex}, {"EXX", 0, kEex}, {"RESULT", F, kEex}, {"\u03C0", G, kEex}, {"pi", G, kEex},
+    {"-", 0, kMinus}, {"\u2212", 0, kMinus}, {"Re\u21C4Im", F, kMinus}, {"Re<>Im", F, kMinus}, {"TEST", G, kMinus},
     // The third row.
-    {"R/S", 0, 31}, {"PSE", F, 31}, {"P/R", G, 31},
-    {"GSB", 0, 32}, {"CLEAR\u2211", F, 32}, {"CLEAR\u03A3", F, 32}, {"CLEARSUM", F, 32}, {"RTN", G, 32},
-    {"R\u2193", 0, 33}, {"RDN", 0, 33}, {"Rv", 0, 33}, {"CLEARPRGM", F, 33}, {"R\u2191", G, 33},
-    {"RUP", G, 33}, {"R^", G, 33},
-    {"X\u21C4Y", 0, 34}, {"X<>Y", 0, 34}, {"XY", 0, 34}, {"CLEARREG", F, 34}, {"RND", G, 34},
-    {"\u2190", 0, 35}, {"<-", 0, 35}, {"BSP", 0, 35}, {"CLEARPREFIX", F, 35}, {"CLX", G, 35},
-    {"ENTER", 0, 36}, {"RAN#", F, 36}, {"LSTx", G, 36}, {"LASTX", G, 36},
-    {"+", 0, 40}, {"Py,x", F, 40}, {"Pyx", F, 40}, {"Cy,x", G, 40}, {"Cyx", G, 40},
+    {"R/S", 0, kRunStop}, {"PSE", F, kRunStop}, {"P/R", G, kRunStop},
+    {"GSB", 0, kGsb}, {"CLEAR\u2211", F, kGsb}, {"CLEAR\u03A3", F, kGsb}, {"CLEARSUM", F, kGsb}, {"RTN", G, kGsb},
+    {"R\u2193", 0, kRollDown}, {"RDN", 0, kRollDown}, {"Rv", 0, kRollDown}, {"CLEARPRGM", F, kRollDown}, {"R\u2191", G, kRollDown},
+    {"RUP", G, kRollDown}, {"R^", G, kRollDown},
+    {"X\u21C4Y", 0, kSwap}, {"X<>Y", 0, kSwap}, {"XY", 0, kSwap}, {"CLEARREG", F, kSwap}, {"RND", G, kSwap},
+    {"\u2190", 0, kBack}, {"<-", 0, kBack}, {"BSP", 0, kBack}, {"CLEARPREFIX", F, kBack}, {"CLX", G, kBack},
+    {"ENTER", 0, kEnter}, {"RAN#", F, kEnter}, {"LSTx", G, kEnter}, {"LASTX", G, kEnter},
+    {"+", 0, kPlus}, {"Py,x", F, kPlus}, {"Pyx", F, kPlus}, {"Cy,x", G, kPlus}, {"Cyx", G, kPlus},
     // The bottom row.
-    {"ON", 0, 41}, {"f", 0, 42}, {"g", 0, 43},
-    {"STO", 0, 44}, {"FRAC", F, 44}, {"INT", G, 44},
-    {"RCL", 0, 45}, {"USER", F, 45}, {"MEM", G, 45},
-    {"\u2022", 0, 48}, {".", 0, 48}, {"\u00DD,r", F, 48}, {"\u0177,r", F, 48}, {"yhat,r", F, 48}, {"s", G, 48},
-    {"\u2211+", 0, 49}, {"\u03A3+", 0, 49}, {"S+", 0, 49}, {"L.R.", F, 49}, {"L.R", F, 49}, {"LR", F, 49},
-    {"\u2211-", G, 49}, {"\u03A3-", G, 49}, {"S-", G, 49},
+    {"ON", 0, kOn}, {"f", 0, kF}, {"g", 0, kG},
+    {"STO", 0, kSto}, {"FRAC", F, kSto}, {"INT", G, kSto},
+    {"RCL", 0, kRcl}, {"USER", F, kRcl}, {"MEM", G, kRcl},
+    {"\u2022", 0, kPoint}, {".", 0, kPoint}, {"\u00DD,r", F, kPoint}, {"\u0177,r", F, kPoint}, {"yhat,r", F, kPoint}, {"s", G, kPoint},
+    {"\u2211+", 0, kSigmaPlus}, {"\u03A3+", 0, kSigmaPlus}, {"S+", 0, kSigmaPlus}, {"L.R.", F, kSigmaPlus}, {"L.R", F, kSigmaPlus}, {"LR", F, kSigmaPlus},
+    {"\u2211-", G, kSigmaPlus}, {"\u03A3-", G, kSigmaPlus}, {"S-", G, kSigmaPlus},
 };
 // clang-format on
 

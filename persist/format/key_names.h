@@ -3,6 +3,8 @@
 // the keys and the plain ASCII spellings a keyboard has, in one table. The listing reader and the
 // command-line runner both read it.
 
+#include "ground/key_codes.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,8 +13,8 @@
 namespace KeyNames {
 
 /// The key codes of the two shift keys.
-inline constexpr int kF = 42;
-inline constexpr int kG = 43;
+inline constexpr int kF = Keys::kF;
+inline constexpr int kG = Keys::kG;
 
 /// One name: the key it names, and the shift that gives the key this meaning (0 for none).
 struct KeyName {

@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/settings.h"
 #include "ground/text_util.h"
 #include "numeric/matrix_text.h"
@@ -17,7 +18,7 @@ using JsonForm::Json;
 namespace {
 
 constexpr char kLetters[] = "ABCDE";
-constexpr int64_t kMaxDecimals = 15;
+constexpr int64_t kMaxDecimals = Keys::kMaxDecimals;
 constexpr int64_t kMinDigits = 10;
 constexpr int64_t kMaxDigits = 16;
 

@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "engine/listing.h"
 #include "engine/step_tables.h"
+#include "ground/key_codes.h"
 #include "ground/text_util.h"
 #include "persist/format/key_names.h"
 
@@ -18,8 +19,11 @@ namespace {
 
 constexpr std::string_view kUnknownStepCells = "-      ";
 constexpr int kLastLine = kPrgLines - 1;
-constexpr int kFirstLetter = 11, kLastLetter = 15;
-constexpr int kGto = 22, kGsb = 32, kSto = 44, kRcl = 45, kLbl = 21;
+using Keys::kGsb;
+using Keys::kGto;
+using Keys::kRcl;
+using Keys::kSto;
+constexpr int kLbl = Keys::kSst; // f SST is LBL
 
 // The arguments a step may take, as a mask.
 enum ArgMask : uint16_t {
@@ -63,10 +67,10 @@ uint16_t argumentClass(std::string_view a) {
     if (a.size() != 2 || !Util::isDigit(a[0]) || !Util::isDigit(a[1])) return 0;
     const int v = (a[0] - '0') * 10 + (a[1] - '0');
     uint16_t c = 0;
-    if (v >= 11 && v <= 15) c |= kLetterArg;
-    if (v == 24) c |= kIndirectArg;
-    if (v == 25) c |= kIndexArg;
-    if (v >= 23 && v <= 25) c |= kHypArg;
+    if (Keys::isLetter(v)) c |= kLetterArg;
+    if (v == Keys::kIndirect) c |= kIndirectArg;
+    if (v == Keys::kIndex) c |= kIndexArg;
+    if (v >= Keys::kSin && v <= Keys::kTan) c |= kHypArg;
     return c;
 }
 
@@ -213,7 +217,7 @@ Step StepFromNames(std::string_view names) {
         int shift = 0, key = 0;
         if (isKeyField(w)) {
             key = static_cast<int>(Util::codeValue(w));
-            if (key >= 50) return unknown(w);
+            if (key >= Keys::kCodeLimit) return unknown(w);
         } else if (const KeyNames::KeyName* k = KeyNames::Find(w)) {
             shift = k->shift, key = k->key;
         } else {
@@ -237,8 +241,7 @@ Step StepFromNames(std::string_view names) {
         from = 2;
     }
     // f A to f E: the keys store a call of the label.
-    if (keys.size() == 2 && keys[0] == KeyNames::kF && keys[1] >= kFirstLetter && keys[1] <= kLastLetter)
-        keys[0] = kGsb;
+    if (keys.size() == 2 && keys[0] == KeyNames::kF && Keys::isLetter(keys[1])) keys[0] = kGsb;
     for (size_t i = from; i < keys.size(); ++i)
         fields.push_back(Util::intText(keys[i]));
     if (!dotted.empty()) fields.push_back(dotted);

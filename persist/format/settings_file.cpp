@@ -1,6 +1,7 @@
 #include "persist/format/settings_file.h"
 
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/settings.h"
 #include "ground/text_util.h"
 
@@ -17,7 +18,7 @@ constexpr int kLastKeyIndex = 38;
 constexpr std::string_view kPairSep = "//";
 constexpr int64_t kMaxVolume = 100;
 constexpr int64_t kMaxBrightness = 9;
-constexpr int64_t kMaxDecimals = 15;
+constexpr int64_t kMaxDecimals = Keys::kMaxDecimals;
 constexpr int64_t kMinDigits = 10;
 constexpr int64_t kMaxDigits = 16;
 

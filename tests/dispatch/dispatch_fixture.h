@@ -10,9 +10,8 @@
 
 namespace DispatchTests {
 
-/// The key index of a key name: "0".."9", "/", "A".."E" (the top-row keys), "CHS", "*", "SST", "GTO",
-/// "SIN", "COS", "TAN", "EEX", "-", "R/S", "GSB", "RDN", "XY", "BSP", "ENTER", "+", "ON", "f", "g", "STO",
-/// "RCL", ".", "S+". An unknown name fails the test and gives −1.
+/// The key index of a key's name in Keys::kKeys (as TestSupport::keyIndex). An unknown name fails the test
+/// and gives −1.
 int indexOf(std::string_view name);
 
 class DispatchTest : public TestSupport::EngineTest {

@@ -7,6 +7,7 @@
 #include "dispatch/dispatcher.h"
 #include "engine/executor.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "engine/listing.h"
 #include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
@@ -41,6 +42,21 @@ TEST(KeyTable, EveryKeyHasOneBranchWithOneCatchAllAndNoUnreachableRow) {
     EXPECT_EQ(KD::keyCodeOf(-1), -1);
     EXPECT_EQ(KD::keyCodeOf(KD::kKeyCount), -1);
     EXPECT_EQ(KD::branchFor(17), nullptr);
+}
+
+// The dispatcher's branches are the vocabulary's keys: the same code, name and code text at each index.
+TEST(KeyTable, EachBranchIsTheKeyTheVocabularyNames) {
+    for (int index = 0; index < KD::kKeyCount; ++index) {
+        const Keys::Key& k = Keys::kKeys[static_cast<size_t>(index)];
+        SCOPED_TRACE(std::string(k.name));
+        ASSERT_EQ(KD::keyCodeOf(index), k.code);
+        const KD::KeyBranch* b = KD::branchFor(k.code);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->code, k.code);
+        EXPECT_EQ(b->name, k.name);
+        EXPECT_EQ(b->codeText, Keys::codeText(k.code));
+        EXPECT_EQ(b->letter, Keys::letterOf(k.code));
+    }
 }
 
 // Keys every row of every key in program mode from the sequence it serves, and runs the stored step.

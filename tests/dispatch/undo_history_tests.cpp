@@ -7,6 +7,7 @@
 #include "engine/stack.h"
 #include "functions/f/eval.h"
 #include "ground/globals.h"
+#include "ground/key_codes.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "persist/format/memory_file.h"
@@ -92,6 +93,11 @@ TEST_F(UndoTest, EachCompletedSequenceNumberAndRunIsOneNamedStep) {
         {"f f", 0, "Undo"},
         {"g SIN", 1, "Undo SIN\u207B\u00B9"},
         {"7 f 2", 2, "Undo \u2192HMS"},
+        // The keys that store no step are named by their row of the key table.
+        {"g", 1, "Undo g"},
+        {"5 ENTER BSP", 3, "Undo \u2190"},
+        {"g R/S 1 2 g SST", 4, "Undo BST"},
+        {"g R/S 1 2 SST", 4, "Undo SST"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -266,10 +272,16 @@ TEST_F(UndoTest, HundredsOfStepsFitTheDefaultCapAndASmallCapDropsTheOldest) {
 
 // ---- The property: random keys, viewer edits and file loads ---------------------------------------------
 
-const char* const kKeyNames[] = {"0",   "1",   "2",   "3",   "4",   "5",   "6",  "7",   "8",     "9",   "/",
-                                 "A",   "B",   "C",   "D",   "E",   "CHS", "*",  "SST", "GTO",   "SIN", "COS",
-                                 "TAN", "EEX", "-",   "R/S", "GSB", "RDN", "XY", "BSP", "ENTER", "+",   "f",
-                                 "g",   "STO", "RCL", ".",   "S+",  "f",   "g",  "STO", "RCL",   "1",   "2"};
+// The keys a random session presses: every key but ON (which would end it), the prefixes and two digits
+// twice as often.
+const std::vector<std::string_view> kKeyNames = [] {
+    std::vector<std::string_view> names;
+    for (const Keys::Key& k : Keys::kKeys)
+        if (k.code != Keys::kOn) names.push_back(k.name);
+    for (const int code : {Keys::kF, Keys::kG, Keys::kSto, Keys::kRcl, 1, 2})
+        names.push_back(Keys::nameOf(code));
+    return names;
+}();
 
 class RandomSession {
   public:
@@ -278,7 +290,7 @@ class RandomSession {
     template <class Press, class Run> void step(Press press, Run run) {
         const int kind = pick(100);
         if (kind < 85) {
-            press(kKeyNames[pick(std::size(kKeyNames))]);
+            press(kKeyNames[pick(kKeyNames.size())]);
             if (bPrgRun) run();
         } else if (kind < 95) {
             edit();
@@ -322,7 +334,7 @@ TEST_F(UndoTest, UndoingEverythingGivesTheStartAndRedoingGivesTheEnd) {
     constexpr uint64_t kSeed = 20261227;
     constexpr size_t kSmallCap = 96 * 1024;
     evalStepBudget = 2000;
-    auto pressKey = [this](const char* name) { press(name); };
+    auto pressKey = [this](std::string_view name) { press(name); };
     auto tick = [this] { runToEnd(300); };
 
     // With room for everything.

@@ -2,6 +2,7 @@
 // label check, and the reading of its input files.
 
 #include "dispatch/calculator_reset.h"
+#include "ground/key_codes.h"
 #include "ground/state.h"
 #include "numeric/matrix_store.h"
 #include "persist/format/file_limits.h"
@@ -137,6 +138,22 @@ TEST(KeyWords, NamesComeBeforeNumbersAndAnUnknownWordIsNamed) {
     const std::optional<std::string> why = KeyWords::Presses("1 Q\x1B[2J", presses);
     ASSERT_TRUE(why);
     EXPECT_EQ(*why, "--keys: no key named 'Q\\x1B'");
+}
+
+// --keys takes every key by its name, the letters as the f layer's labels A to E (so that "GSB A" and "A"
+// read alike), and the runner presses the key the vocabulary gives that name.
+TEST(KeyWords, EveryKeysNameTypesThatKey) {
+    for (int i = 0; i < Keys::kKeyCount; ++i) {
+        const Keys::Key& k = Keys::kKeys[static_cast<size_t>(i)];
+        SCOPED_TRACE(std::string(k.name));
+        std::vector<KeyWords::Press> presses;
+        ASSERT_EQ(KeyWords::Presses(k.name, presses), std::nullopt);
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0].index, i);
+        EXPECT_EQ(KeyWords::KeyIndexOf(k.code), i);
+        EXPECT_EQ(presses[0].shift, Keys::isLetter(k.code) ? Keys::kF : 0);
+    }
+    EXPECT_EQ(KeyWords::KeyIndexOf(17), -1);
 }
 
 TEST(SafeText, ControlsNulAndBadBytesAreEscapedAndLongTextIsCut) {

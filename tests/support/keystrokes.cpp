@@ -1,30 +1,16 @@
 #include "tests/support/keystrokes.h"
 
 #include "dispatch/dispatcher.h"
+#include "ground/key_codes.h"
 
 #include <gtest/gtest.h>
 
 namespace TestSupport {
 
-namespace {
-
-// clang-format off
-constexpr std::array<std::string_view, 39> kNames = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "/", "A", "B", "C", "D", "E", "CHS", "*",
-    "SST", "GTO", "SIN", "COS", "TAN", "EEX", "-",
-    "R/S", "GSB", "RDN", "XY", "BSP", "ENTER", "+",
-    "ON", "f", "g", "STO", "RCL", ".", "S+",
-};
-// clang-format on
-
-} // namespace
-
 int keyIndex(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<int>(i);
-    ADD_FAILURE() << "no key named '" << name << "'";
-    return -1;
+    const int i = Keys::indexOf(Keys::codeOf(name));
+    if (i < 0) ADD_FAILURE() << "no key named '" << name << "'";
+    return i;
 }
 
 void pressKeys(std::string_view names) {

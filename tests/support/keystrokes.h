@@ -12,9 +12,8 @@
 
 namespace TestSupport {
 
-/// The key index of a key name: "0".."9", "/", "A".."E" (the top-row keys), "CHS", "*", "SST", "GTO",
-/// "SIN", "COS", "TAN", "EEX", "-", "R/S", "GSB", "RDN", "XY", "BSP", "ENTER", "+", "ON", "f", "g", "STO",
-/// "RCL", ".", "S+". An unknown name fails the test and gives −1.
+/// The key index of a key's name in Keys::kKeys ("7", "A" for the top-row key, "CHS", "XY", "f", ...). An
+/// unknown name fails the test and gives −1.
 int keyIndex(std::string_view name);
 
 /// Presses and releases each key of a list of names separated by blanks.

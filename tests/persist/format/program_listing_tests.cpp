@@ -2,6 +2,7 @@
 
 #include "engine/listing.h"
 #include "engine/step_tables.h"
+#include "ground/key_codes.h"
 #include "persist/format/key_names.h"
 #include "tests/persist/format/keyable_steps.h"
 #include "tests/support/engine_test.h"
@@ -44,6 +45,23 @@ TEST(KeyNames, NoNameHasTwoMeanings) {
         ASSERT_NE(found, nullptr) << k.name;
         EXPECT_EQ(found->shift, k.shift) << k.name;
         EXPECT_EQ(found->key, k.key) << k.name;
+    }
+}
+
+// Every spelling names one of the keys, unshifted or on the f or g layer, and each key's own name is a
+// spelling of that key (the letters on the f layer, whose labels they are).
+TEST(KeyNames, EverySpellingIsOfAKeyAndEveryKeysNameIsASpelling) {
+    for (const KeyNames::KeyName& k : KeyNames::Table()) {
+        SCOPED_TRACE(std::string(k.name));
+        EXPECT_GE(Keys::indexOf(k.key), 0) << "no key has the code " << k.key;
+        EXPECT_TRUE(k.shift == 0 || k.shift == Keys::kF || k.shift == Keys::kG) << k.shift;
+    }
+    for (const Keys::Key& key : Keys::kKeys) {
+        SCOPED_TRACE(std::string(key.name));
+        const KeyNames::KeyName* found = KeyNames::Find(key.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->key, key.code);
+        EXPECT_EQ(found->shift, Keys::isLetter(key.code) ? Keys::kF : 0);
     }
 }
 
