@@ -49,7 +49,7 @@ void InitMemory() {
     prgLine = 0;
     GsbRtn.clear();
     randNum.setSeed(0.0);
-    Matrix = {};
+    Matrix.clear();
     resultMtx = "A";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The calculator's whole state: one module-level instance, no calculator object.
 
+#include "ground/counted.h"
 #include "ground/program_line.h"
 
 #include <array>
@@ -125,7 +126,10 @@ inline std::vector<int64_t> GsbRtn;
 inline RegStruct IdxReg;
 inline std::string LastFn;
 inline std::string lblSeq;
-inline std::map<char, Mtx> Matrix;
+/// The matrix store: every write to a letter's matrix goes through Matrix.write(letter) (or erase, clear,
+/// assignment), which counts it for Undo.
+using MatrixStore = Counted::LetterMap<Mtx>;
+inline MatrixStore Matrix;
 inline std::string parVal;
 /// The decoded step whose handler is running, nullptr for a key: the handler finds there what was resolved
 /// when the line was decoded (its register, its label's line); parVal holds the argument's text all the same.
@@ -133,7 +137,9 @@ inline const DecodedStep* runningStep = nullptr;
 inline int64_t prgLine = -1;
 inline std::array<ProgramLine, kPrgLines> PrgLst;
 inline RandomSource randNum;
-inline std::array<RegStruct, kRegCount> Regs;
+/// The storage registers; a non-const access counts as a write for Undo.
+using RegisterFile = Counted::Array<RegStruct, kRegCount>;
+inline RegisterFile Regs;
 inline std::string resultMtx = "A";
 inline std::array<RegStruct, kStackSize> Stk;
 
