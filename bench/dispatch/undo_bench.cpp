@@ -67,6 +67,8 @@ void loadWorkingState(bool recording, int64_t store) {
     default: break;
     }
     UndoHistory::setRecording(recording);
+    // The history copies the state once, when it first needs it: here, not in the first key timed.
+    { UndoHistory::Action settle("Load"); }
 }
 
 // Keys that compute on the stack and keep it bounded: 1 ENTER 2 + R↓, over and over, with recording on or
