@@ -300,21 +300,24 @@ double percentile(const std::vector<double>& v, double p) {
     return s[std::min(s.size() - 1, static_cast<size_t>(p * double(s.size())))];
 }
 
-// Typed keys (press and release of "5", then CLx by Backspace every few keys so the entry never fills),
-// each timed from its key event until the repaint it caused is done.
-void typeKeys(benchmark::State& state, KeyInputField* field) {
-    const struct {
-        int key;
-        const char* text;
-    } keys[] = {{Qt::Key_5, "5"},
-                {Qt::Key_5, "5"},
-                {Qt::Key_Period, "."},
-                {Qt::Key_5, "5"},
-                {Qt::Key_Backspace, "\b"}};
+struct TypedKey {
+    int key;
+    const char* text;
+};
+
+// "5 5 . 5" and CLx by Backspace, so that the entry never fills.
+constexpr TypedKey kEntryKeys[] = {
+    {Qt::Key_5, "5"}, {Qt::Key_5, "5"}, {Qt::Key_Period, "."}, {Qt::Key_5, "5"}, {Qt::Key_Backspace, "\b"}};
+// "1 ENTER 2 +" and CLx by Backspace: every key but the digits ends an action, the stack stays bounded.
+constexpr TypedKey kActionKeys[] = {
+    {Qt::Key_1, "1"}, {Qt::Key_Return, "\r"}, {Qt::Key_2, "2"}, {Qt::Key_Plus, "+"}, {Qt::Key_Backspace, "\b"}};
+
+// Typed keys, round and round, each timed from its key event until the repaint it caused is done.
+template <size_t N> void typeKeys(benchmark::State& state, KeyInputField* field, const TypedKey (&keys)[N]) {
     size_t next = 0;
     std::vector<double> samples;
     for (auto _ : state) {
-        const auto& k = keys[next++ % std::size(keys)];
+        const TypedKey& k = keys[next++ % N];
         const auto start = std::chrono::steady_clock::now();
         QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
         QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
@@ -336,7 +339,7 @@ void BM_TypedKey(benchmark::State& state) {
     Global_Variables::scrScale = double(state.range(0)) / 100.0;
     window->UpdateLayout();
     QCoreApplication::processEvents();
-    typeKeys(state, window->efKeyInput());
+    typeKeys(state, window->efKeyInput(), kEntryKeys);
 }
 
 // Stores m under letter as a RESULT would.
@@ -346,9 +349,9 @@ void storeMatrix(char letter, Calculator::Mtx m) {
     Calculator::resultMtx = "A";
 }
 
-// A typed key with Undo recording on or off (the first argument) and the matrix store of the second: none,
-// 200,000 elements, or the full store of two 1000-by-1000 matrices. Recording must cost the same at every
-// size of the store.
+// A typed key of "1 ENTER 2 + CLx" with Undo recording on or off (the first argument) and the matrix store of
+// the second: none, 200,000 elements, or the full store of two 1000-by-1000 matrices. Recording must cost
+// the same at every size of the store.
 void BM_TypedKeyUndo(benchmark::State& state) {
     App& app = shell();
     MainWindow* window = app.mainWindow();
@@ -365,7 +368,7 @@ void BM_TypedKeyUndo(benchmark::State& state) {
     }
     UndoHistory::setRecording(state.range(0) != 0);
     QCoreApplication::processEvents();
-    typeKeys(state, window->efKeyInput());
+    typeKeys(state, window->efKeyInput(), kActionKeys);
     static const char* const kStores[] = {"no matrix", "200,000 elements", "two 1000x1000"};
     state.SetLabel(std::string(state.range(0) ? "undo on, " : "undo off, ") + kStores[state.range(1)]);
     UndoHistory::setRecording(true);
