@@ -2,7 +2,8 @@
 // The parts of the calculator's state that Undo puts back. Each part is watched against a copy of it as the
 // last action left it; a change found keeps only what that action changed (the registers it wrote, the
 // program lines, a matrix's changed elements), so one register stored never copies the program or a
-// matrix.
+// matrix. The registers, the program and each matrix letter count their writes: a part whose count has not
+// moved since it last looked is not compared at all, so a matrix no key wrote costs a key nothing.
 
 #include <cstddef>
 #include <memory>

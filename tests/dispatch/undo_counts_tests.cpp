@@ -116,6 +116,46 @@ TEST_F(UndoCountsTest, EveryMatrixWriterRaisesItsLettersCountAndUndoPutsTheMatri
     }
 }
 
+// Undo and Redo write the store themselves: a key after them that writes the same letter again is still
+// seen, whether the step kept the whole matrix or a few elements.
+TEST_F(UndoCountsTest, AWriteAfterAnUndoOrARedoIsSeen) {
+    struct Case {
+        const char* first;
+        const char* again;
+    };
+    const Case cases[] = {
+        {"5 STO CHS A", "7 STO CHS A"},                             // the whole matrix kept
+        {"9 ENTER 1 ENTER 1 STO g A", "8 ENTER 2 ENTER 2 STO g A"}, // elements kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        prepare();
+        const std::map<char, Mtx> start = Matrix.items();
+        keys(c.first);
+        ASSERT_NE(Matrix.items(), start);
+        while (UndoHistory::undo()) {
+        }
+        ASSERT_EQ(Matrix.items(), start);
+        keys(c.again);
+        const std::map<char, Mtx> again = Matrix.items();
+        ASSERT_NE(again, start);
+        while (UndoHistory::undo()) {
+        }
+        EXPECT_EQ(Matrix.items(), start) << "the write after the undo was undone";
+        while (UndoHistory::redo()) {
+        }
+        EXPECT_EQ(Matrix.items(), again);
+        // Redo, then a write again.
+        UndoHistory::undo();
+        UndoHistory::redo();
+        keys(c.first);
+        ASSERT_NE(Matrix.items(), again);
+        while (UndoHistory::undo()) {
+        }
+        EXPECT_EQ(Matrix.items(), start) << "the write after the redo was undone";
+    }
+}
+
 // Reading a matrix is no write: RCL g, a descriptor recalled and an element recalled in USER mode leave
 // every count as it was, so the next key finds the store unchanged without comparing it.
 TEST_F(UndoCountsTest, ReadingAMatrixCountsNoWrite) {
