@@ -111,48 +111,53 @@ template <> struct ElementAccess<C::ProgramLine> {
     }
 };
 
-/// Tells an array part cheaply that nothing can have changed: a count that every write moves on.
-struct NoWriteCount {
-    static uint64_t now() { return 0; }
-    static constexpr bool kCounts = false;
-};
-struct ProgramWrites {
-    static uint64_t now() { return C::ProgramLine::writes(); }
-    static constexpr bool kCounts = true;
-};
+// The writes counted so far on an array Undo watches: a part that finds the count it saw last knows that no
+// element has changed since.
+template <size_t N> uint64_t writesTo(const std::array<C::ProgramLine, N>&) {
+    return C::ProgramLine::writes();
+}
+template <class T, size_t N> uint64_t writesTo(const Counted::Array<T, N>& live) {
+    return live.writes();
+}
 
-template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final : public Part {
+template <class T, size_t N, class Container> class ArrayPart final : public Part {
     using Access = ElementAccess<T>;
     using Stored = typename Access::Stored;
     // Elements kept as they are, bit for bit: the whole array compares at once.
     static constexpr bool kFlat = std::is_same_v<T, Stored> && std::is_trivially_copyable_v<T>;
 
   public:
-    explicit ArrayPart(std::array<T, N>& live) : live_(live) {
+    explicit ArrayPart(Container& live) : live_(live) {
         for (size_t i = 0; i < N; ++i)
-            copy_[i] = Access::read(live_[i]);
-        seen_ = Writes::now();
+            copy_[i] = Access::read(at(i));
+        seen_ = writesTo(live_);
     }
     bool changed() const override {
-        if (Writes::kCounts && seen_ == Writes::now()) return false;
-        if constexpr (kFlat) return std::memcmp(live_.data(), copy_.data(), sizeof(copy_)) != 0;
-        for (size_t i = 0; i < N; ++i)
-            if (!same(Access::read(live_[i]), copy_[i])) return true;
-        seen_ = Writes::now(); // nothing changed: the count need not be compared line by line again
-        return false;
+        const uint64_t now = writesTo(live_);
+        if (seen_ == now) return false;
+        bool differs = false;
+        if constexpr (kFlat) {
+            differs = std::memcmp(&at(0), copy_.data(), sizeof(copy_)) != 0;
+        } else {
+            for (size_t i = 0; i < N && !differs; ++i)
+                differs = !same(Access::read(at(i)), copy_[i]);
+        }
+        if (!differs) seen_ = now; // the copy is the live state: the elements need not be compared again
+        return differs;
     }
     std::unique_ptr<Change> take() override {
-        if (Writes::kCounts && seen_ == Writes::now()) return nullptr;
+        const uint64_t now = writesTo(live_);
+        if (seen_ == now) return nullptr;
         if constexpr (kFlat)
             if (!changed()) return nullptr;
         std::vector<std::pair<uint32_t, Stored>> old;
         for (size_t i = 0; i < N; ++i) {
-            const Stored& now = Access::read(live_[i]);
-            if (same(now, copy_[i])) continue;
+            const Stored& value = Access::read(at(i));
+            if (same(value, copy_[i])) continue;
             old.emplace_back(static_cast<uint32_t>(i), std::move(copy_[i]));
-            copy_[i] = now;
+            copy_[i] = value;
         }
-        seen_ = Writes::now();
+        seen_ = now;
         if (old.empty()) return nullptr;
         return std::make_unique<Held>(*this, std::move(old));
     }
@@ -164,6 +169,9 @@ template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final 
     }
 
   private:
+    // Reading goes through the const access, which counts no write.
+    const T& at(size_t i) const { return std::as_const(live_)[i]; }
+
     class Held final : public Change {
       public:
         Held(ArrayPart& part, std::vector<std::pair<uint32_t, Stored>> elements)
@@ -171,7 +179,7 @@ template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final 
         void swap() override {
             for (auto& [i, value] : elements_) {
                 Access::exchange(part_.live_[i], value);
-                part_.copy_[i] = Access::read(part_.live_[i]);
+                part_.copy_[i] = Access::read(part_.at(i));
             }
         }
         size_t bytes() const override {
@@ -185,38 +193,42 @@ template <class T, size_t N, class Writes = NoWriteCount> class ArrayPart final 
         ArrayPart& part_;
         std::vector<std::pair<uint32_t, Stored>> elements_;
     };
-    std::array<T, N>& live_;
+    Container& live_;
     std::array<Stored, N> copy_{};
     mutable uint64_t seen_ = 0;
 };
 
-// ---- The matrices: a matrix that keeps its shape keeps only its changed elements
-// ---------------------------
+template <class T, size_t N> std::unique_ptr<Part> array(Counted::Array<T, N>& live) {
+    return std::make_unique<ArrayPart<T, N, Counted::Array<T, N>>>(live);
+}
+template <size_t N> std::unique_ptr<Part> array(std::array<C::ProgramLine, N>& live) {
+    return std::make_unique<ArrayPart<C::ProgramLine, N, std::array<C::ProgramLine, N>>>(live);
+}
+
+// ---- The matrices: a letter whose write count has not moved is not looked at; a matrix that keeps its shape
+// keeps only its changed elements
 
 class MatricesPart final : public Part {
     using Map = std::map<char, C::Mtx>;
+    using Counts = std::array<uint64_t, 256>;
 
   public:
-    explicit MatricesPart(Map& live) : live_(live), copy_(live) {}
+    explicit MatricesPart(C::MatrixStore& live) : live_(live), copy_(live.items()) { seeAll(); }
     bool changed() const override {
-        if (live_.size() != copy_.size()) return true;
-        for (auto a = live_.cbegin(), b = copy_.cbegin(); a != live_.cend(); ++a, ++b)
-            if (a->first != b->first || !sameMatrix(a->second, b->second)) return true;
+        if (seenTotal_ == live_.writes()) return false;
+        for (const char letter : written())
+            if (!sameLetter(letter)) return true;
+        seeAll(); // every letter written holds what the copy holds
         return false;
     }
     std::unique_ptr<Change> take() override {
-        if (!changed()) return nullptr;
+        if (seenTotal_ == live_.writes()) return nullptr;
         std::vector<Entry> entries;
-        std::vector<char> letters;
-        for (const auto& [letter, m] : live_)
-            letters.push_back(letter);
-        for (const auto& [letter, m] : copy_)
-            if (!live_.contains(letter)) letters.push_back(letter);
-        for (const char letter : letters) {
+        for (const char letter : written()) {
+            if (sameLetter(letter)) continue;
             const auto now = live_.find(letter);
             const auto was = copy_.find(letter);
             const bool inNow = now != live_.end(), inWas = was != copy_.end();
-            if (inNow && inWas && sameMatrix(now->second, was->second)) continue;
             Entry e{letter, {}, {}};
             if (inNow && inWas && now->second.rows == was->second.rows &&
                 now->second.cols == was->second.cols && now->second.v.size() == was->second.v.size() &&
@@ -233,6 +245,8 @@ class MatricesPart final : public Part {
             }
             entries.push_back(std::move(e));
         }
+        seeAll();
+        if (entries.empty()) return nullptr;
         return std::make_unique<Held>(*this, std::move(entries));
     }
     size_t bytes() const override {
@@ -248,6 +262,36 @@ class MatricesPart final : public Part {
         std::optional<C::Mtx> whole;                       // the matrix as it was (none: it did not exist)
         std::vector<std::pair<uint32_t, double>> elements; // or only the elements that changed, as they were
     };
+
+    // The letters, held now or in the copy, whose count has moved since the part last saw them. A letter
+    // held by neither cannot differ, whatever its count.
+    std::vector<char> written() const {
+        std::vector<char> letters;
+        for (const auto& [letter, m] : live_)
+            if (live_.writes(letter) != seen_[static_cast<unsigned char>(letter)]) letters.push_back(letter);
+        for (const auto& [letter, m] : copy_)
+            if (!live_.contains(letter) && live_.writes(letter) != seen_[static_cast<unsigned char>(letter)])
+                letters.push_back(letter);
+        return letters;
+    }
+    bool sameLetter(char letter) const {
+        const auto now = live_.find(letter);
+        const auto was = copy_.find(letter);
+        if (now == live_.end() || was == copy_.end()) return now == live_.end() && was == copy_.end();
+        return sameMatrix(now->second, was->second);
+    }
+    // Called when the copy holds what the store holds.
+    void seeAll() const {
+        for (size_t l = 0; l < seen_.size(); ++l)
+            seen_[l] = live_.writes(static_cast<char>(l));
+        seenTotal_ = live_.writes();
+    }
+    // After a swap of letter: when the part had seen every write to it before, the copy still holds what
+    // the store holds, and the swap's own write is seen too.
+    void seeSwap(char letter, uint64_t before) {
+        auto& seen = seen_[static_cast<unsigned char>(letter)];
+        if (seen == before) seen = live_.writes(letter);
+    }
 
     // The changed elements of two matrices of one shape, as they were, when they take less room than the
     // whole matrix.
@@ -267,23 +311,12 @@ class MatricesPart final : public Part {
         Held(MatricesPart& part, std::vector<Entry> entries) : part_(part), entries_(std::move(entries)) {}
         void swap() override {
             for (Entry& e : entries_) {
-                if (e.whole || e.elements.empty()) {
+                const uint64_t before = part_.live_.writes(e.letter);
+                if (e.whole || e.elements.empty())
                     swapWhole(e);
-                    continue;
-                }
-                const auto li = part_.live_.find(e.letter);
-                const auto ci = part_.copy_.find(e.letter);
-                // A matrix removed or reshaped by something outside any action since is left as it is.
-                if (li == part_.live_.end() || ci == part_.copy_.end() ||
-                    li->second.v.size() != ci->second.v.size())
-                    continue;
-                C::Mtx& live = li->second;
-                C::Mtx& copy = ci->second;
-                for (auto& [i, v] : e.elements) {
-                    if (i >= live.v.size()) continue;
-                    std::swap(live.v[i], v);
-                    copy.v[i] = live.v[i];
-                }
+                else
+                    swapElements(e);
+                part_.seeSwap(e.letter, before);
             }
         }
         size_t bytes() const override {
@@ -294,15 +327,30 @@ class MatricesPart final : public Part {
         }
 
       private:
+        void swapElements(Entry& e) {
+            const auto li = part_.live_.find(e.letter);
+            const auto ci = part_.copy_.find(e.letter);
+            // A matrix removed or reshaped by something outside any action since is left as it is.
+            if (li == part_.live_.end() || ci == part_.copy_.end() || li->second.v.size() != ci->second.v.size())
+                return;
+            C::Mtx& live = part_.live_.write(e.letter);
+            C::Mtx& copy = ci->second;
+            for (auto& [i, v] : e.elements) {
+                if (i >= live.v.size()) continue;
+                std::swap(live.v[i], v);
+                copy.v[i] = live.v[i];
+            }
+        }
         void swapWhole(Entry& e) {
             std::optional<C::Mtx> now;
             if (const auto it = part_.live_.find(e.letter); it != part_.live_.end()) {
-                now = std::move(it->second);
-                part_.live_.erase(it);
+                now = std::move(part_.live_.write(e.letter));
+                part_.live_.erase(e.letter);
             }
             if (e.whole) {
-                part_.live_[e.letter] = std::move(*e.whole);
-                part_.copy_[e.letter] = part_.live_[e.letter];
+                C::Mtx& live = part_.live_.write(e.letter);
+                live = std::move(*e.whole);
+                part_.copy_[e.letter] = live;
             } else {
                 part_.copy_.erase(e.letter);
             }
@@ -312,8 +360,10 @@ class MatricesPart final : public Part {
         std::vector<Entry> entries_;
     };
 
-    Map& live_;
+    C::MatrixStore& live_;
     Map copy_;
+    mutable Counts seen_{};
+    mutable uint64_t seenTotal_ = 0;
 };
 
 // ---- Small values watched together: one comparison pass and, when any changed, one copy of them all ------
@@ -381,13 +431,13 @@ template <class T> std::unique_ptr<Part> value(T& live) {
 // A member whose type has an overload here is watched by a part of its own; every other member joins the
 // one group of small values.
 
-std::unique_ptr<Part> partFor(std::array<C::RegStruct, C::kRegCount>& live) {
-    return std::make_unique<ArrayPart<C::RegStruct, C::kRegCount>>(live);
+std::unique_ptr<Part> partFor(C::RegisterFile& live) {
+    return array(live);
 }
 std::unique_ptr<Part> partFor(std::array<C::ProgramLine, C::kPrgLines>& live) {
-    return std::make_unique<ArrayPart<C::ProgramLine, C::kPrgLines, ProgramWrites>>(live);
+    return array(live);
 }
-std::unique_ptr<Part> partFor(std::map<char, C::Mtx>& live) {
+std::unique_ptr<Part> partFor(C::MatrixStore& live) {
     return std::make_unique<MatricesPart>(live);
 }
 // Copied only when it changes: the return stack's copy takes the heap, the generator's is 2.5 kB.

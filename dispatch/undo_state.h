@@ -2,7 +2,8 @@
 // The parts of the calculator's state that Undo puts back. Each part is watched against a copy of it as the
 // last action left it; a change found keeps only what that action changed (the registers it wrote, the
 // program lines, a matrix's changed elements), so one register stored never copies the program or a
-// matrix.
+// matrix. The registers, the program and each matrix letter count their writes: a part whose count has not
+// moved since it last looked is not compared at all, so a matrix no key wrote costs a key nothing.
 
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -54,9 +55,9 @@ std::vector<std::unique_ptr<Part>> calculatorParts();
 
 /// The part that watches a member of one of these types alone; a member of any other type joins one group
 /// of the small values, compared in one pass and copied together when any changed.
-std::unique_ptr<Part> partFor(std::array<Calculator::RegStruct, Calculator::kRegCount>& live);
+std::unique_ptr<Part> partFor(Calculator::RegisterFile& live);
 std::unique_ptr<Part> partFor(std::array<Calculator::ProgramLine, Calculator::kPrgLines>& live);
-std::unique_ptr<Part> partFor(std::map<char, Calculator::Mtx>& live);
+std::unique_ptr<Part> partFor(Calculator::MatrixStore& live);
 std::unique_ptr<Part> partFor(std::vector<int64_t>& live);
 std::unique_ptr<Part> partFor(Calculator::RandomSource& live);
 

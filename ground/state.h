@@ -1,6 +1,8 @@
 #pragma once
 // The calculator's whole state: one module-level instance, no calculator object.
 
+#include "ground/counted.h"
+#include "ground/counted.h"
 #include "ground/program_line.h"
 
 #include <array>
@@ -133,18 +135,24 @@ inline constexpr int64_t kSolvePassCap = 100'000;
 // Memory, Modes and the key modes among the settings are undone; RunState and EvalLimits are not, as a
 // run, a pending error or a budget is not something the user takes back.
 
+/// The matrix store: every write to a letter's matrix goes through Matrix.write(letter) (or erase, clear,
+/// assignment), which counts it for Undo.
+using MatrixStore = Counted::LetterMap<Mtx>;
+/// The storage registers; a non-const access counts as a write for Undo.
+using RegisterFile = Counted::Array<RegStruct, kRegCount>;
+
 /// The calculator's memory: what the menu's reset clears, what a refused state file is rolled back to, and
 /// what Undo puts back.
 struct Memory {
     std::array<RegStruct, kStackSize> Stk = filled<kStackSize>(Real(0.0));
-    std::array<RegStruct, kRegCount> Regs = filled<kRegCount>(Real(0.0));
+    RegisterFile Regs = RegisterFile(filled<kRegCount>(Real(0.0)));
     RegStruct IdxReg = Real(0.0);
     std::array<bool, kFlagCount> bFlag{};
     std::array<ProgramLine, kPrgLines> PrgLst{};
     int64_t prgLine = 0;
     std::vector<int64_t> GsbRtn;
     RandomSource randNum;
-    std::map<char, Mtx> Matrix;
+    MatrixStore Matrix;
     std::string resultMtx = "A";
     // Number entry and the pending argument.
     bool bEdit = false;

@@ -197,7 +197,7 @@ RegStruct mChs(const RegStruct& x) {
     Mtx m = mFn_GetMtx(x);
     for (double& e : m.v)
         e = -e;
-    Calculator::Matrix[x.letter()] = std::move(m);
+    Calculator::Matrix.write(x.letter()) = std::move(m);
     return x;
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr char kDefaultResultLetter = 'A';
 
 /// The stored matrix of letter, or nullptr for a letter without one or outside the store.
-Mtx* storedMatrix(char letter) {
+const Mtx* storedMatrix(char letter) {
     if (!isStoreLetter(letter)) return nullptr;
     auto it = Calculator::Matrix.find(letter);
     return it == Calculator::Matrix.end() ? nullptr : &it->second;
@@ -87,7 +87,7 @@ RegStruct storeResult(Mtx m) {
         return descriptorOf(letter, it == Calculator::Matrix.end() ? Mtx() : it->second);
     }
     RegStruct d = descriptorOf(letter, m);
-    Calculator::Matrix[letter] = std::move(m);
+    Calculator::Matrix.write(letter) = std::move(m);
     return d;
 }
 
@@ -100,7 +100,7 @@ RegStruct storeInPlace(const RegStruct& x, Mtx m) {
     RegStruct out = x;
     out.re = static_cast<double>(m.rows);
     out.im = static_cast<double>(m.cols);
-    if (x.isMatrix() && isStoreLetter(x.letter())) Calculator::Matrix[x.letter()] = std::move(m);
+    if (x.isMatrix() && isStoreLetter(x.letter())) Calculator::Matrix.write(x.letter()) = std::move(m);
     return out;
 }
 
@@ -113,13 +113,12 @@ Mtx mFn_GetMtx(const RegStruct& v) {
 void STOItem(const RegStruct& v, const std::string& op, const std::string& letter, int64_t row, int64_t col) {
     GV::errTitle = "ERROR: [STO]" + (op.empty() ? std::string(" ") : "[ " + op + " ] [" + letter + " ]") +
                    "matrix element";
-    Mtx* m = storedMatrix(letterOf(letter));
-    if (!inBounds(m, row, col)) {
+    if (!inBounds(storedMatrix(letterOf(letter)), row, col)) {
         GV::bError = true;
         GV::errMsg = "Index out of bounds.";
         return;
     }
-    double& e = m->at(row - 1, col - 1);
+    double& e = Calculator::Matrix.write(letterOf(letter)).at(row - 1, col - 1);
     if (op == "+") {
         e = v.re + e;
     } else if (op == "-") {

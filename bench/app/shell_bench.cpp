@@ -2,7 +2,7 @@
 // frame of the main window (beside a bare main window with a menu bar, in the same run, and with a
 // 100,000-row paper tape shown or hidden), the memory and threads at rest after the start-up (beside the
 // bare window) and after f and g are pressed once, and a key typed on the computer keyboard from its key
-// event to the repainted display.
+// event to the repainted display, also with Undo recording on and off beside matrix stores of three sizes.
 //
 // Each start-up runs in a child process of its own, so that every one is a first start; they are
 // registered first, before anything here creates a QApplication in this process. No child ever opens a
@@ -15,6 +15,8 @@
 #include "app/qt_host.h"
 #include "app/startup.h"
 #include "bench/app/first_frame.h"
+#include "dispatch/calculator_reset.h"
+#include "dispatch/undo_history.h"
 #include "face/calc_container.h"
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
@@ -22,6 +24,7 @@
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "numeric/matrix_store.h"
 #include "panels/tape_file.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/stored_file.h"
@@ -297,27 +300,24 @@ double percentile(const std::vector<double>& v, double p) {
     return s[std::min(s.size() - 1, static_cast<size_t>(p * double(s.size())))];
 }
 
-// One typed key (press and release of "5", then CLx by Backspace every few keys so the entry never
-// fills), each timed from its key event until the repaint it caused is done.
-void BM_TypedKey(benchmark::State& state) {
-    App& app = shell();
-    MainWindow* window = app.mainWindow();
-    Global_Variables::scrScale = double(state.range(0)) / 100.0;
-    window->UpdateLayout();
-    QCoreApplication::processEvents();
-    KeyInputField* field = window->efKeyInput();
-    const struct {
-        int key;
-        const char* text;
-    } keys[] = {{Qt::Key_5, "5"},
-                {Qt::Key_5, "5"},
-                {Qt::Key_Period, "."},
-                {Qt::Key_5, "5"},
-                {Qt::Key_Backspace, "\b"}};
+struct TypedKey {
+    int key;
+    const char* text;
+};
+
+// "5 5 . 5" and CLx by Backspace, so that the entry never fills.
+constexpr TypedKey kEntryKeys[] = {
+    {Qt::Key_5, "5"}, {Qt::Key_5, "5"}, {Qt::Key_Period, "."}, {Qt::Key_5, "5"}, {Qt::Key_Backspace, "\b"}};
+// "1 ENTER 2 +" and CLx by Backspace: every key but the digits ends an action, the stack stays bounded.
+constexpr TypedKey kActionKeys[] = {
+    {Qt::Key_1, "1"}, {Qt::Key_Return, "\r"}, {Qt::Key_2, "2"}, {Qt::Key_Plus, "+"}, {Qt::Key_Backspace, "\b"}};
+
+// Typed keys, round and round, each timed from its key event until the repaint it caused is done.
+template <size_t N> void typeKeys(benchmark::State& state, KeyInputField* field, const TypedKey (&keys)[N]) {
     size_t next = 0;
     std::vector<double> samples;
     for (auto _ : state) {
-        const auto& k = keys[next++ % std::size(keys)];
+        const TypedKey& k = keys[next++ % N];
         const auto start = std::chrono::steady_clock::now();
         QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
         QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
@@ -332,7 +332,56 @@ void BM_TypedKey(benchmark::State& state) {
     state.counters["p99_us"] = percentile(samples, 0.99) * 1e6;
 }
 
+// A typed key at the display scale of the argument (percent).
+void BM_TypedKey(benchmark::State& state) {
+    App& app = shell();
+    MainWindow* window = app.mainWindow();
+    Global_Variables::scrScale = double(state.range(0)) / 100.0;
+    window->UpdateLayout();
+    QCoreApplication::processEvents();
+    typeKeys(state, window->efKeyInput(), kEntryKeys);
+}
+
+// Stores m under letter as a RESULT would.
+void storeMatrix(char letter, Calculator::Mtx m) {
+    Calculator::resultMtx = std::string(1, letter);
+    Matrix_Fns::storeResult(std::move(m));
+    Calculator::resultMtx = "A";
+}
+
+// A typed key of "1 ENTER 2 + CLx" with Undo recording on or off (the first argument) and the matrix store of
+// the second: none, 200,000 elements, or the full store of two 1000-by-1000 matrices. Recording must cost
+// the same at every size of the store.
+void BM_TypedKeyUndo(benchmark::State& state) {
+    App& app = shell();
+    MainWindow* window = app.mainWindow();
+    Global_Variables::scrScale = 1.0;
+    window->UpdateLayout();
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    switch (state.range(1)) {
+    case 1: storeMatrix('A', Calculator::Mtx(400, 500, 2.0)); break;
+    case 2:
+        storeMatrix('A', Calculator::Mtx(1000, 1000, 2.0));
+        storeMatrix('B', Calculator::Mtx(1000, 1000, 3.0));
+        break;
+    default: break;
+    }
+    UndoHistory::setRecording(state.range(0) != 0);
+    QCoreApplication::processEvents();
+    typeKeys(state, window->efKeyInput(), kActionKeys);
+    static const char* const kStores[] = {"no matrix", "200,000 elements", "two 1000x1000"};
+    state.SetLabel(std::string(state.range(0) ? "undo on, " : "undo off, ") + kStores[state.range(1)]);
+    UndoHistory::setRecording(true);
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+}
+
 BENCHMARK(BM_TypedKey)->Arg(30)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_TypedKeyUndo)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"undo", "store"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 } // namespace
 

@@ -36,7 +36,7 @@ void fillMemory() {
         C::Mtx m(kMatrixSide, kMatrixSide);
         for (size_t k = 0; k < m.v.size(); ++k)
             m.v[k] = static_cast<double>(k) / 7.0;
-        C::Matrix[l] = m;
+        C::Matrix.write(l) = m;
     }
 }
 

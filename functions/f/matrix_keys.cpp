@@ -139,7 +139,7 @@ void Key4223() {
     }
     const auto found = Matrix.find(letter);
     Mtx current = found == Matrix.end() ? Mtx() : found->second;
-    Matrix[letter] = Matrix_Fns::mDim(std::move(current), rows, cols);
+    Matrix.write(letter) = Matrix_Fns::mDim(std::move(current), rows, cols);
     PrintRow("[DIM] → ",
              std::string(1, letter) + "(" + Util::intText(rows) + "," + Util::intText(cols) + ")");
     EndOfEditing();

@@ -74,7 +74,7 @@ std::string label(const Address& a) {
 void Key4443() {
     const Address a = resolve("ERROR: [STO] [ g ] Matrix element operation.");
     if (!a.found) return;
-    Matrix[a.letter].at(a.row - 1, a.col - 1) = Stk[kZ].re;
+    Matrix.write(a.letter).at(a.row - 1, a.col - 1) = Stk[kZ].re;
     DropStack();
     DropStack();
     PrintX("[STO ][ g ] " + label(a));

@@ -52,9 +52,9 @@ void Key4416() {
             EndOfEditing();
             return;
         }
-        Matrix[target] = std::move(copy);
+        Matrix.write(target) = std::move(copy);
     } else {
-        Mtx& m = Matrix[target];
+        Mtx& m = Matrix.write(target);
         std::fill(m.v.begin(), m.v.end(), x.re);
     }
     EndOfEditing();

@@ -94,10 +94,8 @@ void elementAccess(const Form& f) {
         fail(kOutOfBounds);
         return;
     }
-    Mtx& m = Matrix[letter];
-    double& element = m.at(row - 1, col - 1);
-    const double recalled = element;
-    if (f.store) element = Stk[kX].re;
+    const double recalled = Matrix[letter].at(row - 1, col - 1);
+    if (f.store) Matrix.write(letter).at(row - 1, col - 1) = Stk[kX].re;
 
     const std::string keyText =
         std::string(1, letter) + "(" + Util::intText(row) + "," + Util::intText(col) + ")";

@@ -251,7 +251,7 @@ LoadResult Load(const Json& doc, const JsonForm::ReadReport* reading) {
             if (Matrix_Fns::TooLargeForStore(form))
                 ignore(result, matrixName(*l));
             else
-                Matrix[*l] = Matrix_Fns::StringToMtx(form);
+                Matrix.write(*l) = Matrix_Fns::StringToMtx(form);
         }
     }
     if (const Json* sett = member(doc, "SETT")) loadSettings(*sett, result);

@@ -168,7 +168,7 @@ JsonForm::ReadReport ApplyStateText(std::string_view text) {
     for (auto& [letter, form] : weights.texts) {
         if (!report.parsed) break;
         // A quit asked while a large matrix is read is served at once.
-        if (!Matrix_Fns::StringToMtx(form, Matrix[letter], JsonForm::quitWaiting)) {
+        if (!Matrix_Fns::StringToMtx(form, Matrix.write(letter), JsonForm::quitWaiting)) {
             report.parsed = false;
             report.stopped = true;
             report.reason = "the reading was stopped by a quit";

@@ -80,7 +80,7 @@ TEST_F(KeyboardTyping, AHeldDigitKeysOneDigit) {
 
 TEST_F(KeyboardTyping, AHeldElementKeyAddressesOneElementAndItsDisplayStaysUp) {
     // USER mode, matrix A of 2 by 2 at element 1,1: RCL A recalls one element and advances to 1,2.
-    C::Matrix['A'] = C::Mtx(2, 2, 5.0);
+    C::Matrix.write('A') = C::Mtx(2, 2, 5.0);
     C::Regs[0] = {"r", 1.0, 0.0};
     C::Regs[1] = {"r", 1.0, 0.0};
     C::bUser = true;

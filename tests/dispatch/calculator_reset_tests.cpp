@@ -177,7 +177,7 @@ void soak(TestSupport::RecorderHost& host) {
     bPrgMode = true;
     LastFn = "42";
     lblSeq = "f";
-    Matrix['C'] = Mtx(2, 2, 1.5);
+    Matrix.write('C') = Mtx(2, 2, 1.5);
     PrgLst[7] = "42|21|11";
     KD::kbdDown(5); // left pressed
     bBusy = true;

@@ -34,10 +34,12 @@ struct Probe {
     std::array<bool, 3> flags{};
     std::string text;
     std::map<char, Mtx> store;
+    MatrixStore counted;
+    RegisterFile registers;
     S::KeyModes nested;
     int64_t n = 0;
 };
-static_assert(Fields::kCount<Probe> == 5);
+static_assert(Fields::kCount<Probe> == 7);
 static_assert(Fields::kCount<S::KeyModes> == 3);
 
 const DecodedStep kSomeStep{};
@@ -62,8 +64,11 @@ template <class T> void perturb(T& v) {
         v.setSeed(0.5);
     else if constexpr (std::is_same_v<T, std::vector<int64_t>>)
         v.push_back(5);
-    else if constexpr (std::is_same_v<T, std::map<char, Mtx>>)
-        v['B'] = Mtx(2, 2, 1.5);
+    else if constexpr (std::is_same_v<T, MatrixStore>)
+        v.write('B') = Mtx(2, 2, 1.5);
+    else if constexpr (std::is_same_v<T, RegisterFile>)
+        for (auto& e : v)
+            perturb(e);
     else if constexpr (std::is_same_v<T, S::KeyTable>)
         v.set(1, 2);
     else if constexpr (std::is_same_v<T, const DecodedStep*>)

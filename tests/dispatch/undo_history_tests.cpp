@@ -228,14 +228,14 @@ TEST_F(UndoTest, AttachedExtrasAreUndoneAndRedoneWithTheirStep) {
 // ---- Bounded memory ------------------------------------------------------------------------------------
 
 TEST_F(UndoTest, AStepKeepsOnlyWhatChangedNotTheMatrixBesideIt) {
-    Matrix['A'] = Mtx(1000, 1000, 1.5); // a million elements, 8 MB
+    Matrix.write('A') = Mtx(1000, 1000, 1.5); // a million elements, 8 MB
     keys("5 STO 1");
     EXPECT_LT(UndoHistory::bytesHeld(), 16'000u) << "storing a register copied more than the register";
     // One element of the big matrix: only that element is kept.
     UndoHistory::clear();
     {
         UndoHistory::Action edit("Element");
-        Matrix['A'].at(3, 4) = 7;
+        Matrix.write('A').at(3, 4) = 7;
     }
     EXPECT_LT(UndoHistory::bytesHeld(), 16'000u);
     ASSERT_TRUE(UndoHistory::undo());
@@ -245,8 +245,8 @@ TEST_F(UndoTest, AStepKeepsOnlyWhatChangedNotTheMatrixBesideIt) {
     // A new shape keeps the matrix whole; undo gives it back, and a matrix that was made is removed again.
     {
         UndoHistory::Action dim("DIM");
-        Matrix['A'] = Mtx(2, 2, 0.0);
-        Matrix['B'] = Mtx(1, 1, 3.0);
+        Matrix.write('A') = Mtx(2, 2, 0.0);
+        Matrix.write('B') = Mtx(1, 1, 3.0);
     }
     EXPECT_GT(UndoHistory::bytesHeld(), 8'000'000u);
     ASSERT_TRUE(UndoHistory::undo());
@@ -308,10 +308,10 @@ class RandomSession {
         case 1: PrgLst[1 + pick(20)] = std::to_string(pick(10)); break;
         case 2: bFlag[pick(kFlagCount)] = !bFlag[pick(kFlagCount)]; break;
         case 3: Stk.fill(Real(static_cast<double>(pick(9)))); break;
-        case 4: Matrix['C'] = Mtx(static_cast<int64_t>(1 + pick(3)), 2, static_cast<double>(pick(5))); break;
+        case 4: Matrix.write('C') = Mtx(static_cast<int64_t>(1 + pick(3)), 2, static_cast<double>(pick(5))); break;
         default:
             if (auto it = Matrix.find('C'); it != Matrix.end() && !it->second.v.empty())
-                it->second.v[pick(it->second.v.size())] = 42;
+                Matrix.write('C').v[pick(it->second.v.size())] = 42;
         }
         EndOfEditing();
     }

@@ -145,7 +145,7 @@ TEST_F(ArithKeysTest, PowerOfMatrixIsATypeError) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['A'] = Mtx(1, 1, 2.0);
+        Matrix.write('A') = Mtx(1, 1, 2.0);
         setStack(0, 0, 2, 0);
         key("3");
         Stk[which] = RegStruct{"mA", 1, 1};
@@ -167,7 +167,7 @@ TEST_F(ArithKeysTest, ArithmeticWithAMatrixGoesToTheMatrixRoutine) {
     GV::bPrint = true;
     Mtx a(2, 2);
     a.v = {1, 2, 3, 4};
-    Matrix['A'] = a;
+    Matrix.write('A') = a;
     resultMtx = "C";
     Stk[kY] = Real(10);
     Stk[kX] = RegStruct{"mA", 2, 2};
@@ -187,8 +187,8 @@ TEST_F(ArithKeysTest, ArithmeticWithAMatrixGoesToTheMatrixRoutine) {
 
 TEST_F(ArithKeysTest, MatrixFailurePrintsTheUnchangedX) {
     GV::bPrint = true;
-    Matrix['A'] = Mtx(2, 2, 1.0);
-    Matrix['B'] = Mtx(3, 2, 1.0);
+    Matrix.write('A') = Mtx(2, 2, 1.0);
+    Matrix.write('B') = Mtx(3, 2, 1.0);
     Stk[kY] = RegStruct{"mA", 2, 2};
     Stk[kX] = RegStruct{"mB", 3, 2};
     Key40();
@@ -408,7 +408,7 @@ TEST_F(ArithKeysTest, OneOperandKeysRefuseAMatrix) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['A'] = Mtx(1, 1, 4.0);
+        Matrix.write('A') = Mtx(1, 1, 4.0);
         key("1");
         Stk[kX] = RegStruct{"mA", 1, 1};
         Stk[kLastX] = Real(7);
@@ -429,7 +429,7 @@ TEST_F(ArithKeysTest, ReciprocalInvertsAMatrix) {
     GV::bPrint = true;
     Mtx a(2, 2);
     a.v = {2, 0, 0, 4};
-    Matrix['A'] = a;
+    Matrix.write('A') = a;
     resultMtx = "B";
     Stk[kX] = RegStruct{"mA", 2, 2};
     Key15();
@@ -442,7 +442,7 @@ TEST_F(ArithKeysTest, ReciprocalInvertsAMatrix) {
 
 TEST_F(ArithKeysTest, ReciprocalOfNonSquareMatrixFails) {
     GV::bPrint = true;
-    Matrix['A'] = Mtx(2, 3, 1.0);
+    Matrix.write('A') = Mtx(2, 3, 1.0);
     Stk[kX] = RegStruct{"mA", 2, 3};
     Key15();
     EXPECT_TRUE(GV::bError);

@@ -73,7 +73,7 @@ TEST_F(DisplayTest, DisplayXShowsOverflowInEveryFormatAndSetsFlagNine) {
 }
 
 TEST_F(DisplayTest, DisplayXOfADescriptorShowsTheStoredMatrix) {
-    Matrix['B'] = Mtx(2, 3);
+    Matrix.write('B') = Mtx(2, 3);
     Stk[kX] = RegStruct{"mB", 7, 7};
     DisplayX();
     EXPECT_EQ(dspLine, "B 2, 3");
@@ -160,9 +160,9 @@ TEST_F(DisplayTest, DspRegOfNumbersAndComplexValues) {
 
 TEST_F(DisplayTest, DspRegOfADescriptorUsesTheStoredMatrixOnly) {
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mA", 4, 5}), "A 0, 0");
-    Matrix['C'] = Mtx(2, 3);
+    Matrix.write('C') = Mtx(2, 3);
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mC", 0, 0}), "C 2, 3");
-    Matrix['D'] = Mtx(0, 3);
+    Matrix.write('D') = Mtx(0, 3);
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mD", 1, 1}), "D 0, 3");
     bFlag[8] = true; // complex mode does not change a descriptor's text
     EXPECT_EQ(Global_Methods::DspReg(RegStruct{"mC", 0, 0}), "C 2, 3");

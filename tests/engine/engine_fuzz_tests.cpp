@@ -205,7 +205,7 @@ class EngineFuzzTest : public TestSupport::EngineTest {
             Mtx m(rows, cols);
             for (double& e : m.v)
                 e = f.number(withNaN);
-            Matrix[c] = m;
+            Matrix.write(c) = m;
         }
         resultMtx = std::string(1, static_cast<char>('A' + f.below(5)));
         for (size_t i = 0; i < kFlagCount; ++i)

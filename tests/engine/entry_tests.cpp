@@ -286,7 +286,7 @@ TEST_F(EntryTest, EntryOverMatrixDescriptorGivesPlainNumber) {
     for (const char* keys : {".", "E", "5"}) {
         SCOPED_TRACE(keys);
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        Matrix['A'] = Mtx(2, 3);
+        Matrix.write('A') = Mtx(2, 3);
         Stk[kX] = RegStruct{"mA", 2, 3};
         bLift = false;
         press(keys);
@@ -383,7 +383,7 @@ TEST_F(EntryTest, ChsNegatesMatrixEvenDuringEntry) {
     Global_Variables::bPrint = true;
     Mtx a(2, 2);
     a.v = {1, -2, 0, 4};
-    Matrix['A'] = a;
+    Matrix.write('A') = a;
     Stk[kX] = RegStruct{"mA", 2, 2};
     bEdit = true; // as after a recall of the descriptor during entry
     Key16();

@@ -15,7 +15,7 @@ TEST_F(StateTest, ResetClearsTheWholeMemory) {
     bFlag[8] = true;
     PrgLst[5] = "42|21|11";
     GsbRtn = {1, 2, 3};
-    Matrix['B'] = Mtx(2, 2, 1.0);
+    Matrix.write('B') = Mtx(2, 2, 1.0);
     resultMtx = "C";
     prgLine = 17;
     randNum.setSeed(0.25);

@@ -20,8 +20,8 @@ class MatrixArithTest : public MatrixFixture {
   protected:
     void SetUp() override {
         MatrixFixture::SetUp();
-        Matrix['A'] = M({{1, 2}, {3, 4}});
-        Matrix['B'] = M({{10, 20}, {30, 40}});
+        Matrix.write('A') = M({{1, 2}, {3, 4}});
+        Matrix.write('B') = M({{10, 20}, {30, 40}});
         resultMtx = "C";
     }
 };
@@ -59,8 +59,8 @@ TEST_F(MatrixArithTest, AddAndSubtractMatricesAndNumbers) {
 }
 
 TEST_F(MatrixArithTest, AddOrSubtractOfDifferentExtentsIsRefused) {
-    Matrix['C'] = M({{5}});
-    Matrix['D'] = M({{1, 2, 3}, {4, 5, 6}});
+    Matrix.write('C') = M({{5}});
+    Matrix.write('D') = M({{1, 2, 3}, {4, 5, 6}});
     expectRefused([] { return mAdd(D('A'), D('D')); }, D('D'), "ERROR: [ + ] operation",
                   "Different operands Dimensions.");
     GV::bError = false;
@@ -73,10 +73,10 @@ TEST_F(MatrixArithTest, AddOrSubtractOfDifferentExtentsIsRefused) {
 }
 
 TEST_F(MatrixArithTest, EmptyOperandsGiveAnEmptyResult) {
-    Matrix['C'] = M({{5}});
+    Matrix.write('C') = M({{5}});
     EXPECT_EQ(mAdd(D('D'), D('E')), Desc('C', 0, 0));
     EXPECT_TRUE(Stored('C').empty());
-    Matrix['C'] = M({{5}});
+    Matrix.write('C') = M({{5}});
     EXPECT_EQ(mDif(Real(3), D('E')), Desc('C', 0, 0));
     EXPECT_TRUE(Stored('C').empty());
     EXPECT_FALSE(GV::bError);
@@ -89,7 +89,7 @@ TEST_F(MatrixArithTest, ResultMayBeAnOperand) {
     EXPECT_EQ(mDif(D('A'), D('A')), Desc('A', 2, 2));
     EXPECT_TRUE(Same(Stored('A'), M({{0, 0}, {0, 0}})));
     // The result replaces A whole, whatever its extents were.
-    Matrix['B'] = M({{1, 2, 3}, {4, 5, 6}});
+    Matrix.write('B') = M({{1, 2, 3}, {4, 5, 6}});
     EXPECT_EQ(mAdd(D('B'), Real(1)), Desc('A', 2, 3));
     EXPECT_TRUE(Same(Stored('A'), M({{2, 3, 4}, {5, 6, 7}})));
 }
@@ -105,8 +105,8 @@ TEST_F(MatrixArithTest, TwoNumbersGoToTheComplexRoutines) {
 }
 
 TEST_F(MatrixArithTest, NegateInPlaceLeavesResultAlone) {
-    Matrix['A'] = M({{1, -2}, {0, 4}});
-    Matrix['C'] = M({{7}});
+    Matrix.write('A') = M({{1, -2}, {0, 4}});
+    Matrix.write('C') = M({{7}});
     EXPECT_EQ(mChs(D('A')), D('A'));
     EXPECT_TRUE(Same(Stored('A'), M({{-1, 2}, {-0.0, -4}})));
     EXPECT_TRUE(Same(Stored('C'), M({{7}})));
@@ -120,8 +120,8 @@ TEST_F(MatrixArithTest, NegateInPlaceLeavesResultAlone) {
 // ---- × ----
 
 TEST_F(MatrixArithTest, MultiplyMatrices) {
-    Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
-    Matrix['B'] = M({{1, 0}, {0, 1}, {1, 1}});
+    Matrix.write('A') = M({{1, 2, 3}, {4, 5, 6}});
+    Matrix.write('B') = M({{1, 0}, {0, 1}, {1, 1}});
     EXPECT_EQ(mMult(D('A'), D('B')), Desc('C', 2, 2));
     EXPECT_TRUE(Same(Stored('C'), M({{4, 5}, {10, 11}})));
     // With RESULT = Y's letter the product is made from the old Y before it is replaced.
@@ -132,7 +132,7 @@ TEST_F(MatrixArithTest, MultiplyMatrices) {
 
 TEST_F(MatrixArithTest, MultiplyByANumberUsesItsRealPart) {
     bFlag[8] = true;
-    Matrix['D'] = M({{1}});
+    Matrix.write('D') = M({{1}});
     EXPECT_EQ(mMult(RegStruct{"c", 3, 4}, D('D')), Desc('C', 1, 1));
     EXPECT_TRUE(Same(Stored('C'), M({{3}})));
     EXPECT_EQ(mMult(D('A'), RegStruct{"c", -2, 9}), Desc('C', 2, 2));
@@ -140,8 +140,8 @@ TEST_F(MatrixArithTest, MultiplyByANumberUsesItsRealPart) {
 }
 
 TEST_F(MatrixArithTest, MultiplyOfIncompatibleMatricesIsRefused) {
-    Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
-    Matrix['C'] = M({{5}});
+    Matrix.write('A') = M({{1, 2, 3}, {4, 5, 6}});
+    Matrix.write('C') = M({{5}});
     expectRefused([] { return mMult(D('A'), D('A')); }, D('A'), "ERROR: [ x ] operation",
                   "Incompatible Dimensions.");
 }
@@ -154,16 +154,16 @@ TEST_F(MatrixArithTest, ErrorPendingBeforeAMatrixProductStopsIt) {
 }
 
 TEST_F(MatrixArithTest, ProductBeyondTheElementLimitIsRefused) {
-    Matrix['D'] = Mtx(1001, 1, 1.0);
-    Matrix['E'] = Mtx(1, 1000, 2.0);
+    Matrix.write('D') = Mtx(1001, 1, 1.0);
+    Matrix.write('E') = Mtx(1, 1000, 2.0);
     expectRefused([] { return mMult(D('D'), D('E')); }, D('E'), "ERROR: [ x ] operation",
                   "Matrix too large.");
     GV::bError = false;
-    Matrix['D'] = Mtx(1, 1001, 1.0); // Dᵀ·E would be 1001 by 1000
+    Matrix.write('D') = Mtx(1, 1001, 1.0); // Dᵀ·E would be 1001 by 1000
     expectRefused([] { return mTransMult(D('D'), D('E')); }, D('E'), "ERROR: [ x ] operation",
                   "Matrix too large.");
     GV::bError = false;
-    Matrix['D'] = Mtx(1000, 1, 1.0); // exactly the limit
+    Matrix.write('D') = Mtx(1000, 1, 1.0); // exactly the limit
     EXPECT_EQ(mMult(D('D'), D('E')), Desc('C', 1000, 1000));
     EXPECT_FALSE(GV::bError);
     EXPECT_EQ(Stored('C').at(999, 999), 2);

@@ -22,7 +22,7 @@ class MatrixComplexTest : public MatrixFixture {
     }
     /// Applies t to m stored as B and returns B afterwards, checking the returned counts.
     Mtx apply(Transform t, const Mtx& m) {
-        Matrix['B'] = m;
+        Matrix.write('B') = m;
         const RegStruct r = t(RegStruct{"mB", 0, 0});
         EXPECT_FALSE(GV::bError) << GV::errTitle << " / " << GV::errMsg;
         const Mtx out = Stored('B');
@@ -81,17 +81,17 @@ TEST_F(MatrixComplexTest, InconsistentDimensionsAreRefused) {
         {"Cy,x on no matrix", mZpToZc, D('C'), Mtx(2, 2), kCyx},
         {"Cy,x outside A to E", mZpToZc, RegStruct{"mZ", 2, 2}, Mtx(2, 2), kCyx},
     };
-    Matrix['Z'] = Mtx(2, 2, 1.0);
+    Matrix.write('Z') = Mtx(2, 2, 1.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GV::bError = false;
-        Matrix['B'] = c.b;
+        Matrix.write('B') = c.b;
         expectRefused([&] { return c.t(c.x); }, c.x, c.title, "Inconsistent dimensions.");
     }
 }
 
 TEST_F(MatrixComplexTest, BlockFormBeyondTheElementLimitIsRefused) {
-    Matrix['B'] = Mtx(2, 500'000, 1.0);
+    Matrix.write('B') = Mtx(2, 500'000, 1.0);
     expectRefused([] { return mZpToZn(D('B')); }, D('B'), "ERROR: [MATRIX] 2, Complex transformation",
                   "Matrix too large.");
 }

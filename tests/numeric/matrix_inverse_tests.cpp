@@ -21,11 +21,11 @@ class MatrixInverseTest : public MatrixFixture {
     void SetUp() override {
         MatrixFixture::SetUp();
         resultMtx = "E";
-        Matrix['E'] = M({{42}}); // a RESULT matrix that failures must leave alone
+        Matrix.write('E') = M({{42}}); // a RESULT matrix that failures must leave alone
     }
     /// 1/x of m, stored as A: the RESULT matrix after a success.
     Mtx invert(const Mtx& m) {
-        Matrix['A'] = m;
+        Matrix.write('A') = m;
         const RegStruct r = mRecip(D('A'));
         EXPECT_FALSE(GV::bError) << GV::errTitle << " / " << GV::errMsg;
         EXPECT_EQ(r, Desc('E', m.rows, m.cols));
@@ -77,8 +77,8 @@ TEST_F(MatrixInverseTest, MatrixNeedingARowExchangeIsInverted) {
         EXPECT_TRUE(Near(invert(c.m), c.inverse));
     }
     // Division by such a matrix goes through the same inverse: inverse(X)·Y.
-    Matrix['A'] = M({{0, 1}, {1, 0}});
-    Matrix['B'] = M({{1, 2}, {3, 4}});
+    Matrix.write('A') = M({{0, 1}, {1, 0}});
+    Matrix.write('B') = M({{1, 2}, {3, 4}});
     EXPECT_EQ(mDiv(D('B'), D('A')), Desc('E', 2, 2));
     EXPECT_TRUE(Near(Stored('E'), M({{3, 4}, {1, 2}})));
 }
@@ -120,10 +120,10 @@ TEST_F(MatrixInverseTest, SingularMatrixIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GV::bError = false;
-        Matrix['A'] = c.m;
+        Matrix.write('A') = c.m;
         expectRefused([] { return mRecip(D('A')); }, D('A'), kInvTitle, "Singular Matrix.");
         GV::bError = false;
-        Matrix['B'] = Mtx(c.m.rows, 1, 1.0); // a Y that fits, so that only the inverse can fail
+        Matrix.write('B') = Mtx(c.m.rows, 1, 1.0); // a Y that fits, so that only the inverse can fail
         expectRefused([] { return mDiv(D('B'), D('A')); }, D('A'), kInvTitle, "Singular Matrix.");
         GV::bError = false;
         expectRefused([] { return mDiv(Real(2), D('A')); }, D('A'), kInvTitle, "Singular Matrix.");
@@ -131,7 +131,7 @@ TEST_F(MatrixInverseTest, SingularMatrixIsRefused) {
 }
 
 TEST_F(MatrixInverseTest, OneByOneZeroIsRefusedWithTheInverseTitle) {
-    Matrix['A'] = M({{0}});
+    Matrix.write('A') = M({{0}});
     GV::errTitle = "stale";
     expectRefused([] { return mRecip(D('A')); }, D('A'), kInvTitle, "Division by 0.0");
     GV::bError = false;
@@ -139,9 +139,9 @@ TEST_F(MatrixInverseTest, OneByOneZeroIsRefusedWithTheInverseTitle) {
 }
 
 TEST_F(MatrixInverseTest, NonSquareOrIncompatibleOperandsAreRefused) {
-    Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
-    Matrix['B'] = M({{1, 2}, {3, 4}});
-    Matrix['C'] = M({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    Matrix.write('A') = M({{1, 2, 3}, {4, 5, 6}});
+    Matrix.write('B') = M({{1, 2}, {3, 4}});
+    Matrix.write('C') = M({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     expectRefused([] { return mRecip(D('A')); }, D('A'), kInvTitle, "Not a Square Matrix.");
     GV::bError = false;
     expectRefused([] { return mDiv(D('B'), D('A')); }, D('A'), kInvTitle, "Not a Square Matrix.");
@@ -164,13 +164,13 @@ TEST_F(MatrixInverseTest, InverseOfALetterWithoutAMatrixIsEmpty) {
 }
 
 TEST_F(MatrixInverseTest, DivisionSolvesFromTheLeft) {
-    Matrix['A'] = M({{2, 0}, {0, 4}});
-    Matrix['B'] = M({{2, 4}, {8, 12}});
+    Matrix.write('A') = M({{2, 0}, {0, 4}});
+    Matrix.write('B') = M({{2, 4}, {8, 12}});
     EXPECT_EQ(mDiv(D('B'), D('A')), Desc('E', 2, 2));
     EXPECT_TRUE(Same(Stored('E'), M({{1, 2}, {2, 3}})));
     EXPECT_EQ(mDiv(Real(5), D('A')), Desc('E', 2, 2));
     EXPECT_TRUE(Same(Stored('E'), M({{2.5, -0.0}, {-0.0, 1.25}})));
-    Matrix['B'] = M({{2, 4}});
+    Matrix.write('B') = M({{2, 4}});
     EXPECT_EQ(mDiv(D('B'), Real(2)), Desc('E', 1, 2));
     EXPECT_TRUE(Same(Stored('E'), M({{1, 2}})));
     // With RESULT = X's letter the inverse is taken from the old X.
@@ -181,7 +181,7 @@ TEST_F(MatrixInverseTest, DivisionSolvesFromTheLeft) {
 }
 
 TEST_F(MatrixInverseTest, MatrixDividedByAZeroNumberIsRefused) {
-    Matrix['B'] = M({{2, 4}});
+    Matrix.write('B') = M({{2, 4}});
     bFlag[8] = true;
     for (const RegStruct& x : {Real(0), Real(-0.0), RegStruct{"c", 0, 3}}) {
         SCOPED_TRACE("im " + std::to_string(x.im));

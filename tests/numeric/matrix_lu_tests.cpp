@@ -22,7 +22,7 @@ class MatrixLuTest : public MatrixFixture {
     }
     /// MATRIX 9 on m stored as A: the determinant, checked to be a real value.
     double det(const Mtx& m) {
-        Matrix['A'] = m;
+        Matrix.write('A') = m;
         const RegStruct d = mDeterminant(D('A'));
         EXPECT_FALSE(GV::bError) << GV::errTitle << " / " << GV::errMsg;
         EXPECT_EQ(d.Ty, "r");
@@ -81,12 +81,12 @@ TEST_F(MatrixLuTest, ImproperOperandsAreRefused) {
         {"no matrix", D('B'), M({{5}})},
         {"letter outside A to E", RegStruct{"mZ", 3, 3}, M({{5}})},
     };
-    Matrix['Z'] = M({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    Matrix.write('Z') = M({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GV::bError = false;
-        Matrix['A'] = c.a;
-        Matrix['E'] = M({{42}});
+        Matrix.write('A') = c.a;
+        Matrix.write('E') = M({{42}});
         bEdit = true;
         bLift = false;
         expectRefused([&] { return mDeterminant(c.x); }, c.x, "ERROR: [MATRIX] 9, function",
@@ -111,8 +111,8 @@ TEST_F(MatrixLuTest, ErrorPendingBeforeTheDecompositionIsKept) {
     EXPECT_TRUE(PendingError("ERROR: earlier", "Still pending."));
     EXPECT_EQ(lu.cols, 4);
     // So MATRIX 9 after an unshown error stores nothing and returns X.
-    Matrix['A'] = zeroPivot;
-    Matrix['E'] = M({{42}});
+    Matrix.write('A') = zeroPivot;
+    Matrix.write('E') = M({{42}});
     expectRefused([] { return mDeterminant(D('A')); }, D('A'), "ERROR: earlier", "Still pending.");
     // Without an earlier error the fields come out as they went in: no stray division message.
     CalculatorReset::reset(CalculatorReset::Scope::Factory);

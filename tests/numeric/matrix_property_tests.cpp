@@ -165,7 +165,7 @@ TEST_F(MatrixPropertyTest, InverseTimesMatrixIsTheIdentity) {
                 SCOPED_TRACE(std::string(shape.name) + " n=" + std::to_string(n) + " case " +
                              std::to_string(c));
                 GV::bError = false;
-                Matrix['A'] = m;
+                Matrix.write('A') = m;
                 ASSERT_EQ(mRecip(D('A')), Desc('A', n, n)) << GV::errTitle << " / " << GV::errMsg;
                 ASSERT_FALSE(GV::bError);
                 const Mtx inv = Stored('A');
@@ -184,7 +184,7 @@ TEST_F(MatrixPropertyTest, DeterminantAgreesWithTheLuForm) {
                 SCOPED_TRACE(std::string(shape.name) + " n=" + std::to_string(n) + " case " +
                              std::to_string(c));
                 GV::bError = false;
-                Matrix['A'] = m;
+                Matrix.write('A') = m;
                 const RegStruct d = mDeterminant(D('A'));
                 ASSERT_FALSE(GV::bError) << GV::errTitle << " / " << GV::errMsg;
                 const Mtx lu = Stored('E');

@@ -21,20 +21,20 @@ TEST_F(MatrixStoreTest, OperandCopyOfANumberIsItsRealPart) {
 }
 
 TEST_F(MatrixStoreTest, OperandCopyOfADescriptorIsIndependentOfTheStore) {
-    Matrix['A'] = M({{1, 2}, {3, 4}});
+    Matrix.write('A') = M({{1, 2}, {3, 4}});
     Mtx copy = mFn_GetMtx(D('A'));
     EXPECT_TRUE(Same(copy, M({{1, 2}, {3, 4}})));
     copy.at(0, 0) = 99;
     EXPECT_EQ(Stored('A').at(0, 0), 1);
     EXPECT_TRUE(Same(mFn_GetMtx(D('B')), Mtx()));
     EXPECT_FALSE(Matrix.contains('B')); // reading creates no entry
-    Matrix['C'] = Mtx(0, 3);
+    Matrix.write('C') = Mtx(0, 3);
     EXPECT_EQ(mFn_GetMtx(D('C')).cols, 3); // an empty matrix keeps its other extent
 }
 
 TEST_F(MatrixStoreTest, DescriptorOutsideTheStoreLettersIsAnEmptyMatrix) {
-    Matrix['Z'] = M({{7}}); // say, from a damaged state file
-    Matrix['m'] = M({{8}});
+    Matrix.write('Z') = M({{7}}); // say, from a damaged state file
+    Matrix.write('m') = M({{8}});
     EXPECT_TRUE(Same(mFn_GetMtx(RegStruct{"mZ", 1, 1}), Mtx()));
     EXPECT_TRUE(Same(mFn_GetMtx(RegStruct{"m", 1, 1}), Mtx()));
 }
@@ -49,7 +49,7 @@ TEST_F(MatrixStoreTest, ElementStoreCombinesByOperationText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("op \"" + c.op + "\"");
-        Matrix['A'] = M({{0, 0}, {0, c.element}});
+        Matrix.write('A') = M({{0, 0}, {0, c.element}});
         STOItem(RegStruct{"c", c.value, 9}, c.op, "A", 2, 2);
         EXPECT_FALSE(GV::bError);
         EXPECT_TRUE(Same(Stored('A'), M({{0, 0}, {0, c.want}})));
@@ -66,14 +66,14 @@ TEST_F(MatrixStoreTest, ElementRecallCombinesByOperationTextAndKeepsTagAndImagin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("op \"" + c.op + "\"");
-        Matrix['D'] = M({{1, c.element}});
+        Matrix.write('D') = M({{1, c.element}});
         EXPECT_EQ(RCLItem(RegStruct{"c", c.x, 2}, c.op, "D", 1, 2), (RegStruct{"c", c.want, 2}));
         EXPECT_FALSE(GV::bError);
     }
 }
 
 TEST_F(MatrixStoreTest, ElementTitlesAreWrittenOnEveryCall) {
-    Matrix['A'] = M({{1}});
+    Matrix.write('A') = M({{1}});
     GV::bError = true;
     GV::errMsg = "earlier";
     STOItem(Real(2), "", "A", 1, 1);
@@ -103,9 +103,9 @@ TEST_F(MatrixStoreTest, ElementOutsideTheMatrixIsRefusedWithoutChange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter + " " + std::to_string(c.row) + "," + std::to_string(c.col));
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
-        Matrix['C'] = Mtx(0, 3);
-        Matrix['Z'] = M({{1}});
+        Matrix.write('A') = M({{1, 2, 3}, {4, 5, 6}});
+        Matrix.write('C') = Mtx(0, 3);
+        Matrix.write('Z') = M({{1}});
         const auto before = Matrix;
         STOItem(Real(9), "", c.letter, c.row, c.col);
         EXPECT_TRUE(PendingError("ERROR: [STO] matrix element", "Index out of bounds."));
@@ -117,14 +117,14 @@ TEST_F(MatrixStoreTest, ElementOutsideTheMatrixIsRefusedWithoutChange) {
 }
 
 TEST_F(MatrixStoreTest, LastRowAndColumnAreReachable) {
-    Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
+    Matrix.write('A') = M({{1, 2, 3}, {4, 5, 6}});
     STOItem(Real(9), "", "A", 2, 3);
     EXPECT_FALSE(GV::bError);
     EXPECT_EQ(RCLItem(Real(0), "", "A", 2, 3), Real(9));
 }
 
 TEST_F(MatrixStoreTest, DivisionByAZeroIsRefused) {
-    Matrix['A'] = M({{10, 0}});
+    Matrix.write('A') = M({{10, 0}});
     STOItem(Real(-0.0), "÷", "A", 1, 1); // negative zero counts as zero
     EXPECT_TRUE(PendingError("ERROR: [STO][ ÷ ] [A ]matrix element", "Division by 0."));
     EXPECT_TRUE(Same(Stored('A'), M({{10, 0}})));

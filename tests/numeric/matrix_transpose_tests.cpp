@@ -21,7 +21,7 @@ class MatrixTransposeTest : public MatrixFixture {
   protected:
     void SetUp() override {
         MatrixFixture::SetUp();
-        Matrix['A'] = M({{1, 2, 3}, {4, 5, 6}});
+        Matrix.write('A') = M({{1, 2, 3}, {4, 5, 6}});
         resultMtx = "E";
     }
 };
@@ -46,7 +46,7 @@ TEST_F(MatrixTransposeTest, TransposeOfANumberIsRefused) {
 }
 
 TEST_F(MatrixTransposeTest, TransposeTimesMatrix) {
-    Matrix['B'] = M({{1, 0, 0, 1}, {0, 1, 1, 0}});
+    Matrix.write('B') = M({{1, 0, 0, 1}, {0, 1, 1, 0}});
     EXPECT_EQ(mTransMult(D('A'), D('B')), Desc('E', 3, 4));
     EXPECT_TRUE(Same(Stored('E'), M({{1, 4, 4, 1}, {2, 5, 5, 2}, {3, 6, 6, 3}})));
     // RESULT = Y's letter: Aᵀ·A from the old A, which it then replaces.
@@ -57,8 +57,8 @@ TEST_F(MatrixTransposeTest, TransposeTimesMatrix) {
 }
 
 TEST_F(MatrixTransposeTest, TransposeTimesMatrixRefusals) {
-    Matrix['B'] = M({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-    Matrix['E'] = M({{5}});
+    Matrix.write('B') = M({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    Matrix.write('E') = M({{5}});
     expectRefused([] { return mTransMult(D('A'), D('B')); }, D('B'), "ERROR: [ x ] operation",
                   "Incompatible Dimensions.");
     GV::bError = false;
@@ -70,8 +70,8 @@ TEST_F(MatrixTransposeTest, TransposeTimesMatrixRefusals) {
 }
 
 TEST_F(MatrixTransposeTest, ResidualSubtractsXTimesYFromResult) {
-    Matrix['B'] = M({{1}, {1}, {1}});
-    Matrix['E'] = M({{10}, {20}});
+    Matrix.write('B') = M({{1}, {1}, {1}});
+    Matrix.write('E') = M({{10}, {20}});
     EXPECT_EQ(mResidual(D('B'), D('A')), Desc('E', 2, 1));
     EXPECT_FALSE(GV::bError);
     EXPECT_TRUE(Same(Stored('E'), M({{4}, {5}})));
@@ -94,17 +94,17 @@ TEST_F(MatrixTransposeTest, ResidualOfAGoodSolutionIsExactNotRoundingNoise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Matrix['A'] = c.x;
-        Matrix['B'] = c.y;
-        Matrix['E'] = c.result;
+        Matrix.write('A') = c.x;
+        Matrix.write('B') = c.y;
+        Matrix.write('E') = c.result;
         EXPECT_EQ(mResidual(D('B'), D('A')), Desc('E', c.want.rows, c.want.cols));
         EXPECT_TRUE(Same(Stored('E'), c.want));
     }
 }
 
 TEST_F(MatrixTransposeTest, ResidualRefusalsInTheirOrder) {
-    Matrix['B'] = M({{1}, {1}, {1}});
-    Matrix['E'] = M({{10}, {20}});
+    Matrix.write('B') = M({{1}, {1}, {1}});
+    Matrix.write('E') = M({{10}, {20}});
     struct Case {
         const char* name;
         RegStruct y, x;
@@ -122,7 +122,7 @@ TEST_F(MatrixTransposeTest, ResidualRefusalsInTheirOrder) {
          "Incompatible Dimensions."},
         {"RESULT of other extents", D('B'), D('A'),
          [] {
-             Matrix['E'] = M({{1, 2}});
+             Matrix.write('E') = M({{1, 2}});
          },
          kResidualTitle, "Incompatible Dimensions."},
     };
@@ -137,28 +137,28 @@ TEST_F(MatrixTransposeTest, ResidualRefusalsInTheirOrder) {
 TEST_F(MatrixTransposeTest, ErrorPendingBeforeDoesNotStopTransposeProductOrResidual) {
     // Unlike × and ÷ of matrices, MATRIX 5 and 6 fail on the extents alone; the caller discards what they
     // return while the earlier error is pending, but the RESULT matrix is theirs all the same.
-    Matrix['B'] = M({{1, 0, 0, 1}, {0, 1, 1, 0}});
+    Matrix.write('B') = M({{1, 0, 0, 1}, {0, 1, 1, 0}});
     GV::SetError("earlier", "pending");
     EXPECT_EQ(mTransMult(D('A'), D('B')), Desc('E', 3, 4));
     EXPECT_TRUE(Same(Stored('E'), M({{1, 4, 4, 1}, {2, 5, 5, 2}, {3, 6, 6, 3}})));
     EXPECT_TRUE(PendingError("earlier", "pending"));
 
-    Matrix['B'] = M({{1}, {1}, {1}});
-    Matrix['E'] = M({{10}, {20}});
+    Matrix.write('B') = M({{1}, {1}, {1}});
+    Matrix.write('E') = M({{10}, {20}});
     EXPECT_EQ(mResidual(D('B'), D('A')), Desc('E', 2, 1));
     EXPECT_TRUE(Same(Stored('E'), M({{4}, {5}})));
     EXPECT_TRUE(PendingError(kResidualTitle, "pending"));
 }
 
 TEST_F(MatrixTransposeTest, Norms) {
-    Matrix['B'] = M({{1, -2}, {-3, 0.5}});
-    Matrix['C'] = M({{3, 4}});
+    Matrix.write('B') = M({{1, -2}, {-3, 0.5}});
+    Matrix.write('C') = M({{3, 4}});
     EXPECT_EQ(mRowNorm(D('B')), Real(3.5));
     EXPECT_EQ(mFrobenius(D('C')), Real(5));
     EXPECT_EQ(mRowNorm(D('D')), Real(0));
     EXPECT_EQ(mFrobenius(D('D')), Real(0));
     // Squares are not scaled: an element whose square overflows gives an infinite norm.
-    Matrix['C'] = M({{1e200}});
+    Matrix.write('C') = M({{1e200}});
     EXPECT_EQ(mFrobenius(D('C')).re, INFINITY);
     EXPECT_EQ(prgLine, 0);
     EXPECT_FALSE(GV::bError);

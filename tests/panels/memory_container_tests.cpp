@@ -95,7 +95,7 @@ TEST_F(Viewer, KeysReachTheStackIndexAndFlags) {
     C::Stk[C::kLastX] = C::Real(-2.5);
     C::Stk[C::kT] = C::Real(1234.5);
     C::IdxReg = C::RegStruct{"mB", 2, 3};
-    C::Matrix['B'] = C::Mtx(2, 3);
+    C::Matrix.write('B') = C::Mtx(2, 3);
     C::bFlag[4] = true;
     host.refreshFace();
     EXPECT_EQ(stk(0, 1), QStringLiteral("+1,234.5000"));
@@ -194,9 +194,9 @@ TEST(ViewerText, IndexRowUsesTheLocaleSeparatorAndFiveDecimals) {
 }
 
 TEST_F(Viewer, MatrixViewListsEveryCellRowByRow) {
-    C::Matrix['C'] = C::Mtx(2, 3);
+    C::Matrix.write('C') = C::Mtx(2, 3);
     for (int i = 0; i < 6; ++i)
-        C::Matrix['C'].v[static_cast<size_t>(i)] = i + 1;
+        C::Matrix.write('C').v[static_cast<size_t>(i)] = i + 1;
     C::resultMtx = "C";
     viewer.selectView(3);
     EXPECT_TRUE(viewer.beMatrix('C')->isChecked());
@@ -227,7 +227,7 @@ TEST_F(Viewer, ListingAHugeRegisterOrCellSetsNoOverflow) {
     host.refreshFace();
     EXPECT_EQ(reg(42, 1), QStringLiteral("+9.999999E+99"));
     EXPECT_FALSE(C::bFlag[9]);
-    C::Matrix['A'] = C::Mtx(1, 1, -5e200);
+    C::Matrix.write('A') = C::Mtx(1, 1, -5e200);
     viewer.selectView(1);
     EXPECT_FALSE(C::bFlag[9]);
     C::bFlag[9] = true; // a real overflow stays set
@@ -679,7 +679,7 @@ TEST_F(ShownViewer, TheRegisterListStaysWhereTheUserPutIt) {
     EXPECT_TRUE(wholeInView(regs, 100));
 
     // A matrix view is a list of its own: from its first cell, nothing selected.
-    C::Matrix['A'] = C::Mtx(8, 4, 1.0);
+    C::Matrix.write('A') = C::Mtx(8, 4, 1.0);
     viewer.selectView(1);
     EXPECT_EQ(regs->topRow(), 0);
     EXPECT_EQ(viewer.registerSelection(), -1);
@@ -687,7 +687,7 @@ TEST_F(ShownViewer, TheRegisterListStaysWhereTheUserPutIt) {
     press(5);
     EXPECT_EQ(regs->topRow(), 12);
     // Dimensioned anew, its rows stand for other cells.
-    C::Matrix['A'] = C::Mtx(3, 3, 1.0);
+    C::Matrix.write('A') = C::Mtx(3, 3, 1.0);
     host.refreshFace();
     EXPECT_EQ(regs->topRow(), 0);
     viewer.selectView(0);
@@ -708,7 +708,7 @@ TEST_F(Viewer, ShowingTheViewerBringsTheCurrentLineIntoView) {
 // Below the last row of a short list the list's own background shows; it takes the display colour as the
 // rows do, and follows a brightness change.
 TEST_F(ShownViewer, AShortMatrixListShowsTheDisplayColourBelowItsRows) {
-    C::Matrix['A'] = C::Mtx(2, 1, 4.0);
+    C::Matrix.write('A') = C::Mtx(2, 1, 4.0);
     viewer.selectView(1);
     const QColor dsp = Panels::toQColor(GV::colorDsp);
     const auto belowRows = [this](int rowsAbove) {

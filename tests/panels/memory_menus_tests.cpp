@@ -289,7 +289,7 @@ TEST_F(Viewer, IndexRowActsOnI) {
 }
 
 TEST_F(Viewer, MatrixViewClickEndsEntryWithoutAMenu) {
-    C::Matrix['A'] = C::Mtx(2, 2);
+    C::Matrix.write('A') = C::Mtx(2, 2);
     viewer.selectView(1);
     C::Key0_9("3");
     choose(QStringLiteral("Clear"));

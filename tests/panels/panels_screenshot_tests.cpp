@@ -42,7 +42,7 @@ void fillMemory() {
     for (size_t i = 0; i < std::size(program); ++i)
         C::PrgLst[i + 1] = program[i];
     C::prgLine = 3;
-    C::Matrix['A'] = C::Mtx(2, 2, 1.5);
+    C::Matrix.write('A') = C::Mtx(2, 2, 1.5);
     C::resultMtx = "B";
 }
 

@@ -210,8 +210,8 @@ TEST_F(RunnerState, PrintedValuesNameTheirPlace) {
     C::Regs[12] = C::RegStruct{"c", 0, 1};
     C::IdxReg = C::Real(2.5);
     C::bFlag[9] = true;
-    C::Matrix['B'] = C::Mtx(2, 1, 0.25);
-    C::Matrix['B'].at(1, 0) = 1e100;
+    C::Matrix.write('B') = C::Mtx(2, 1, 0.25);
+    C::Matrix.write('B').at(1, 0) = 1e100;
     using L = std::vector<std::string>;
     EXPECT_EQ(RunnerReport::Lines({Print::X}), L{"X 1.5 -2"});
     EXPECT_EQ(RunnerReport::Lines({Print::Stack}), (L{"X 1.5 -2", "Y B 2 3", "Z 0.1", "T 0", "LASTX 7"}));
@@ -341,8 +341,8 @@ TEST_F(RunnerFiles, TheLargestMemoryFileTheCalculatorWritesLoads) {
     // Two matrices fill the store, every element of the longest saved text.
     constexpr double kLongest = -1.234567890123457e-300;
     const int64_t half = Matrix_Fns::kMaxElements / kScale;
-    C::Matrix['A'] = C::Mtx(half, 1, kLongest);
-    C::Matrix['E'] = C::Mtx(1, half, kLongest);
+    C::Matrix.write('A') = C::Mtx(half, 1, kLongest);
+    C::Matrix.write('E') = C::Mtx(1, half, kLongest);
     const std::string text = JsonForm::dump(MemoryFile::Build(MemoryFile::Parts{}));
     if (kScale == 1) {
         EXPECT_GT(text.size(), 40u << 20) << "the file is as large as the store allows";

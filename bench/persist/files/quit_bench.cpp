@@ -21,7 +21,7 @@ void BM_QuitWithLargestState(benchmark::State& state) {
     // Two matrices that fill the store, every element of the longest saved text.
     constexpr int64_t kRows = 1000;
     for (char letter : {'A', 'B'})
-        Matrix[letter] = Mtx(kRows, Matrix_Fns::kMaxStoreElements / 2 / kRows, -1.234567890123457e-300);
+        Matrix.write(letter) = Mtx(kRows, Matrix_Fns::kMaxStoreElements / 2 / kRows, -1.234567890123457e-300);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Memory.txt"));
     qint64 bytes = 0;

@@ -20,7 +20,7 @@ void fillLargest() {
     const int64_t side = 1000;
     for (char letter : {'A', 'B'}) {
         Mtx m(side, Matrix_Fns::kMaxStoreElements / 2 / side, -1.234567890123457e-300);
-        Matrix[letter] = std::move(m);
+        Matrix.write(letter) = std::move(m);
     }
 }
 

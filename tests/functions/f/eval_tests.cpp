@@ -238,7 +238,7 @@ TEST_F(EvalTest, OperandAndLabelChecksEndBeforeAnything) {
         {Key4220, "ERROR: [\u222By,x] ", Real(1), Real(2), ".5", "Label Non-Exist in the program."},
     };
     loadFunction("0", {}, {});
-    Matrix['A'] = Mtx(1, 1);
+    Matrix.write('A') = Mtx(1, 1);
     GV::bPrint = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg);

@@ -87,7 +87,7 @@ TEST_F(LabelsClearsTest, ClearRegistersKeepsStackMatricesAndFlags) {
     for (auto& r : Regs)
         r = RegStruct{"c", 3, 4};
     IdxReg = RegStruct{"mA", 1, 1};
-    Matrix['A'] = Mtx(1, 1, 2.0);
+    Matrix.write('A') = Mtx(1, 1, 2.0);
     bFlag[3] = true;
     Stk[kLastX] = Real(8);
     GV::bPrint = true;
@@ -143,7 +143,7 @@ TEST_F(LabelsClearsTest, ClearPrefixShowsTheMantissaDigits) {
 }
 
 TEST_F(LabelsClearsTest, ClearPrefixShowsADescriptorsRowCount) {
-    Matrix['B'] = Mtx(3, 2);
+    Matrix.write('B') = Mtx(3, 2);
     Stk[kX] = RegStruct{"mB", 3, 2};
     Key4235();
     EXPECT_EQ(dspLine, "+3000000000");

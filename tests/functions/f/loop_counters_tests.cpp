@@ -107,8 +107,8 @@ TEST_F(LoopCountersTest, LoopCounterTargets) {
 }
 
 TEST_F(LoopCountersTest, LoopCounterOnMatrixElements) {
-    Matrix['A'] = Mtx(3, 3);
-    Matrix['A'].at(1, 2) = 5;
+    Matrix.write('A') = Mtx(3, 3);
+    Matrix.write('A').at(1, 2) = 5;
     Regs[0] = Real(2);
     Regs[1] = Real(3);
     parVal = "11";
@@ -116,7 +116,7 @@ TEST_F(LoopCountersTest, LoopCounterOnMatrixElements) {
     EXPECT_FALSE(GV::bError);
     EXPECT_EQ(Matrix['A'].at(1, 2), 4);
     // A descriptor in the register points at the element (R0, R1) of its matrix.
-    Matrix['B'] = Mtx(2, 3, 2.0);
+    Matrix.write('B') = Mtx(2, 3, 2.0);
     Regs[5] = RegStruct{"mB", 2, 3};
     parVal = "5";
     Key4205();
@@ -139,7 +139,7 @@ TEST_F(LoopCountersTest, LoopCounterTapeRow) {
     EXPECT_EQ(host.rows[0], (TapeRow{"[DSE] 5 →", "+8.00002"}));
     Regs[0] = Real(1);
     Regs[1] = Real(1);
-    Matrix['C'] = Mtx(1, 1, 1234.5);
+    Matrix.write('C') = Mtx(1, 1, 1234.5);
     parVal = "13";
     Key4206();
     EXPECT_EQ(host.rows.back(), (TapeRow{"[ISG] [ C ] →", "+1,235.50000"}));
@@ -197,7 +197,7 @@ TEST_F(LoopCountersTest, ExchangeWithRegistersAndI) {
 TEST_F(LoopCountersTest, ExchangeWithMatrixElements) {
     GV::bPrint = true;
     bFlag[8] = true;
-    Matrix['A'] = Mtx(1, 1, 7.0);
+    Matrix.write('A') = Mtx(1, 1, 7.0);
     Regs[0] = Real(1);
     Regs[1] = Real(1);
     Stk[kX] = RegStruct{"c", 3, 4};

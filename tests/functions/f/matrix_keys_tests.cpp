@@ -28,8 +28,8 @@ class MatrixKeysTest : public TestSupport::EngineTest {
 
 TEST_F(MatrixKeysTest, MatrixZeroDeletesEveryMatrixAndNothingElse) {
     GV::bPrint = true;
-    Matrix['A'] = rows2x3();
-    Matrix['D'] = Mtx(1, 1, 7.0);
+    Matrix.write('A') = rows2x3();
+    Matrix.write('D') = Mtx(1, 1, 7.0);
     resultMtx = "D";
     Regs[0] = Real(2);
     Stk[kX] = RegStruct{"mA", 2, 3};
@@ -59,8 +59,8 @@ TEST_F(MatrixKeysTest, MatrixOneResetsTheIndexRegistersToRealOne) {
 
 TEST_F(MatrixKeysTest, TransposedProductGoesToTheResultMatrix) {
     GV::bPrint = true;
-    Matrix['A'] = Mtx(2, 2, 1.0);
-    Matrix['B'] = Mtx(2, 1, 2.0);
+    Matrix.write('A') = Mtx(2, 2, 1.0);
+    Matrix.write('B') = Mtx(2, 1, 2.0);
     resultMtx = "C";
     Stk[kY] = RegStruct{"mA", 2, 2};
     Stk[kX] = RegStruct{"mB", 2, 1};
@@ -108,7 +108,7 @@ TEST_F(MatrixKeysTest, EitherNormOfANumberIsItsModulusAndSkipsTheNextLine) {
         EXPECT_EQ(prgLine, 13);
     }
     // A norm of a matrix leaves the program line where it is.
-    Matrix['A'] = rows2x3();
+    Matrix.write('A') = rows2x3();
     Stk[kX] = RegStruct{"mA", 2, 3};
     prgLine = 12;
     parVal = "8";
@@ -119,7 +119,7 @@ TEST_F(MatrixKeysTest, EitherNormOfANumberIsItsModulusAndSkipsTheNextLine) {
 
 TEST_F(MatrixKeysTest, NormThatOverflowsIsStoredAsTheLargestNumber) {
     Mtx m(1, 2, DBL_MAX);
-    Matrix['A'] = m;
+    Matrix.write('A') = m;
     Stk[kX] = RegStruct{"mA", 1, 2};
     parVal = "7";
     Key4216();
@@ -193,7 +193,7 @@ TEST_F(MatrixKeysTest, DimensionsComeFromTheMagnitudesOfYAndX) {
         SCOPED_TRACE(testing::PrintToString(c.y) + " by " + testing::PrintToString(c.x));
         GV::bError = false;
         host.rows.clear();
-        Matrix['A'] = rows2x3();
+        Matrix.write('A') = rows2x3();
         Stk[kY] = Real(c.y);
         Stk[kX] = Real(c.x);
         const auto before = Stk;
@@ -219,7 +219,7 @@ TEST_F(MatrixKeysTest, DimensionsComeFromTheMagnitudesOfYAndX) {
 }
 
 TEST_F(MatrixKeysTest, DimensioningKeepsTheElementsRowByRow) {
-    Matrix['A'] = rows2x3();
+    Matrix.write('A') = rows2x3();
     Stk[kY] = Real(3);
     Stk[kX] = Real(2);
     parVal = "11";
@@ -317,9 +317,9 @@ TEST_F(MatrixKeysTest, StoredMatrixSteps) {
 // would pass it are refused with "Matrix too large." and change no matrix; one that replaces a letter's
 // elements by no more than it held goes through.
 TEST_F(MatrixKeysTest, KeysNeverGrowTheStorePastItsLimit) {
-    Matrix['A'] = Mtx(1000, 1000, 1.0);
-    Matrix['B'] = Mtx(999996, 1, 2.0);
-    Matrix['C'] = Mtx(2, 2, 3.0); // 2000000 elements in all
+    Matrix.write('A') = Mtx(1000, 1000, 1.0);
+    Matrix.write('B') = Mtx(999996, 1, 2.0);
+    Matrix.write('C') = Mtx(2, 2, 3.0); // 2000000 elements in all
     const auto before = Matrix;
     struct Row {
         const char* name;

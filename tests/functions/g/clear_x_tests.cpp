@@ -19,7 +19,7 @@ TEST_F(ClearXTest, ClxClearsOnlyTheRealPartOfANumber) {
 }
 
 TEST_F(ClearXTest, ClxTurnsAMatrixDescriptorIntoRealZero) {
-    Matrix['A'] = Mtx(2, 3);
+    Matrix.write('A') = Mtx(2, 3);
     Stk[kX] = RegStruct{"mA", 2, 3};
     Key4335();
     EXPECT_EQ(Stk[kX], Real(0));

@@ -222,9 +222,9 @@ TEST_F(PercentCombTest, CountWhoseLogarithmIsNotANumberIsNotStored) {
 }
 
 TEST_F(PercentCombTest, CountKeysConvertComplexMatricesBackAndForth) {
-    Matrix['B'] = Mtx(2, 4);
+    Matrix.write('B') = Mtx(2, 4);
     for (int i = 0; i < 8; ++i)
-        Matrix['B'].v[static_cast<size_t>(i)] = i + 1;
+        Matrix.write('B').v[static_cast<size_t>(i)] = i + 1;
     const Mtx original = Matrix['B'];
     Stk[kX] = RegStruct{"mB", 2, 4};
     Key4240();
@@ -237,7 +237,7 @@ TEST_F(PercentCombTest, CountKeysConvertComplexMatricesBackAndForth) {
     EXPECT_EQ(Matrix['B'], original);
 
     GV::bPrint = true;
-    Matrix['C'] = Mtx(2, 3);
+    Matrix.write('C') = Mtx(2, 3);
     Stk[kX] = RegStruct{"mC", 2, 3};
     Key4240();
     EXPECT_TRUE(GV::bError);

@@ -87,7 +87,7 @@ TEST_F(StatsTest, TwoResultsArePushedByTheStackLiftRule) {
 }
 
 TEST_F(StatsTest, ResultsPushedOverAMatrixDescriptorAreReal) {
-    Matrix['A'] = Mtx(2, 3);
+    Matrix.write('A') = Mtx(2, 3);
     setSums(2, 4, 10, 6, 26, 0);
     Stk[kX] = RegStruct{"mA", 2, 3};
     bLift = false;

@@ -95,7 +95,7 @@ TEST_F(RecallTest, ArgumentsNameRegistersIAndIndirectRegisters) {
 }
 
 TEST_F(RecallTest, RecallsADescriptorWhole) {
-    Matrix['B'] = Mtx(2, 3);
+    Matrix.write('B') = Mtx(2, 3);
     Regs[7] = RegStruct{"mB", 2, 3};
     rcl("7");
     EXPECT_EQ(Stk[kX], (RegStruct{"mB", 2, 3}));
@@ -149,7 +149,7 @@ TEST_F(RecallTest, AnIndexThatIsNotANumberStaysInsideTheRegisters) {
 TEST_F(RecallTest, RecallsAMatrixElementWithAnEmptyTag) {
     Mtx a(2, 2);
     a.at(0, 1) = 7.5;
-    Matrix['A'] = a;
+    Matrix.write('A') = a;
     Regs[0] = Real(1);
     Regs[1] = Real(2);
     GV::bPrint = true;
@@ -163,7 +163,7 @@ TEST_F(RecallTest, RecallsAMatrixElementWithAnEmptyTag) {
 TEST_F(RecallTest, RecallsAnElementThroughADescriptorInI) {
     Mtx c(3, 3);
     c.at(2, 0) = -4;
-    Matrix['C'] = c;
+    Matrix.write('C') = c;
     IdxReg = RegStruct{"mC", 3, 3};
     Regs[0] = Real(3);
     Regs[1] = Real(1);
@@ -175,7 +175,7 @@ TEST_F(RecallTest, RecallsAnElementThroughADescriptorInI) {
 }
 
 TEST_F(RecallTest, AnElementOutsideTheMatrixIsRefused) {
-    Matrix['A'] = Mtx(2, 2);
+    Matrix.write('A') = Mtx(2, 2);
     const auto before = Stk;
     for (auto [row, col, letter] : {std::tuple{0.0, 1.0, "11"}, {1.0, 3.0, "11"}, {1.0, 1.0, "12"}}) {
         SCOPED_TRACE(letter);
@@ -193,7 +193,7 @@ TEST_F(RecallTest, AnElementOutsideTheMatrixIsRefused) {
 TEST_F(RecallTest, AProgramStepKeepsTheImaginaryPartAfterAMarker) {
     // As a program step, RCL finds the marker of the previous step (ENTER, Σ+, Σ−) in LastFn; the value
     // is recalled whole all the same.
-    Matrix['D'] = Mtx(2, 3);
+    Matrix.write('D') = Mtx(2, 3);
     for (const char* marker : {"36", "49", "43|49"}) {
         SCOPED_TRACE(marker);
         bFlag[8] = true;

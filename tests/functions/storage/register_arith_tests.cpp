@@ -158,7 +158,7 @@ TEST_F(RegisterArithTest, ComplexModeDividesByAnImaginaryX) {
 TEST_F(RegisterArithTest, MatrixElementsThroughTheElementRoutine) {
     Mtx a(2, 2, 1.0);
     a.at(0, 1) = 4;
-    Matrix['A'] = a;
+    Matrix.write('A') = a;
     Regs[0] = Real(1);
     Regs[1] = Real(2);
     GV::bPrint = true;
@@ -173,7 +173,7 @@ TEST_F(RegisterArithTest, MatrixElementsThroughTheElementRoutine) {
 }
 
 TEST_F(RegisterArithTest, StoreDivideIntoAnElementByZeroIsRefused) {
-    Matrix['A'] = Mtx(2, 2, 5.0);
+    Matrix.write('A') = Mtx(2, 2, 5.0);
     Regs[0] = Real(1);
     Regs[1] = Real(1);
     Stk[kX] = Real(0);
@@ -185,7 +185,7 @@ TEST_F(RegisterArithTest, StoreDivideIntoAnElementByZeroIsRefused) {
 }
 
 TEST_F(RegisterArithTest, RecallDivideByAZeroElementUsesTheComplexRoutine) {
-    Matrix['A'] = Mtx(2, 2, 0.0);
+    Matrix.write('A') = Mtx(2, 2, 0.0);
     Regs[0] = Real(1);
     Regs[1] = Real(1);
     run(Key4510, "11");
@@ -196,7 +196,7 @@ TEST_F(RegisterArithTest, RecallDivideByAZeroElementUsesTheComplexRoutine) {
 }
 
 TEST_F(RegisterArithTest, AnElementOutsideTheMatrixIsRefused) {
-    Matrix['B'] = Mtx(2, 2);
+    Matrix.write('B') = Mtx(2, 2);
     Regs[0] = Real(3);
     Regs[1] = Real(1);
     run(Key4540, "12");
@@ -214,7 +214,7 @@ TEST_F(RegisterArithTest, AnElementOutsideTheMatrixIsRefused) {
 }
 
 TEST_F(RegisterArithTest, IndirectElementThroughADescriptorInI) {
-    Matrix['C'] = Mtx(3, 3, 1.0);
+    Matrix.write('C') = Mtx(3, 3, 1.0);
     IdxReg = RegStruct{"mC", 3, 3};
     Regs[0] = Real(2);
     Regs[1] = Real(3);
@@ -249,7 +249,7 @@ TEST_F(RegisterArithTest, RefusalsOfBothFamilies) {
         {"argument 26", "26", Real(3), Real(0), Real(0), "Non-Existent Operation."},
         {"register past the last", ".12", Real(3), Real(0), Real(0), "Non-Existent Register R(112)."},
     };
-    Matrix['A'] = Mtx(1, 1);
+    Matrix.write('A') = Mtx(1, 1);
     GV::bPrint = true;
     for (const auto& family : {kStoFamily, kRclFamily}) {
         for (const auto& f : family) {

@@ -52,7 +52,7 @@ TEST_F(ResultRanTest, RecallResultGivesTheResultDescriptorWithCurrentCounts) {
     Key4526();
     EXPECT_EQ(Stk[kX], (RegStruct{"mA", 0, 0})); // after a reset
     EXPECT_EQ(Stk[kY], Real(1));
-    Matrix['A'] = counting(2, 3);
+    Matrix.write('A') = counting(2, 3);
     Key4526();
     EXPECT_EQ(Stk[kX], (RegStruct{"mA", 2, 3}));
     resultMtx = "E";

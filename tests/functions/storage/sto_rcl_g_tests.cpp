@@ -16,7 +16,7 @@ class StoRclGTest : public StorageFixture {
   protected:
     void SetUp() override {
         StorageFixture::SetUp();
-        Matrix['B'] = counting(2, 3, 11); // 11 12 13 / 14 15 16
+        Matrix.write('B') = counting(2, 3, 11); // 11 12 13 / 14 15 16
         Regs[0] = Real(1);
         Regs[1] = Real(1);
         Stk[kLastX] = Real(-5);
@@ -71,7 +71,7 @@ TEST_F(StoRclGTest, RowAndColumnAreIntegerPartsOfYAndX) {
     struct Case {
         double y, x, element;
     };
-    Matrix['A'] = counting(3, 3); // 1..9
+    Matrix.write('A') = counting(3, 3); // 1..9
     const Case cases[] = {{2.7, 1.2, 4}, {2.99999999999, 1, 7}, {1, 3.5, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Y = " + std::to_string(c.y) + ", X = " + std::to_string(c.x));
@@ -83,7 +83,7 @@ TEST_F(StoRclGTest, RowAndColumnAreIntegerPartsOfYAndX) {
 }
 
 TEST_F(StoRclGTest, IndirectNamesTheMatrixOfTheDescriptorInI) {
-    Matrix['C'] = counting(2, 2);
+    Matrix.write('C') = counting(2, 2);
     IdxReg = RegStruct{"mC", 0, 0}; // only the letter counts
     GV::bPrint = true;
     TestSupport::SetStack(2, 1, 8, 0);
@@ -143,8 +143,8 @@ TEST_F(StoRclGTest, ChecksRunInOrderAndEveryFailureChangesNothing) {
             CalculatorReset::reset(CalculatorReset::Scope::Factory);
             host.rows.clear();
             GV::bPrint = true;
-            Matrix['B'] = counting(2, 3);
-            Matrix['D'] = Mtx();
+            Matrix.write('B') = counting(2, 3);
+            Matrix.write('D') = Mtx();
             IdxReg = c.i;
             Stk[kX] = c.x;
             Stk[kY] = c.y;

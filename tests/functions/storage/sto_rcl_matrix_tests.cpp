@@ -13,7 +13,7 @@ class MatrixStorageTest : public StorageFixture {
   protected:
     void SetUp() override {
         StorageFixture::SetUp();
-        Matrix['A'] = counting(2, 3);
+        Matrix.write('A') = counting(2, 3);
     }
     static void stoMatrix(const std::string& arg) {
         parVal = arg;
@@ -50,24 +50,24 @@ TEST_F(MatrixStorageTest, StoreMatrixOfANumberFillsEveryElement) {
 }
 
 TEST_F(MatrixStorageTest, StoreMatrixOfADescriptorCopiesThatMatrix) {
-    Matrix['B'] = counting(4, 4);
+    Matrix.write('B') = counting(4, 4);
     Stk[kX] = RegStruct{"mA", 0, 0}; // the descriptor's counts are not read
     stoMatrix("12");
     EXPECT_EQ(Matrix['B'], counting(2, 3));
-    Matrix['A'].at(0, 0) = 99; // the copy is independent
+    Matrix.write('A').at(0, 0) = 99; // the copy is independent
     EXPECT_EQ(Matrix['B'].at(0, 0), 1);
 
     stoMatrix("11"); // onto itself
     EXPECT_EQ(Matrix['A'].at(0, 0), 99);
     EXPECT_EQ(Matrix['A'].rows, 2);
 
-    Matrix['C'] = counting(2, 2);
+    Matrix.write('C') = counting(2, 2);
     Stk[kX] = RegStruct{"mD", 2, 2}; // D has no matrix: C becomes empty
     stoMatrix("13");
     EXPECT_TRUE(Matrix['C'].empty());
 
     // A descriptor of a letter outside A to E counts as an absent matrix.
-    Matrix['C'] = counting(2, 2);
+    Matrix.write('C') = counting(2, 2);
     Stk[kX] = RegStruct{"mZ", 2, 2};
     stoMatrix("13");
     EXPECT_TRUE(Matrix['C'].empty());
@@ -92,7 +92,7 @@ TEST_F(MatrixStorageTest, RecallMatrixGivesTheDescriptorWithTheStoredCounts) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['A'] = counting(2, 3);
+        Matrix.write('A') = counting(2, 3);
         TestSupport::SetStack(7, 8, 9, 10);
         Stk[kLastX] = Real(-1);
         bLift = c.lift;
@@ -131,8 +131,8 @@ TEST_F(MatrixStorageTest, RecallDimensionPutsRowsIntoYAndColumnsIntoX) {
         host.rows.clear();
         GV::bPrint = true;
         bFlag[8] = true;
-        Matrix['A'] = counting(2, 3);
-        Matrix['B'] = counting(4, 1);
+        Matrix.write('A') = counting(2, 3);
+        Matrix.write('B') = counting(4, 1);
         IdxReg = Real(c.i);
         TestSupport::SetStack(7, 8, 9, 10);
         Stk[kLastX] = Real(-1);
@@ -151,8 +151,8 @@ TEST_F(MatrixStorageTest, RecallDimensionPutsRowsIntoYAndColumnsIntoX) {
 }
 
 TEST_F(MatrixStorageTest, RecallDimensionThroughADescriptorInIUsesItsRowCount) {
-    Matrix['B'] = counting(2, 2);
-    Matrix['C'] = Mtx(12, 1);
+    Matrix.write('B') = counting(2, 2);
+    Matrix.write('C') = Mtx(12, 1);
     IdxReg = RegStruct{"mC", 12, 1};
     rclDim("24");
     EXPECT_FALSE(GV::bError);
@@ -175,7 +175,7 @@ TEST_F(MatrixStorageTest, RecallDimensionRefusesAnythingButAToE) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['B'] = counting(2, 2);
+        Matrix.write('B') = counting(2, 2);
         IdxReg = Real(c.i);
         keyIn(5);
         Snapshot before;
@@ -224,7 +224,7 @@ TEST_F(MatrixStorageTest, UnknownArgumentsOfStoreAndRecallMatrixAreRefused) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['A'] = counting(2, 3);
+        Matrix.write('A') = counting(2, 3);
         TestSupport::SetStack(1, 2, 3, 4);
         Snapshot before;
         c.store ? stoMatrix(c.arg) : rclMatrix(c.arg);

@@ -76,7 +76,7 @@ TEST_F(StoTest, StoresTheWholeOfXIntoTheNamedRegisterOrI) {
 }
 
 TEST_F(StoTest, ADescriptorStoredInIMakesIndirectStoresReachThatMatrix) {
-    Matrix['B'] = counting(2, 3);
+    Matrix.write('B') = counting(2, 3);
     Stk[kX] = RegStruct{"mB", 2, 3};
     store("25");
     EXPECT_EQ(IdxReg, (RegStruct{"mB", 2, 3}));
@@ -118,8 +118,8 @@ TEST_F(StoTest, AMatrixElementReceivesOnlyTheRealPartOfX) {
         host.rows.clear();
         GV::bPrint = true;
         for (char l : {'A', 'B', 'C', 'D', 'E'})
-            Matrix[l] = counting(3, 3);
-        Matrix['B'] = counting(2, 3);
+            Matrix.write(l) = counting(3, 3);
+        Matrix.write('B') = counting(2, 3);
         Regs[0] = RegStruct{"c", c.r0, 5}; // tags and imaginary parts of R0 and R1 play no part
         Regs[1] = Real(c.r1);
         Stk[kX] = c.x;
@@ -171,7 +171,7 @@ TEST_F(StoTest, FailuresChangeNothingPrintNothingAndKeepTheEntry) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['A'] = counting(2, 3);
+        Matrix.write('A') = counting(2, 3);
         IdxReg = c.i;
         Regs[0] = Real(c.r0);
         Regs[1] = Real(c.r1);

@@ -93,7 +93,7 @@ class Fuzzer {
             if (chance(10))
                 Matrix.erase(l);
             else if (chance(30))
-                Matrix[l] = matrix();
+                Matrix.write(l) = matrix();
         }
         for (int i = kLastX; i <= kT; ++i)
             if (chance(50)) Stk[i] = value();

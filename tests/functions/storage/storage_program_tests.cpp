@@ -26,7 +26,7 @@ class StorageProgramTest : public StorageFixture {
 } // namespace
 
 TEST_F(StorageProgramTest, UserWalkFillsAndReadsAMatrixAndLeavesTheLoopAtTheWrap) {
-    Matrix['A'] = Mtx(2, 3);
+    Matrix.write('A') = Mtx(2, 3);
     Regs[0] = Real(1);
     Regs[1] = Real(1);
     // Stores 1 to 6 into A element by element; the wrap skips the GTO, so the loop ends by itself.
@@ -65,7 +65,7 @@ TEST_F(StorageProgramTest, UserWalkFillsAndReadsAMatrixAndLeavesTheLoopAtTheWrap
 }
 
 TEST_F(StorageProgramTest, AWrapSkipsExactlyOneLineAndOtherAccessesNone) {
-    Matrix['B'] = Mtx(1, 2);
+    Matrix.write('B') = Mtx(1, 2);
     Regs[0] = Real(1);
     Regs[1] = Real(1);
     Stk[kX] = Real(3);
@@ -101,7 +101,7 @@ TEST_F(StorageProgramTest, EachStepCodeReachesItsOperation) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
         GV::bPrint = true;
-        Matrix['A'] = counting(2, 2);
+        Matrix.write('A') = counting(2, 2);
         Regs[0] = Real(1);
         Regs[1] = Real(1);
         Stk[kX] = c.step == "44|26" ? RegStruct{"mA", 2, 2} : Real(1);
@@ -133,7 +133,7 @@ TEST_F(StorageProgramTest, HandEditedArgumentsAreRefusedWithoutEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        Matrix['A'] = counting(2, 2);
+        Matrix.write('A') = counting(2, 2);
         Stk[kX] = Real(4);
         PrgLst[1] = c.step;
         prgLine = 1;

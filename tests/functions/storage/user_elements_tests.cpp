@@ -34,7 +34,7 @@ class UserElementTest : public StorageFixture {
 } // namespace
 
 TEST_F(UserElementTest, StoreWalksAMatrixRowByRowAndSkipsALineAtTheWrap) {
-    Matrix['A'] = Mtx(2, 3);
+    Matrix.write('A') = Mtx(2, 3);
     GV::bPrint = true;
     const char* labels[] = {"A(1,1)", "A(1,2)", "A(1,3)", "A(2,1)", "A(2,2)", "A(2,3)"};
     const double next[][2] = {{1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {1, 1}};
@@ -55,7 +55,7 @@ TEST_F(UserElementTest, StoreWalksAMatrixRowByRowAndSkipsALineAtTheWrap) {
 }
 
 TEST_F(UserElementTest, RecallWalksTheSameWayLiftsAndNamesTheElementRead) {
-    Matrix['A'] = counting(2, 3, 21);
+    Matrix.write('A') = counting(2, 3, 21);
     GV::bPrint = true;
     Stk[kX] = Real(-1);
     bLift = true;
@@ -86,7 +86,7 @@ TEST_F(UserElementTest, TheWalkFollowsTheShapeOfTheMatrix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + " by " + std::to_string(c.cols));
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        Matrix['C'] = Mtx(c.rows, c.cols);
+        Matrix.write('C') = Mtx(c.rows, c.cols);
         Regs[0] = Real(1);
         Regs[1] = Real(1);
         prgLine = 10;
@@ -101,7 +101,7 @@ TEST_F(UserElementTest, TheWalkFollowsTheShapeOfTheMatrix) {
 }
 
 TEST_F(UserElementTest, IndicesAreIntegerPartsAndKeepTheTagsOfTheIndexRegisters) {
-    Matrix['B'] = counting(3, 3);
+    Matrix.write('B') = counting(3, 3);
     Regs[0] = RegStruct{"c", 1.9, 7}; // row 1
     Regs[1] = Real(2);
     rcl("12");
@@ -117,7 +117,7 @@ TEST_F(UserElementTest, IndicesAreIntegerPartsAndKeepTheTagsOfTheIndexRegisters)
 
 TEST_F(UserElementTest, OnlyRealNumbersPassIntoAndOutOfElements) {
     bFlag[8] = true;
-    Matrix['A'] = counting(1, 2);
+    Matrix.write('A') = counting(1, 2);
     Stk[kX] = RegStruct{"c", 3, 4};
     sto("11");
     EXPECT_EQ(Matrix['A'].at(0, 0), 3);
@@ -164,8 +164,8 @@ TEST_F(UserElementTest, FailuresEndTheEntryAndChangeNothingElse) {
             CalculatorReset::reset(CalculatorReset::Scope::Factory);
             host.rows.clear();
             GV::bPrint = true;
-            Matrix['A'] = counting(2, 3);
-            Matrix['E'] = Mtx();
+            Matrix.write('A') = counting(2, 3);
+            Matrix.write('E') = Mtx();
             IdxReg = c.i;
             Regs[0] = c.r0;
             Regs[1] = c.r1;
@@ -183,7 +183,7 @@ TEST_F(UserElementTest, FailuresEndTheEntryAndChangeNothingElse) {
 }
 
 TEST_F(UserElementTest, IndirectWithADescriptorWalksThatMatrix) {
-    Matrix['C'] = counting(1, 2);
+    Matrix.write('C') = counting(1, 2);
     IdxReg = RegStruct{"mC", 1, 2};
     GV::bPrint = true;
     Stk[kX] = Real(8);
@@ -237,7 +237,7 @@ TEST_F(UserElementTest, IndirectRegisterBeyondTheLastPrintsItsRow) {
 }
 
 TEST_F(UserElementTest, RecallOverwritesAfterEnterAndLiftsAKeyedNumber) {
-    Matrix['A'] = counting(2, 2, 5);
+    Matrix.write('A') = counting(2, 2, 5);
     TestSupport::SetStack(1, 2, 3, 4);
     bLift = false; // as ENTER leaves it
     rcl("11");

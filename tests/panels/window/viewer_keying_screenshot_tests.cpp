@@ -59,7 +59,7 @@ TEST_F(ViewerKeyingShot, TheNarrowestViewerOnAShortMatrix) {
     GV::scrScale = 0.25;
     LayerLinks::links().readSettings = [] { GV::bWinMem = true; };
     open();
-    C::Matrix['A'] = C::Mtx(2, 2, 1.5);
+    C::Matrix.write('A') = C::Mtx(2, 2, 1.5);
     Panels::MemoryContainer* viewer = Panels::MemoryContainer::getInstance();
     viewer->beMatrix('A')->click();
     ASSERT_EQ(viewer->width(), 600);

@@ -108,7 +108,7 @@ TEST_P(ViewerWholeTexts, EveryTextShowsWholeOrEndsInAnEllipsis) {
     const char* const steps[] = {"7", "20", "43|32", "42|21|11", "44|40|.1", "42|7|25", "U|44|11", "44|5"};
     for (size_t i = 0; i < std::size(steps); ++i)
         C::PrgLst[i + 1] = steps[i];
-    C::Matrix['A'] = C::Mtx(10, 10, -1234567890.12345);
+    C::Matrix.write('A') = C::Mtx(10, 10, -1234567890.12345);
     viewer->UpdValues();
     QApplication::processEvents();
 

@@ -49,7 +49,7 @@ TEST_F(StartUpFiles, BothFilesComeBackAtTheNextStart) {
     Global_Variables::bWinTape = true;
     Regs[3] = Real(7);
     PrgLst[1] = "42|21|11";
-    Matrix['A'] = Mtx(2, 2, 1.5);
+    Matrix.write('A') = Mtx(2, 2, 1.5);
     File_Actions::SaveAtQuit();
 
     startUp();
@@ -308,7 +308,7 @@ TEST_F(SavingAtQuit, AFailedWriteIsReportedAndTheNextWriteStillRuns) {
 TEST_F(SavingAtQuit, AFailedWriteGivesTheSystemsReason) {
     File_Actions::SaveAtQuit();
     const QByteArray memory = contents("Memory.txt");
-    Matrix['A'] = Mtx(100, 100, 1.0 / 3.0);
+    Matrix.write('A') = Mtx(100, 100, 1.0 / 3.0);
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);

@@ -70,7 +70,7 @@ TEST_F(MemoryFileDialogs, AFailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(MemoryFileDialogs, SavedFileLoadsBackThroughTheOpenDialog) {
     Stk[kX] = Real(6);
     PrgLst[2] = "20";
-    Matrix['B'] = Mtx(1, 2, 4);
+    Matrix.write('B') = Mtx(1, 2, 4);
     chooser.saveAnswer = path("Memory.T3K");
     ASSERT_EQ(File_Actions::FileSave(Ftypes::MemType(), "Memory.T3K", MemoryFile::Build(MemoryFile::Parts{})),
               SaveOutcome::Written);

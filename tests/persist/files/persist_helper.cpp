@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     startUp();
     if (std::strcmp(argv[1], "slow-write") == 0) {
         for (char letter = 'A'; letter <= 'E'; ++letter)
-            Calculator::Matrix[letter] = Calculator::Mtx(kLargeSide, kLargeSide, 1.0 / 3.0);
+            Calculator::Matrix.write(letter) = Calculator::Mtx(kLargeSide, kLargeSide, 1.0 / 3.0);
         bool told = false;
         // Settings.txt fits in one chunk: only Memory.txt's write gets this far.
         StoredFile::setWriteHook([&](qint64 written) {

@@ -55,7 +55,7 @@ void fillMatrices(const std::string& letters, int64_t total) {
         Mtx m(n, 1, 0.0);
         m.at(0, 0) = kLongest;
         if (n > 1) m.at(1, 0) = DBL_MAX;
-        Matrix[letters[i]] = std::move(m);
+        Matrix.write(letters[i]) = std::move(m);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(FileLimitsTest, TheLargestStatesWriteFilesThatReadBackEqual) {
 TEST_F(FileLimitsTest, AnElementTakesAtMostItsShareOfTheFile) {
     const std::string empty = StateFile::StateText();
     for (double x : {kLongest, -DBL_MAX, DBL_MIN, -4.9e-324, 1.0 / 3.0, 0.0, -1e100}) {
-        Matrix['A'] = Mtx(100, 10, x);
+        Matrix.write('A') = Mtx(100, 10, x);
         const std::string head = "\"Mtx-A\":\"99|9@\",";
         const int64_t bytes =
             static_cast<int64_t>(StateFile::StateText().size() - empty.size() - head.size());
@@ -158,8 +158,8 @@ TEST_F(FileLimitsTest, AnElementTakesAtMostItsShareOfTheFile) {
 // The operations keep the store within its limit: a result, a copy or a dimensioning that would pass it is
 // refused with "Matrix too large." and changes nothing.
 TEST_F(FileLimitsTest, TheStoreNeverPassesItsLimit) {
-    Matrix['A'] = Mtx(1000, 1000, 1.0);
-    Matrix['B'] = Mtx(1000, 1000, 2.0);
+    Matrix.write('A') = Mtx(1000, 1000, 1.0);
+    Matrix.write('B') = Mtx(1000, 1000, 2.0);
     resultMtx = "C";
     // A result under a third letter.
     const RegStruct x = Matrix_Fns::descriptorOf('A', Matrix['A']);
@@ -173,7 +173,7 @@ TEST_F(FileLimitsTest, TheStoreNeverPassesItsLimit) {
     EXPECT_EQ(Matrix_Fns::storeInPlace(x, Mtx(1000, 1000, 3.0)), x);
     EXPECT_FALSE(Global_Variables::bError);
     EXPECT_EQ(Matrix['A'].at(0, 0), 3.0);
-    Matrix['B'] = Mtx(999, 1000, 2.0);
+    Matrix.write('B') = Mtx(999, 1000, 2.0);
     EXPECT_TRUE(Matrix_Fns::storeFits('C', 1000));
     EXPECT_FALSE(Matrix_Fns::storeFits('C', 1001));
     EXPECT_FALSE(Matrix_Fns::storeFits('A', 1000 * 1000 + 1001));
@@ -188,7 +188,7 @@ TEST_F(FileLimitsTest, AStateFileBeyondTheLimitIsRefusedWhole) {
         text += std::string(",\"Mtx-") + letter + "\":\"999|999@\"";
     text += "}";
     Regs[5] = Real(1);
-    Matrix['A'] = Mtx(2, 2, 7.0);
+    Matrix.write('A') = Mtx(2, 2, 7.0);
     const JsonForm::ReadReport report = StateFile::ApplyStateText(text);
     EXPECT_FALSE(report.parsed);
     EXPECT_NE(report.reason.find("52000000 elements in all, more than the 2000000"), std::string::npos)
@@ -205,8 +205,8 @@ TEST_F(FileLimitsTest, AMemoryFileThatWouldPassTheLimitIsRefusedWhole) {
     const std::string big = "999|999@";
     const std::string file = R"({"ID":"T3K","TYPE":"MEMORY","LOGIC":"RPN","REG":{"R1":"r|9"},"Mtx-C":")" +
                              big + R"(","Mtx-D":")" + big + "\"}";
-    Matrix['A'] = Mtx(1000, 1000, 1.0);
-    Matrix['B'] = Mtx(1000, 1000, 1.0);
+    Matrix.write('A') = Mtx(1000, 1000, 1.0);
+    Matrix.write('B') = Mtx(1000, 1000, 1.0);
     const MemoryFile::LoadResult refused = MemoryFile::LoadText(file);
     EXPECT_EQ(refused.status, MemoryFile::LoadStatus::Malformed);
     EXPECT_NE(refused.reason.find("4000000 elements in all, more than the 2000000"), std::string::npos)

@@ -194,7 +194,7 @@ TEST_F(FormatsFuzz, StateReaderKeepsTheCalculatorSound) {
     SCOPED_TRACE("seed 2, " + std::to_string(kInputsPerReader) + " inputs");
     Calculator::Stk[1] = Calculator::RegStruct{"mA", 2, 2};
     Calculator::PrgLst[3] = "42|21|11";
-    Calculator::Matrix['A'] = Calculator::Mtx(2, 2, 1.5);
+    Calculator::Matrix.write('A') = Calculator::Mtx(2, 2, 1.5);
     // A short valid file, so that mutations reach its entries of every kind quickly.
     const std::string valid =
         R"({"TYPE":"MEMORY","Stk-1":"mA|+2.0E+00|+2.0E+00","REG-07":"c|+1.0E+00|-2.0E+00",)"

@@ -211,13 +211,13 @@ TEST_F(HostileFilesTest, AQuitIsServedInsideALongMember) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        Matrix['A'] = Mtx(1, 1, 5);
+        Matrix.write('A') = Mtx(1, 1, 5);
         looks = 0;
         stopAtLook = 0;
         ASSERT_TRUE(StateFile::ApplyStateText(row.text).parsed);
         const int all = looks;
         ASSERT_GE(all, 2) << "the reading looks while it reads the one member";
-        Matrix['A'] = Mtx(1, 1, 5);
+        Matrix.write('A') = Mtx(1, 1, 5);
         looks = 0;
         stopAtLook = all / 2;
         const auto stopped = StateFile::ApplyStateText(row.text);

@@ -32,9 +32,9 @@ class MemoryFileTest : public TestSupport::EngineTest {
         PrgLst[4] = "43|32";
         Mtx a(2, 2);
         a.at(0, 0) = 1, a.at(0, 1) = 2, a.at(1, 0) = 3, a.at(1, 1) = 4;
-        Matrix['A'] = a;
-        Matrix['B'] = Mtx();
-        Matrix['F'] = Mtx(1, 1, 9);
+        Matrix.write('A') = a;
+        Matrix.write('B') = Mtx();
+        Matrix.write('F') = Mtx(1, 1, 9);
         Global_Variables::angMode = "RAD";
         Settings_Vars::fixMode = "SCI";
         Settings_Vars::nDecs = 2;
@@ -94,7 +94,7 @@ TEST_F(MemoryFileTest, RoundTripRestoresTheSavedPartsAndNothingElse) {
     resultMtx = "D";
     prgLine = 7;
     PrgLst[900] = "1";
-    Matrix['F'] = Mtx(2, 1, 5);
+    Matrix.write('F') = Mtx(2, 1, 5);
 
     const auto result = MemoryFile::LoadText(text);
     EXPECT_EQ(result.status, LoadStatus::Loaded);

@@ -50,8 +50,8 @@ TEST_F(StateFileTest, ProgramMatrixAndValuesAreWrittenInTheirForms) {
     PrgLst[5] = "2";
     Mtx a(2, 2);
     a.at(0, 0) = 1, a.at(0, 1) = 2, a.at(1, 0) = 3, a.at(1, 1) = 4;
-    Matrix['A'] = a;
-    Matrix['B'] = Mtx(0, 3);
+    Matrix.write('A') = a;
+    Matrix.write('B') = Mtx(0, 3);
     const std::string text = StateFile::StateText();
     for (std::string_view part : {R"("Stk-1":"r|+4.2E+01|+0.0E+00")", R"("REG-07":"c|+1.0E+00|-2.0E+00")",
                                   R"("FLG-9":false,"PRG-001":"42|21|11","PRG-005":"2","RAN#":0,"RESULT":"A",)"
@@ -78,10 +78,10 @@ TEST_F(StateFileTest, MatricesAreTheBytesTheJsonWriterGives) {
     Mtx a(3, 3);
     for (size_t i = 0; i < a.v.size(); ++i)
         a.v[i] = awkward[i];
-    Matrix['A'] = a;
-    Matrix['B'] = Mtx(0, 2);
-    Matrix['C'] = Mtx(1, 1, 7.5);
-    Matrix['E'] = Mtx(2, 1, -3.0);
+    Matrix.write('A') = a;
+    Matrix.write('B') = Mtx(0, 2);
+    Matrix.write('C') = Mtx(1, 1, 7.5);
+    Matrix.write('E') = Mtx(2, 1, -3.0);
     const std::string text = StateFile::StateText();
 
     JsonForm::Json j = JsonForm::Json::parse(text);
@@ -115,8 +115,8 @@ TEST_F(StateFileTest, WrittenStateReadsBackButForSeedAndOverflowFlag) {
     bFlag[9] = true;
     PrgLst[0] = "43|32";
     PrgLst[999] = "25";
-    Matrix['B'] = Mtx(2, 3, 1.5);
-    Matrix['F'] = Mtx(1, 1, 7);
+    Matrix.write('B') = Mtx(2, 3, 1.5);
+    Matrix.write('F') = Mtx(1, 1, 7);
     resultMtx = "C";
     randNum.setSeed(0.25);
     const std::string first = StateFile::StateText();
