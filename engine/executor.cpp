@@ -48,6 +48,13 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
     return decodeLine(line);
 }
 
+// parVal := the argument. The previous step's end of entry has nearly always emptied parVal, and appending
+// to an empty string skips the general assignment's checks.
+void setArgument(std::string_view arg) {
+    parVal.clear();
+    parVal.append(arg.data(), arg.size());
+}
+
 } // namespace
 
 void ExecuteCommand() {
@@ -62,7 +69,15 @@ void ExecuteCommand() {
     using Kind = DecodedStep::Kind;
     if (step.kind == Kind::Refused) return unrecognisedStep();
     // The handler reads its argument from parVal; the step was decoded once, its argument is a view.
-    if (step.hasArg) parVal.assign(line->argument(step));
+    // With printing off, a handler that reads its argument from the decoded step gets parVal only where
+    // it does not end entry, after it has run: the end of entry empties parVal, so writing it is then
+    // needless. Such a handler writes no program line, so the argument's view stays valid.
+    const std::string_view arg = step.hasArg ? line->argument(step) : std::string_view();
+    const bool argLater = step.argForTapeOnly && !GV::bPrint;
+    if (argLater)
+        StackDetail::argumentUnwritten = true;
+    else if (step.hasArg)
+        setArgument(arg);
     // Read before the handler runs: it may rewrite program memory, this line included.
     const bool moveOn = step.advance;
     if (step.kind == Kind::Run) {
@@ -71,6 +86,10 @@ void ExecuteCommand() {
         runningStep = &step;
         step.run();
         runningStep = outer;
+        if (argLater && StackDetail::argumentUnwritten) {
+            StackDetail::argumentUnwritten = false;
+            setArgument(arg);
+        }
     } else {
         unrecognisedStep();
     }

@@ -73,7 +73,8 @@ std::string counterLabel(int64_t n) {
 
 void stepCounter(bool decrement) {
     EchoEntry();
-    GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
+    constexpr std::string_view kDseTitle = "ERROR: [DSE] operation.", kIsgTitle = "ERROR: [ISG] operation.";
+    Util::setText(GV::errTitle, decrement ? kDseTitle : kIsgTitle);
     // A plain register decoded with its line is neither a letter, (i) nor I, and needs no reading.
     const int decoded = RegArgs::decodedRegister();
     const int64_t n = decoded >= 0 ? -1 : Util::codeValue(parVal);
@@ -142,8 +143,8 @@ void stepCounter(bool decrement) {
     const double limit = static_cast<double>(final);
     if (decrement ? next <= limit : next > limit) ++prgLine;
     // Named before the end of entry clears parVal, and only for the tape.
-    const std::string keys =
-        GV::bPrint ? (decrement ? "[DSE] " : "[ISG] ") + counterLabel(n) + " →" : std::string();
+    std::string keys;
+    if (GV::bPrint) keys = (decrement ? "[DSE] " : "[ISG] ") + counterLabel(n) + " →";
     EndOfEditing();
     if (GV::bPrint) TapeContainer::PrintKey(keys, counterText(stored));
     if (element)

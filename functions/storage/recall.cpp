@@ -6,6 +6,7 @@
 #include "engine/stack.h"
 #include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/text_util.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
@@ -14,13 +15,13 @@
 namespace Calculator {
 
 namespace {
-constexpr const char* kRclTitle = "ERROR: [RCL] operation.";
+constexpr std::string_view kRclTitle = "ERROR: [RCL] operation.";
 constexpr const char* kRclTape = "[RCL] ";
 } // namespace
 
 void Key45() {
     namespace GV = Global_Variables;
-    GV::errTitle = kRclTitle;
+    Util::setText(GV::errTitle, kRclTitle);
     const RegArgs::Target t = RegArgs::resolveArgument();
     RegStruct value;
     switch (t.kind) {
@@ -39,7 +40,8 @@ void Key45() {
     // The value is recalled whole in a program step as well: a complex register keeps its imaginary part
     // and a descriptor its column count, whatever marker the previous step left.
     Stk[kX] = value;
-    RegArgs::endEntryAndPrint(kRclTape, GV::bPrint ? RegArgs::tapeArg(t, parVal) : std::string());
+    if (!GV::bPrint) return EndOfEditing();
+    RegArgs::endEntryAndPrint(kRclTape, RegArgs::tapeArg(t, parVal));
 }
 
 } // namespace Calculator

@@ -121,16 +121,6 @@ Target resolve(std::string_view arg) {
     return t;
 }
 
-Target resolveArgument() {
-    if (const int r = decodedRegister(); r >= 0) {
-        Target t;
-        t.kind = Kind::Register;
-        t.reg = r;
-        return t;
-    }
-    return resolve(parVal);
-}
-
 void endEntryAndPrint(std::string_view prefix, std::string_view name) {
     if (!Global_Variables::bPrint) return EndOfEditing();
     std::string row;

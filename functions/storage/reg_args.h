@@ -73,12 +73,21 @@ std::string elementIndexText(int64_t row, int64_t col);
 /// "Non-Existent Register R(n)." for a register number outside 0..99.
 std::string nonExistentRegister(int64_t n);
 
-/// resolve(parVal), from the running step's decoded register where it has one.
-Target resolveArgument();
-
 /// Resolves an argument text the way STO n and RCL n do. A register number outside 0..99 or an argument
 /// that names nothing gives Kind::Error with the message to raise; nothing is changed here.
 Target resolve(std::string_view arg);
+
+/// resolve(parVal), from the running step's decoded register where it has one. Inline: the decoded
+/// register is the common program step.
+inline Target resolveArgument() {
+    if (const int r = decodedRegister(); r >= 0) {
+        Target t;
+        t.kind = Kind::Register;
+        t.reg = r;
+        return t;
+    }
+    return resolve(parVal);
+}
 
 /// Ends entry, then prints the row prefix + name + " " when printing is on. The row is built first, and
 /// only for the tape: the name may view parVal, which the end of entry clears.
