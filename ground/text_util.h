@@ -39,18 +39,14 @@ std::string intText(int64_t n);
 /// n with at least three digits and leading zeros ("007"; −1 gives "-001").
 std::string fmt000(int64_t n);
 
+/// setText for a t longer than s.
+void growText(std::string& s, std::string_view t);
 /// s = t for a short text such as an error title, which a program step writes every time it runs: the
 /// characters are copied over those already there, without the general assignment's checks.
 inline void setText(std::string& s, std::string_view t) {
-    using Traits = std::char_traits<char>;
-    const size_t have = s.size();
-    if (t.size() <= have) {
-        s.erase(t.size());
-        Traits::move(s.data(), t.data(), t.size()); // t may view s
-    } else {
-        Traits::copy(s.data(), t.data(), have);
-        s.append(t.data() + have, t.size() - have);
-    }
+    if (t.size() > s.size()) return growText(s, t);
+    s.erase(t.size());
+    std::char_traits<char>::move(s.data(), t.data(), t.size()); // t may view s
 }
 
 } // namespace Util
