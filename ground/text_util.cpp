@@ -109,14 +109,6 @@ void growText(std::string& s, std::string_view t) {
     s.append(t.data() + have, t.size() - have);
 }
 
-int64_t truncSat(double x) {
-    if (std::isnan(x)) return 0;
-    constexpr double kLimit = 9223372036854775808.0; // 2^63
-    if (x >= kLimit) return std::numeric_limits<int64_t>::max();
-    if (x <= -kLimit) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(x);
-}
-
 std::string intText(int64_t n) {
     char buf[24];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, n);

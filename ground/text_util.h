@@ -1,7 +1,9 @@
 #pragma once
 // Locale-free text helpers shared by the engine: splitting, leading-number reading, safe integer casts.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,13 @@ inline bool isDigit(char c) {
 int64_t codeValue(std::string_view s);
 
 /// x truncated toward zero, saturated to the int64 range; NaN gives 0. Never undefined behaviour.
-int64_t truncSat(double x);
+inline int64_t truncSat(double x) {
+    if (std::isnan(x)) return 0;
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (x >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (x <= -kLimit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(x);
+}
 
 /// −1, 0 or 1.
 inline double sgn(double x) {
