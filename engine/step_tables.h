@@ -34,9 +34,9 @@ enum class ArgForm : uint8_t {
 /// entry (which empties parVal): the executor then writes parVal after the handler, where it did not end
 /// entry, and the state is the same.
 enum class ArgUse : uint8_t {
-    Always,           ///< the handler reads parVal
-    UnlessRegister,   ///< a plain register argument is read from the decoded step; parVal only for the tape
-    OnlyForTape,      ///< parVal only names the step on the tape
+    Always,         ///< the handler reads parVal
+    UnlessRegister, ///< a plain register argument is read from the decoded step; parVal only for the tape
+    OnlyForTape,    ///< parVal only names the step on the tape
 };
 
 /// One row of the table.
