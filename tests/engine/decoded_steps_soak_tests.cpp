@@ -290,22 +290,28 @@ void rewrite(Generator& g, const TextTables& t) {
 
 class DecodedStepsSoak : public TestSupport::EngineTest {
   protected:
-    // Runs program `seed` from the same start with one executor; a snapshot after every step.
-    std::vector<Snapshot> run(uint64_t seed, bool decoded, const TextTables& t) {
+    // From a fresh calculator: random registers, stack and I, printing on for some programs, and a program
+    // from line 1, current: a label at the top, so that the branches find something, then random lines,
+    // emptyPercent of them empty.
+    void load(Generator& g, const TextTables& t, int emptyPercent) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
-        Generator g(seed);
         GV::bPrint = g.chance(30);
         for (auto& r : Regs)
             r = Real(g.number());
         Stk[kX] = Real(g.number());
         Stk[kY] = Real(g.number());
         IdxReg = Real(g.number());
-        // A label at the top, so that the branches find something.
         PrgLst[1] = "42|21|" + std::to_string(g.below(4));
         for (size_t i = 2; i <= kProgramLines; ++i)
-            PrgLst[i] = g.chance(10) ? std::string() : g.code(t);
+            PrgLst[i] = g.chance(emptyPercent) ? std::string() : g.code(t);
         prgLine = 1;
+    }
+
+    // Runs program `seed` from the same start with one executor; a snapshot after every step.
+    std::vector<Snapshot> run(uint64_t seed, bool decoded, const TextTables& t) {
+        Generator g(seed);
+        load(g, t, 10);
         bPrgRun = true;
         std::vector<Snapshot> out;
         for (int step = 0; step < kMaxSteps; ++step) {
@@ -329,23 +335,12 @@ class DecodedStepsSoak : public TestSupport::EngineTest {
     // times. False when a run is still going after kMaxSteps + 1 ticks.
     bool runToEnd(uint64_t seed, bool fast, const TextTables& t) {
         constexpr int kRestarts = 8;
-        CalculatorReset::reset(CalculatorReset::Scope::Factory);
-        host.rows.clear();
+        Generator g(seed, true);
+        load(g, t, 5);
         // Each clock read a millisecond later: a fast tick runs at most its budget's steps, so that a
         // program that never ends gives the fast run back after a few ticks.
         host.clockStepMs = 1;
         Settings_Vars::bFast = fast;
-        Generator g(seed, true);
-        GV::bPrint = g.chance(30);
-        for (auto& r : Regs)
-            r = Real(g.number());
-        Stk[kX] = Real(g.number());
-        Stk[kY] = Real(g.number());
-        IdxReg = Real(g.number());
-        PrgLst[1] = "42|21|" + std::to_string(g.below(4));
-        for (size_t i = 2; i <= kProgramLines; ++i)
-            PrgLst[i] = g.chance(5) ? std::string() : g.code(t);
-        prgLine = 1;
         for (int start = 0; start < kRestarts; ++start) {
             RunController::StartFromKey();
             // A plain tick runs one step; a fast one at least one (a pause ends it early).
