@@ -90,6 +90,11 @@ template <const Op& op> void storeArith() {
     const std::string& title = texts.title;
     Util::setText(GV::errTitle, title);
     if (Stk[kX].isMatrix()) return raise(kImproper);
+    // The common program step: a plain register decoded with its line, and printing off.
+    if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
+        if (combineInto(Regs[static_cast<size_t>(r)], op, title)) EndOfEditing();
+        return;
+    }
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
     const std::string_view arg = parVal;
