@@ -139,6 +139,15 @@ void printJump(const char* key, const std::string& text, int64_t line) {
 } // namespace
 
 void Key22() {
+    // The common program step: a label found, printing off. The entry then needs no echo, and nothing is
+    // named.
+    if (runningStep && !Global_Variables::bPrint && parVal != kIndexArgument) {
+        if (const int64_t line = labelLine(); line >= 0) {
+            EndOfEditing();
+            prgLine = line;
+            return;
+        }
+    }
     const Target t = branchTarget(kGtoTitle);
     if (t.outcome == Outcome::Missing) GV::SetError(kGtoTitle, "Label '" + t.text + "' Not Found.");
     if (t.outcome != Outcome::Found) return;

@@ -48,6 +48,33 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
     return decodeLine(line);
 }
 
+// parVal := the argument. The previous step's end of entry has nearly always emptied parVal, and appending
+// to an empty string skips the general assignment's checks.
+void setArgument(std::string_view arg) {
+    parVal.clear();
+    parVal.append(arg.data(), arg.size());
+}
+
+// The line's step when it has no handler to run: the end of the program, or the pending error.
+[[gnu::noinline]] void otherStep(const ProgramLine& line, const DecodedStep& step) {
+    using Kind = DecodedStep::Kind;
+    switch (step.kind) {
+    case Kind::Empty: return endOfProgram();
+    case Kind::Refused: return unrecognisedStep();
+    case Kind::Bad:
+        if (step.hasArg) setArgument(line.argument(step));
+        unrecognisedStep();
+        return advance();
+    case Kind::Run: return;
+    }
+}
+
+// The argument of a step whose handler did not end entry, written after it.
+[[gnu::noinline]] void writeArgumentLate(const ProgramLine& line, const DecodedStep& step) {
+    StackDetail::argumentUnwritten = false;
+    setArgument(line.argument(step));
+}
+
 } // namespace
 
 void ExecuteCommand() {
@@ -56,24 +83,27 @@ void ExecuteCommand() {
         GsbRtn.clear();
         return;
     }
-    const ProgramLine* line = prgLine > kLastPrgLine ? nullptr : &PrgLst[static_cast<size_t>(prgLine)];
-    if (!line || line->empty()) return endOfProgram();
-    const DecodedStep& step = decodedStep(*line);
-    using Kind = DecodedStep::Kind;
-    if (step.kind == Kind::Refused) return unrecognisedStep();
+    if (prgLine > kLastPrgLine) return endOfProgram();
+    const ProgramLine& line = PrgLst[static_cast<size_t>(prgLine)];
+    // An empty line decodes as Empty: one test of the kind serves every step but a handler's.
+    const DecodedStep& step = decodedStep(line);
+    if (step.kind != DecodedStep::Kind::Run) return otherStep(line, step);
     // The handler reads its argument from parVal; the step was decoded once, its argument is a view.
-    if (step.hasArg) parVal.assign(line->argument(step));
+    // With printing off, a handler that reads its argument from the decoded step gets parVal only where
+    // it does not end entry, after it has run: the end of entry empties parVal, so writing it is then
+    // needless. Such a handler writes no program line, so the line and its step stay as they are.
+    if (step.argForTapeOnly && !GV::bPrint)
+        StackDetail::argumentUnwritten = true;
+    else if (step.hasArg)
+        setArgument(line.argument(step));
     // Read before the handler runs: it may rewrite program memory, this line included.
     const bool moveOn = step.advance;
-    if (step.kind == Kind::Run) {
-        // A handler may run steps of its own (SOLVE, INTEGRATE): each sees its own step.
-        const DecodedStep* outer = runningStep;
-        runningStep = &step;
-        step.run();
-        runningStep = outer;
-    } else {
-        unrecognisedStep();
-    }
+    // A handler may run steps of its own (SOLVE, INTEGRATE): each sees its own step.
+    const DecodedStep* outer = runningStep;
+    runningStep = &step;
+    step.run();
+    runningStep = outer;
+    if (StackDetail::argumentUnwritten) writeArgumentLate(line, step);
     if (moveOn) advance();
 }
 

@@ -11,32 +11,11 @@
 namespace Calculator {
 
 namespace {
-constexpr std::string_view kStatsMarker = "49"; // left by Σ+; survives the end of entry
 constexpr const char* kEnterMarker = "36";
 constexpr const char* kEnterLabel = "[ENTER]";
 constexpr const char* kRollDownLabel = "[ R\u2193] ";
 constexpr const char* kExchangeLabel = "[X\u21C4Y]";
-
-// The steps shared by both ends of entry; stack lift is the caller's.
-void endEntry() {
-    bEdit = false;
-    parVal.clear();
-    if (!LastFn.empty() && std::string_view(LastFn) != kStatsMarker) LastFn.clear();
-    if (bPrgMode)
-        DisplayPrg();
-    else
-        DisplayX();
-}
 } // namespace
-
-void EndOfEditing() {
-    bLift = true;
-    endEntry();
-}
-
-void EndOfEditNeutral() {
-    endEntry();
-}
 
 void PrintEntryEcho() {
     TapeContainer::PrintKey("", Global_Methods::DspReg(Stk[kX]));

@@ -1,8 +1,11 @@
 #pragma once
 // Stack movement, the end of number entry, and the ENTER, R-down and x-exchange-y keys.
 
+#include "engine/display.h"
 #include "ground/globals.h"
 #include "ground/state.h"
+
+#include <string_view>
 
 namespace Calculator {
 
@@ -21,10 +24,34 @@ inline void DropStack() {
     Stk[kY] = Stk[kZ];
     Stk[kZ] = Stk[kT];
 }
+namespace StackDetail {
+inline constexpr std::string_view kStatsMarker = "49"; // left by Σ+; survives the end of entry
+/// Set by the executor while a step runs whose argument it has not written into parVal yet: the end of
+/// entry, which empties parVal, makes the write needless.
+inline bool argumentUnwritten = false;
+// The steps shared by both ends of entry; stack lift is the caller's.
+inline void endEntry() {
+    bEdit = false;
+    parVal.clear();
+    argumentUnwritten = false;
+    if (!LastFn.empty() && std::string_view(LastFn) != kStatsMarker) LastFn.clear();
+    if (bPrgMode)
+        DisplayPrg();
+    else
+        DisplayX();
+}
+} // namespace StackDetail
+
+// Inline as well: nearly every step ends entry, and in a fast run the display's test is all it then costs.
 /// Ends number entry, enables stack lift, clears LastFn unless it holds "49", rebuilds the display string.
-void EndOfEditing();
+inline void EndOfEditing() {
+    bLift = true;
+    StackDetail::endEntry();
+}
 /// As EndOfEditing, but stack lift keeps its value.
-void EndOfEditNeutral();
+inline void EndOfEditNeutral() {
+    StackDetail::endEntry();
+}
 /// EchoEntry's tape row.
 void PrintEntryEcho();
 /// When tape printing is on and a number is being keyed: a tape row ("", display text of X).

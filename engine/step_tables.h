@@ -29,6 +29,16 @@ enum class ArgForm : uint8_t {
     Hyp,      ///< HYP and HYP⁻¹: the name of the function (SIN, COS, TAN), or nothing
 };
 
+/// What a handler reads of parVal, when the executor may leave it unwritten. A handler that reads it less
+/// than always writes no program line and, with printing off, reads nothing of parVal before its end of
+/// entry (which empties parVal): the executor then writes parVal after the handler, where it did not end
+/// entry, and the state is the same.
+enum class ArgUse : uint8_t {
+    Always,         ///< the handler reads parVal
+    UnlessRegister, ///< a plain register argument is read from the decoded step; parVal only for the tape
+    OnlyForTape,    ///< parVal only names the step on the tape
+};
+
 /// One row of the table.
 struct StepDef {
     std::string_view code;    ///< "20", "42|34", "44|#", "42|21|#": kAnyArgument stands for any text
@@ -36,6 +46,7 @@ struct StepDef {
     ArgForm arg = ArgForm::None;
     Handler run = nullptr; ///< nullptr: the listing names the step, the executor refuses it
     bool jumps = false;    ///< GTO and GSB make their line current themselves: the executor does not advance
+    ArgUse argUse = ArgUse::Always;
 };
 
 using Decoded = DecodedStep;

@@ -59,6 +59,10 @@ constexpr auto Reg = ArgForm::Register;
 constexpr auto Arg = ArgForm::Step;
 constexpr auto Hyp = ArgForm::Hyp;
 constexpr bool kJumps = true;
+constexpr bool kAdvances = false;
+// The handlers that read a plain register from the decoded step, or name the argument only on the tape.
+constexpr auto UnlessRegister = StepTables::ArgUse::UnlessRegister;
+constexpr auto OnlyForTape = StepTables::ArgUse::OnlyForTape;
 
 // clang-format off
 const StepDef kRows[] = {
@@ -147,25 +151,25 @@ const StepDef kRows[] = {
     {"43|#", "[ g ]Error", N, nullptr},
 
     // STO and RCL of a register; the plain forms serve every argument without a row of its own.
-    {"44|#", "[STO] ", Reg, Key44},
+    {"44|#", "[STO] ", Reg, Key44, kAdvances, UnlessRegister},
     {"44|26", "[STO] ", Reg, Key4426},
     {"44|36", "[STO] ", Reg, Key4436},
-    {"45|#", "[RCL] ", Reg, Key45},
+    {"45|#", "[RCL] ", Reg, Key45, kAdvances, UnlessRegister},
     {"45|26", "[RCL] ", Reg, Key4526},
     {"45|36", "[RCL] ", Reg, Key4536},
     {"45|49", "[RCL] ", Reg, Key4549},
 
     // f, a key and its argument.
     {"42|4|#", "[ f ][X\u21C4] ", Arg, Key4204},
-    {"42|5|#", "[ f ][DSE] ", Arg, Key4205},
-    {"42|6|#", "[ f ][ISG] ", Arg, Key4206},
+    {"42|5|#", "[ f ][DSE] ", Arg, Key4205, kAdvances, UnlessRegister},
+    {"42|6|#", "[ f ][ISG] ", Arg, Key4206, kAdvances, UnlessRegister},
     {"42|7|#", "[ f ][FIX] ", Arg, Key4207},
     {"42|8|#", "[ f ][SCI] ", Arg, Key4208},
     {"42|9|#", "[ f ][ENG] ", Arg, Key4209},
     {"42|10|#", "[ f ][SOLVE] ", Arg, Key4210},
     {"42|16|#", "[ f ][MATRIX] ", Arg, Key4216},
     {"42|20|#", "[ f ][\u222By,x] ", Arg, Key4220},
-    {"42|21|#", "[ f ][ LBL ] ", Arg, Key4221},
+    {"42|21|#", "[ f ][ LBL ] ", Arg, Key4221, kAdvances, OnlyForTape},
     {"42|22|#", "[ f ][HYP] ", Hyp, Key4222},
     {"42|23|#", "[ f ][DIM] ", Arg, Key4223},
     {"42|26|#", "[ f ][RESULT] ", Arg, Key4226},
@@ -180,17 +184,17 @@ const StepDef kRows[] = {
     {"43|#|#", "[ g ]Error", N, nullptr},
 
     // Register arithmetic, matrices and the g forms of STO and RCL.
-    {"44|10|#", "[STO] [ \u00F7 ] ", Arg, Key4410},
-    {"44|20|#", "[STO] [ x ] ", Arg, Key4420},
-    {"44|30|#", "[STO] [ - ] ", Arg, Key4430},
-    {"44|40|#", "[STO] [ + ] ", Arg, Key4440},
+    {"44|10|#", "[STO] [ \u00F7 ] ", Arg, Key4410, kAdvances, UnlessRegister},
+    {"44|20|#", "[STO] [ x ] ", Arg, Key4420, kAdvances, UnlessRegister},
+    {"44|30|#", "[STO] [ - ] ", Arg, Key4430, kAdvances, UnlessRegister},
+    {"44|40|#", "[STO] [ + ] ", Arg, Key4440, kAdvances, UnlessRegister},
     {"44|43|#", "[STO] [ g ]", Arg, Key4443},
     {"44|16|#", "[STO] ", Arg, Key4416},
     {"44|#|#", "[STO] ", Arg, nullptr},
-    {"45|10|#", "[RCL] [ \u00F7 ] ", Arg, Key4510},
-    {"45|20|#", "[RCL] [ x ] ", Arg, Key4520},
-    {"45|30|#", "[RCL] [ - ] ", Arg, Key4530},
-    {"45|40|#", "[RCL] [ + ] ", Arg, Key4540},
+    {"45|10|#", "[RCL] [ \u00F7 ] ", Arg, Key4510, kAdvances, UnlessRegister},
+    {"45|20|#", "[RCL] [ x ] ", Arg, Key4520, kAdvances, UnlessRegister},
+    {"45|30|#", "[RCL] [ - ] ", Arg, Key4530, kAdvances, UnlessRegister},
+    {"45|40|#", "[RCL] [ + ] ", Arg, Key4540, kAdvances, UnlessRegister},
     {"45|43|#", "[RCL] [ g ]", Arg, Key4543},
     {"45|16|#", "[RCL] ", Arg, Key4516},
     {"45|23|#", "[RCL] ", Arg, Key4523},

@@ -25,6 +25,9 @@ struct DecodedStep {
     Kind kind = Kind::Empty;
     bool hasArg = false; ///< two or three fields: the last one is the argument
     bool advance = true; ///< the line moves on after the handler (not after GTO and GSB)
+    /// With printing off the handler reads nothing of parVal (its argument is in `reg`, or it names the
+    /// argument only on the tape): the executor writes parVal only where the handler did not end entry.
+    bool argForTapeOnly = false;
     /// A plain register argument ("0".."9", ".0".."9") resolved once: its number, or -1 for any other.
     int8_t reg = -1;
     uint32_t argPos = 0; ///< the argument's place in the line's text

@@ -103,12 +103,10 @@ int64_t codeValue(std::string_view s) {
     return truncSat(val(s));
 }
 
-int64_t truncSat(double x) {
-    if (std::isnan(x)) return 0;
-    constexpr double kLimit = 9223372036854775808.0; // 2^63
-    if (x >= kLimit) return std::numeric_limits<int64_t>::max();
-    if (x <= -kLimit) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(x);
+void growText(std::string& s, std::string_view t) {
+    const size_t have = s.size();
+    std::char_traits<char>::copy(s.data(), t.data(), have);
+    s.append(t.data() + have, t.size() - have);
 }
 
 std::string intText(int64_t n) {

@@ -1,7 +1,9 @@
 #pragma once
 // Locale-free text helpers shared by the engine: splitting, leading-number reading, safe integer casts.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,13 @@ inline bool isDigit(char c) {
 int64_t codeValue(std::string_view s);
 
 /// x truncated toward zero, saturated to the int64 range; NaN gives 0. Never undefined behaviour.
-int64_t truncSat(double x);
+inline int64_t truncSat(double x) {
+    if (std::isnan(x)) return 0;
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (x >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (x <= -kLimit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(x);
+}
 
 /// −1, 0 or 1.
 inline double sgn(double x) {
@@ -38,5 +46,15 @@ std::string intText(int64_t n);
 
 /// n with at least three digits and leading zeros ("007"; −1 gives "-001").
 std::string fmt000(int64_t n);
+
+/// setText for a t longer than s.
+void growText(std::string& s, std::string_view t);
+/// s = t for a short text such as an error title, which a program step writes every time it runs: the
+/// characters are copied over those already there, without the general assignment's checks.
+inline void setText(std::string& s, std::string_view t) {
+    if (t.size() > s.size()) return growText(s, t);
+    s.erase(t.size());
+    std::char_traits<char>::move(s.data(), t.data(), t.size()); // t may view s
+}
 
 } // namespace Util

@@ -50,18 +50,7 @@ double raiseTo(double a, double b) {
     return std::pow(a, b);
 }
 
-double intPart(double x) {
-    if (!std::isfinite(x)) return x;
-    // Rounding to 11 significant digits moves a value below 10^10 by at most 0.05, so a fraction below 0.9
-    // cannot carry into the next integer and the integer part is the truncation. This spares the text
-    // round trip for the whole numbers programs count with (loop counters, indexes).
-    constexpr double kExactBelow = 1e10;
-    constexpr double kNoCarryBelow = 0.9;
-    const double a = std::fabs(x);
-    if (a < kExactBelow) {
-        const double whole = std::trunc(a);
-        if (a - whole < kNoCarryBelow) return Util::sgn(x) * whole;
-    }
+double intPartRounded(double x) {
     // Rounding to 11 significant digits absorbs the representation error of results meant to be whole.
     char buf[32];
     auto res =

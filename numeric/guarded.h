@@ -2,6 +2,9 @@
 // Guarded real functions: plain double arithmetic whose argument faults become a pending error
 // (Global_Variables::bError and the message lines) instead of an infinity, a NaN or an exception.
 
+#include "ground/text_util.h"
+
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,9 +18,26 @@ double divideBy(double a, double b);
 /// already pending also returns a.
 double raiseTo(double a, double b);
 
+/// intPart of a finite x by the text round trip.
+double intPartRounded(double x);
+
 /// The integer part of x after rounding |x| to 11 significant digits, with the sign of x (2.9999999999999996
 /// gives 3, −2.5 gives −2). Never fails.
-double intPart(double x);
+inline double intPart(double x) {
+    if (!std::isfinite(x)) return x;
+    // Rounding to 11 significant digits moves a value below 10^10 by at most 0.05, so a fraction below 0.9
+    // cannot carry into the next integer and the integer part is the truncation. This spares the text
+    // round trip for the whole numbers programs count with (loop counters, indexes), inline: a loop
+    // counter is read at every pass.
+    constexpr double kExactBelow = 1e10;
+    constexpr double kNoCarryBelow = 0.9;
+    const double a = std::fabs(x);
+    if (a < kExactBelow) {
+        const double whole = std::trunc(a);
+        if (a - whole < kNoCarryBelow) return Util::sgn(x) * whole;
+    }
+    return intPartRounded(x);
+}
 
 /// x − intPart(x), computed on x itself. Never fails.
 double fracPart(double x);

@@ -24,15 +24,13 @@ constexpr int64_t kMaxMantissaDigits = 17; // the zeros the mantissa display fal
 void Key4221() {
     EchoEntry();
     // The label's name is for the tape only; a program passes its labels many times with printing off.
-    std::string row;
-    if (Global_Variables::bPrint) {
-        const int64_t n = Util::codeValue(parVal);
-        std::string label = parVal;
-        if (const char letter = Matrix_Fns::letterOfKeyCode(n)) label = std::string("[ ") + letter + " ]";
-        row = "[ LBL ] " + label;
-    }
+    if (!Global_Variables::bPrint) return EndOfEditing();
+    const int64_t n = Util::codeValue(parVal);
+    std::string label = parVal;
+    if (const char letter = Matrix_Fns::letterOfKeyCode(n)) label = std::string("[ ") + letter + " ]";
+    const std::string row = "[ LBL ] " + label;
     EndOfEditing();
-    if (Global_Variables::bPrint) PrintRow(row, "");
+    PrintRow(row, "");
 }
 
 void Key4231() {

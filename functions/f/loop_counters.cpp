@@ -69,9 +69,27 @@ std::string counterLabel(int64_t n) {
     return parVal;
 }
 
-void stepCounter(bool decrement) {
-    EchoEntry();
-    GV::errTitle = decrement ? "ERROR: [DSE] operation." : "ERROR: [ISG] operation.";
+// One count of a loop counter nnnnn.fffyy: the value stored back, and whether the next line is skipped.
+struct Count {
+    double stored = 0.0;
+    bool skip = false;
+};
+
+Count count(double v, bool decrement) {
+    const double whole = Global_Methods::intPart(v);
+    const double fraction = std::fabs(v - whole);
+    const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
+    const int64_t final = d / 100;
+    const int64_t yy = d % 100;
+    const double step = yy == 0 ? 1.0 : static_cast<double>(yy);
+    const double next = decrement ? whole - step : whole + step;
+    const double tail = static_cast<double>(final) / 1000.0 + static_cast<double>(yy) / 100000.0;
+    const double limit = static_cast<double>(final);
+    return {next < 0 ? next - tail : next + tail, decrement ? next <= limit : next > limit};
+}
+
+// Every counter but a plain register decoded with its line, and every count the tape shows.
+[[gnu::noinline]] void stepCounterResolved(bool decrement) {
     // A plain register decoded with its line is neither a letter, (i) nor I, and needs no reading.
     const int decoded = RegArgs::decodedRegister();
     const int64_t n = decoded >= 0 ? -1 : Util::codeValue(parVal);
@@ -128,26 +146,35 @@ void stepCounter(bool decrement) {
         v = valueOf(target)->re;
     }
 
-    const double count = Global_Methods::intPart(v);
-    const double fraction = std::fabs(v - count);
-    const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
-    const int64_t final = d / 100;
-    const int64_t yy = d % 100;
-    const double step = yy == 0 ? 1.0 : static_cast<double>(yy);
-    const double next = decrement ? count - step : count + step;
-    const double tail = static_cast<double>(final) / 1000.0 + static_cast<double>(yy) / 100000.0;
-    const double stored = next < 0 ? next - tail : next + tail;
-    const double limit = static_cast<double>(final);
-    if (decrement ? next <= limit : next > limit) ++prgLine;
+    const Count c = count(v, decrement);
+    const double stored = c.stored;
+    if (c.skip) ++prgLine;
     // Named before the end of entry clears parVal, and only for the tape.
-    const std::string keys =
-        GV::bPrint ? (decrement ? "[DSE] " : "[ISG] ") + counterLabel(n) + " →" : std::string();
+    std::string keys;
+    if (GV::bPrint) keys = (decrement ? "[DSE] " : "[ISG] ") + counterLabel(n) + " →";
     EndOfEditing();
     if (GV::bPrint) TapeContainer::PrintKey(keys, counterText(stored));
     if (element)
         Matrix_Fns::STOItem(Real(stored), "", std::string(1, target.letter), row, col);
     else
         valueOf(target)->re = stored;
+}
+
+void stepCounter(bool decrement) {
+    EchoEntry();
+    constexpr std::string_view kDseTitle = "ERROR: [DSE] operation.", kIsgTitle = "ERROR: [ISG] operation.";
+    Util::setText(GV::errTitle, decrement ? kDseTitle : kIsgTitle);
+    // The common loop step: a counter in a plain register decoded with its line, and printing off.
+    const int r = RegArgs::decodedRegister();
+    if (RegStruct* counter = r >= 0 && !GV::bPrint ? &Regs[static_cast<size_t>(r)] : nullptr;
+        counter && !counter->isMatrix()) {
+        const Count c = count(counter->re, decrement);
+        if (c.skip) ++prgLine;
+        EndOfEditing();
+        counter->re = c.stored;
+        return;
+    }
+    stepCounterResolved(decrement);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/stack.h"
 #include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/text_util.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
@@ -14,13 +15,23 @@
 namespace Calculator {
 
 namespace {
-constexpr const char* kRclTitle = "ERROR: [RCL] operation.";
+constexpr std::string_view kRclTitle = "ERROR: [RCL] operation.";
 constexpr const char* kRclTape = "[RCL] ";
 } // namespace
 
-void Key45() {
+namespace {
+
+// X := value after the lift, the value recalled whole: in a program step as well, a complex register keeps
+// its imaginary part and a descriptor its column count, whatever marker the previous step left.
+void recall(const RegStruct& value) {
+    const RegStruct v = value;
+    if (bLift) LiftStack();
+    Stk[kX] = v;
+}
+
+// Every argument but a plain register decoded with its line, and every RCL the tape names.
+[[gnu::noinline]] void recallResolved() {
     namespace GV = Global_Variables;
-    GV::errTitle = kRclTitle;
     const RegArgs::Target t = RegArgs::resolveArgument();
     RegStruct value;
     switch (t.kind) {
@@ -35,11 +46,21 @@ void Key45() {
         if (GV::bError) return;
         break;
     }
-    if (bLift) LiftStack();
-    // The value is recalled whole in a program step as well: a complex register keeps its imaginary part
-    // and a descriptor its column count, whatever marker the previous step left.
-    Stk[kX] = value;
+    recall(value);
     RegArgs::endEntryAndPrint(kRclTape, GV::bPrint ? RegArgs::tapeArg(t, parVal) : std::string());
+}
+
+} // namespace
+
+void Key45() {
+    namespace GV = Global_Variables;
+    Util::setText(GV::errTitle, kRclTitle);
+    // The common program step: a plain register, decoded with its line, and printing off.
+    if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
+        recall(Regs[static_cast<size_t>(r)]);
+        return EndOfEditing();
+    }
+    recallResolved();
 }
 
 } // namespace Calculator

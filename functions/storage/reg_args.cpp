@@ -50,8 +50,7 @@ int64_t directRegister(std::string_view arg, int64_t n) {
     return !arg.empty() && arg.front() == '.' ? directRegister(arg) : n;
 }
 
-Reading read(std::string_view arg) {
-    if (const int r = decodedRegister(); r >= 0) return {r, true, r};
+Reading readText(std::string_view arg) {
     Reading out;
     out.n = argNumber(arg);
     out.direct = isDirect(arg, out.n);
@@ -122,18 +121,7 @@ Target resolve(std::string_view arg) {
     return t;
 }
 
-Target resolveArgument() {
-    if (const int r = decodedRegister(); r >= 0) {
-        Target t;
-        t.kind = Kind::Register;
-        t.reg = r;
-        return t;
-    }
-    return resolve(parVal);
-}
-
-void endEntryAndPrint(std::string_view prefix, std::string_view name) {
-    if (!Global_Variables::bPrint) return EndOfEditing();
+void endEntryAndPrintRow(std::string_view prefix, std::string_view name) {
     std::string row;
     row.append(prefix).append(name).append(" ");
     EndOfEditing();

@@ -3,6 +3,8 @@
 // their relatives ("5", ".3", "11".."15", "24" for (i), "25" for I) names a register, the index register
 // or a matrix element addressed by R0 and R1.
 
+#include "engine/stack.h"
+#include "ground/globals.h"
 #include "ground/key_codes.h"
 #include "ground/state.h"
 
@@ -58,7 +60,12 @@ struct Reading {
     bool direct = false;
     int64_t reg = 0;
 };
-Reading read(std::string_view arg);
+/// read() of an argument text, the decoded register left aside.
+Reading readText(std::string_view arg);
+inline Reading read(std::string_view arg) {
+    if (const int r = decodedRegister(); r >= 0) return {r, true, r};
+    return readText(arg);
+}
 
 /// The register number (i) addresses: the integer part of |I.re| (saturating, NaN gives 0).
 int64_t indirectRegister();
@@ -74,16 +81,30 @@ std::string elementIndexText(int64_t row, int64_t col);
 /// "Non-Existent Register R(n)." for a register number outside 0..99.
 std::string nonExistentRegister(int64_t n);
 
-/// resolve(parVal), from the running step's decoded register where it has one.
-Target resolveArgument();
-
 /// Resolves an argument text the way STO n and RCL n do. A register number outside 0..99 or an argument
 /// that names nothing gives Kind::Error with the message to raise; nothing is changed here.
 Target resolve(std::string_view arg);
 
+/// resolve(parVal), from the running step's decoded register where it has one. Inline: the decoded
+/// register is the common program step.
+inline Target resolveArgument() {
+    if (const int r = decodedRegister(); r >= 0) {
+        Target t;
+        t.kind = Kind::Register;
+        t.reg = r;
+        return t;
+    }
+    return resolve(parVal);
+}
+
+/// endEntryAndPrint with printing on.
+void endEntryAndPrintRow(std::string_view prefix, std::string_view name);
 /// Ends entry, then prints the row prefix + name + " " when printing is on. The row is built first, and
 /// only for the tape: the name may view parVal, which the end of entry clears.
-void endEntryAndPrint(std::string_view prefix, std::string_view name);
+inline void endEntryAndPrint(std::string_view prefix, std::string_view name) {
+    if (!Global_Variables::bPrint) return EndOfEditing();
+    endEntryAndPrintRow(prefix, name);
+}
 
 /// The argument as STO n and RCL n print it, for the target resolve(arg) gave: built only for the tape.
 std::string tapeArg(const Target& t, std::string_view arg);

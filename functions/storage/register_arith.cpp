@@ -8,6 +8,7 @@
 #include "engine/stack.h"
 #include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/text_util.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_store.h"
@@ -88,8 +89,13 @@ RegStruct elementValue(char letter) {
 template <const Op& op> void storeArith() {
     static const OpTexts texts = makeTexts("[STO]", op);
     const std::string& title = texts.title;
-    GV::errTitle = title;
+    Util::setText(GV::errTitle, title);
     if (Stk[kX].isMatrix()) return raise(kImproper);
+    // The common program step: a plain register decoded with its line, and printing off.
+    if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
+        if (combineInto(Regs[static_cast<size_t>(r)], op, title)) EndOfEditing();
+        return;
+    }
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
     const std::string_view arg = parVal;
@@ -126,7 +132,7 @@ template <const Op& op> void storeArith() {
 template <const Op& op> void recallArith() {
     static const OpTexts texts = makeTexts("[RCL]", op);
     const std::string& title = texts.title;
-    GV::errTitle = title;
+    Util::setText(GV::errTitle, title);
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.

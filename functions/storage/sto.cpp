@@ -6,6 +6,7 @@
 #include "engine/stack.h"
 #include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/text_util.h"
 #include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
@@ -15,12 +16,12 @@ namespace Calculator {
 
 namespace {
 namespace GV = Global_Variables;
-constexpr const char* kTitle = "ERROR: [STO] operation.";
+constexpr std::string_view kTitle = "ERROR: [STO] operation.";
 constexpr const char* kTapePrefix = "[STO] ";
 } // namespace
 
 void Key44() {
-    GV::errTitle = kTitle;
+    Util::setText(GV::errTitle, kTitle);
     const RegArgs::Target t = RegArgs::resolveArgument();
     switch (t.kind) {
     case RegArgs::Kind::Error:
@@ -40,7 +41,8 @@ void Key44() {
         break;
     }
     }
-    RegArgs::endEntryAndPrint(kTapePrefix, GV::bPrint ? RegArgs::tapeArg(t, parVal) : std::string());
+    if (!GV::bPrint) return EndOfEditing();
+    RegArgs::endEntryAndPrint(kTapePrefix, RegArgs::tapeArg(t, parVal));
 }
 
 } // namespace Calculator

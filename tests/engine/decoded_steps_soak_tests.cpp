@@ -3,11 +3,14 @@
 // way the executor did before lines kept their decoded step. After every step both runs must have left
 // the same state. The programs are rewritten while they run, through every kind of write to a line, so a
 // decoded step kept past a write shows as a difference.
+// The same programs, left unchanged, also run to their end once in fast mode and once a step per tick:
+// both must end in the same state.
 
 #include "dispatch/calculator_reset.h"
 #include "engine/branching.h"
 #include "engine/entry.h"
 #include "engine/executor.h"
+#include "engine/run_controller.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -33,6 +36,8 @@ namespace GV = Global_Variables;
 namespace ST = Calculator::StepTables;
 
 const int kPrograms = TestSize::rounds(800, 100);
+// A whole run to its end is cheap beside a step-by-step comparison: more of them.
+const int kRuns = TestSize::rounds(8000, 800);
 constexpr int kMaxSteps = 120;
 constexpr int kProgramLines = 24;
 
@@ -134,14 +139,22 @@ bool slow(std::string_view code) {
     return code.starts_with("42|10|") || code.starts_with("42|20|") || code.starts_with("42|16|");
 }
 
+// The arguments that name a plain register, the first of kArguments.
+constexpr size_t kRegisterArguments = 12;
+
 class Generator {
   public:
-    explicit Generator(uint64_t seed) : rng_(seed) {}
+    /// registersOnly: every argument names a plain register and no junk line is written, so that most
+    /// steps succeed and a run goes on for long.
+    explicit Generator(uint64_t seed, bool registersOnly = false)
+        : rng_(seed), registersOnly_(registersOnly) {}
     int64_t below(int64_t n) { return std::uniform_int_distribution<int64_t>(0, n - 1)(rng_); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T, size_t N> const T& pick(const T (&a)[N]) { return a[below(N)]; }
 
-    std::string argument() { return pick(kArguments); }
+    std::string argument() {
+        return registersOnly_ ? kArguments[below(kRegisterArguments)] : pick(kArguments);
+    }
 
     std::string code(const TextTables& t) {
         for (;;) {
@@ -185,11 +198,12 @@ class Generator {
         case 10: return "U|" + key(t.user3) + "|" + argument();
         case 11: return (chance(50) ? "22|" : "32|") + std::string(1, static_cast<char>('0' + below(4)));
         case 12: return "42|21|" + std::string(1, static_cast<char>('0' + below(4)));
-        default: return pick(kJunk);
+        default: return registersOnly_ ? "42|21|" + argument() : pick(kJunk);
         }
     }
 
     std::mt19937_64 rng_;
+    bool registersOnly_ = false;
 };
 
 // ---- The state both runs are compared on -----------------------------------------------------------------
@@ -276,22 +290,28 @@ void rewrite(Generator& g, const TextTables& t) {
 
 class DecodedStepsSoak : public TestSupport::EngineTest {
   protected:
-    // Runs program `seed` from the same start with one executor; a snapshot after every step.
-    std::vector<Snapshot> run(uint64_t seed, bool decoded, const TextTables& t) {
+    // From a fresh calculator: random registers, stack and I, printing on for some programs, and a program
+    // from line 1, current: a label at the top, so that the branches find something, then random lines,
+    // emptyPercent of them empty.
+    void load(Generator& g, const TextTables& t, int emptyPercent) {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         host.rows.clear();
-        Generator g(seed);
         GV::bPrint = g.chance(30);
         for (auto& r : Regs)
             r = Real(g.number());
         Stk[kX] = Real(g.number());
         Stk[kY] = Real(g.number());
         IdxReg = Real(g.number());
-        // A label at the top, so that the branches find something.
         PrgLst[1] = "42|21|" + std::to_string(g.below(4));
         for (size_t i = 2; i <= kProgramLines; ++i)
-            PrgLst[i] = g.chance(10) ? std::string() : g.code(t);
+            PrgLst[i] = g.chance(emptyPercent) ? std::string() : g.code(t);
         prgLine = 1;
+    }
+
+    // Runs program `seed` from the same start with one executor; a snapshot after every step.
+    std::vector<Snapshot> run(uint64_t seed, bool decoded, const TextTables& t) {
+        Generator g(seed);
+        load(g, t, 10);
         bPrgRun = true;
         std::vector<Snapshot> out;
         for (int step = 0; step < kMaxSteps; ++step) {
@@ -308,6 +328,30 @@ class DecodedStepsSoak : public TestSupport::EngineTest {
             bPause = false;
         }
         return out;
+    }
+
+    // Runs program `seed`, unchanged while it runs, through the run ticks in fast mode or a step per tick,
+    // until it ends; after an error the user starts it again from where it stopped, up to kRestarts
+    // times. False when a run is still going after kMaxSteps + 1 ticks.
+    bool runToEnd(uint64_t seed, bool fast, const TextTables& t) {
+        constexpr int kRestarts = 8;
+        Generator g(seed, true);
+        load(g, t, 5);
+        // Each clock read a millisecond later: a fast tick runs at most its budget's steps, so that a
+        // program that never ends gives the fast run back after a few ticks.
+        host.clockStepMs = 1;
+        Settings_Vars::bFast = fast;
+        for (int start = 0; start < kRestarts; ++start) {
+            RunController::StartFromKey();
+            // A plain tick runs one step; a fast one at least one (a pause ends it early).
+            RunController::RunUntilStopped(kMaxSteps + 1);
+            if (bPrgRun) return false;
+            if (!GV::bError) break;
+            // A failing step ends a fast run through R/S at once, a plain run at its next tick without it.
+            if (!fast) Key31();
+            GV::bError = false;
+        }
+        return true;
     }
 };
 
@@ -326,6 +370,22 @@ TEST_F(DecodedStepsSoak, DecodedExecutorLeavesTheStateOfTheTextReferenceAfterEve
         steps += static_cast<int64_t>(decoded.size());
     }
     EXPECT_EQ(steps, int64_t{kPrograms} * kMaxSteps);
+}
+
+TEST_F(DecodedStepsSoak, FastRunEndsInTheStateOfTheRunOneStepPerTick) {
+    const TextTables tables;
+    int compared = 0;
+    for (int p = 0; p < kRuns; ++p) {
+        const auto seed = static_cast<uint64_t>(p) * 104729 + 5;
+        if (!runToEnd(seed, false, tables)) continue; // a loop that does not end within the budget
+        const Snapshot plain = Snapshot::take(host);
+        ASSERT_TRUE(runToEnd(seed, true, tables)) << "program " << p << " (seed " << seed << ")";
+        const Snapshot fast = Snapshot::take(host);
+        ASSERT_EQ(fast.differenceFrom(plain), "") << "program " << p << " (seed " << seed << ")";
+        ++compared;
+    }
+    // Most random programs end: an error, an empty line or a return stops them.
+    EXPECT_GT(compared, kRuns / 2);
 }
 
 } // namespace

@@ -320,6 +320,44 @@ TEST_F(ExecutorTest, StoreAndRecallStepsPassTheirArgument) {
     EXPECT_EQ(prgLine, 6);
 }
 
+// Steps whose handler reads a plain register from the decoded line get parVal only where they do not end
+// entry: after a failure their argument is in parVal all the same, and after a success parVal is empty,
+// with printing on and off.
+TEST_F(ExecutorTest, ARegisterStepThatFailsLeavesItsArgumentInParVal) {
+    struct Case {
+        const char* step;
+        bool matrixInR3; // R3 holds a descriptor (else 0), X is 0
+        bool fails;
+        const char* arg;
+    };
+    const Case cases[] = {
+        {"44|10|3", false, true, "3"},    // STO ÷ 3 by X = 0
+        {"45|10|3", false, true, "3"},    // RCL ÷ 3: X ÷ R3 = 0 ÷ 0
+        {"44|40|3", true, true, "3"},     // STO + into a descriptor
+        {"45|40|.3", false, false, ".3"}, // RCL + .3
+        {"44|40|3", false, false, "3"},   // STO + 3
+        {"45|3", true, false, "3"},       // RCL of a descriptor: the value as it is
+        {"42|5|3", false, false, "3"},    // DSE
+        {"42|6|.3", false, false, ".3"},  // ISG
+        {"42|21|11", false, false, "11"}, // LBL
+    };
+    for (const bool print : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.step) + (print ? ", printing" : ""));
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
+            bPrgRun = true;
+            GV::bPrint = print;
+            Matrix.write('A') = Mtx(1, 1);
+            Regs[3] = c.matrixInR3 ? RegStruct{"mA", 1, 1} : Real(0);
+            Stk[kX] = Real(0);
+            parVal = "stale";
+            execAt(5, c.step);
+            EXPECT_EQ(GV::bError, c.fails) << GV::errMsg;
+            EXPECT_EQ(parVal, c.fails ? c.arg : "");
+        }
+    }
+}
+
 TEST_F(ExecutorTest, AnArgumentFreeTwoFieldStepStillGetsItsField) {
     // RAN# takes no argument; its step "42|36" is executed with parVal "36" all the same.
     randNum.setSeed(0.5);
