@@ -6,6 +6,7 @@
 #include "app/main_menu_bar.h"
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "functions/f/eval.h"
 #include "ground/globals.h"
 
@@ -88,6 +89,10 @@ bool QtHost::abortRequested() {
     return abort_;
 }
 
+bool QtHost::quitWaiting() {
+    return SignalQuit::pending();
+}
+
 void QtHost::requestAbort() {
     if (!Calculator::bBusy) return;
     abort_ = true;
@@ -146,7 +151,7 @@ void QtHost::refreshViewer() {
 }
 
 void QtHost::openHelpPage() {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(Global_Variables::appWebPage)));
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(Gui_Vars::appWebPage)));
 }
 
 void QtHost::openSettings() {

@@ -33,9 +33,6 @@ void loadValues() {
     GV::bOFF = false;
     GV::buUpEvent = false;
     GV::scrScale = GV::kStartScale;
-    GV::colorBkgnd = GV::kStartBkgnd;
-    GV::colorDsp = GV::kStartDsp;
-    GV::colorFrm = GV::kStartFrm;
     C::bBusy = false;
     C::bQuitPending = false;
     C::evalStepBudget = C::kEvalStepBudget;

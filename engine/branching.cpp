@@ -1,11 +1,11 @@
 #include "engine/branching.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "engine/program.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "ground/globals.h"
-#include "ground/ports.h"
 #include "ground/state.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"

@@ -1,6 +1,7 @@
 #include "app/qt_host.h"
 
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "functions/f/eval.h"
 #include "settings/key_equiv_container.h"
 #include "settings/key_field.h"
@@ -120,7 +121,7 @@ TEST_F(QtHostTest, NoBoxIsShownOnceTheQuitIsDone) {
 TEST_F(QtHostTest, HelpPageOpensTheApplicationsWebPage) {
     UrlCatcher urls;
     qt.openHelpPage();
-    EXPECT_EQ(urls.opened, std::vector<QString>{QString::fromStdString(GV::appWebPage)});
+    EXPECT_EQ(urls.opened, std::vector<QString>{QString::fromStdString(Gui_Vars::appWebPage)});
 }
 
 } // namespace
