@@ -8,11 +8,14 @@
 #include "app/single_instance.h"
 #include "engine/display.h"
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "functions/f/eval.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,9 +165,16 @@ void App::showMainWindow() {
         panels.tape = tape_;
         panels.viewer = viewer_;
         panels.faceLayout = [] { CalcContainer::getInstance()->UpdateLayout(); };
-        panels.viewerLayout = [] { LayerLinks::call(LayerLinks::links().viewerLayout); };
-        panels.tapeOpen = [] { LayerLinks::call(LayerLinks::links().openTape); };
-        panels.viewerOpen = [] { LayerLinks::call(LayerLinks::links().openViewer); };
+        // The panels' own steps, where they are the real ones and not the shell's placeholders.
+        panels.viewerLayout = [this] {
+            if (auto* viewer = qobject_cast<Panels::MemoryContainer*>(viewer_)) viewer->UpdLayout();
+        };
+        panels.tapeOpen = [this] {
+            if (auto* tape = qobject_cast<Panels::TapeContainer*>(tape_)) tape->Event_Open();
+        };
+        panels.viewerOpen = [this] {
+            if (auto* viewer = qobject_cast<Panels::MemoryContainer*>(viewer_)) viewer->Event_Open();
+        };
         panels.keyDown = [](int index) { CalcContainer::getInstance()->kbdDown(index); };
         panels.keyUp = [](int index) { CalcContainer::getInstance()->kbdUp(index); };
         window_ = new MainWindow(std::move(panels), menuBar_);
@@ -194,7 +204,7 @@ void App::Event_Open() {
         [&] { LayerLinks::call(links.readMemory); },
         [&] {
             LayerLinks::call(links.buildTooltips);
-            GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
+            Gui_Vars::colorDsp = Gui_Vars::DisplayColor(Settings_Vars::iDspBrth);
         },
         [] {
             C::DisplayX();

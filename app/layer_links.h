@@ -18,12 +18,6 @@ struct Links {
     // The paper tape (250 wide beside the face) and the memory viewer (300 high below it).
     std::function<QWidget*()> createTape;
     std::function<QWidget*()> createViewer;
-    /// The panels' own opening steps, once the main window has embedded them (the tape reads its file, the
-    /// viewer fills its lists).
-    std::function<void()> openTape;
-    std::function<void()> openViewer;
-    /// Lays out the viewer's contents for its current width (after the main window has placed it).
-    std::function<void()> viewerLayout;
     /// Refreshes the viewer's lists (only called while it is shown).
     std::function<void()> refreshViewer;
     /// Appends one tape row.

@@ -69,9 +69,6 @@ void wirePanels(LayerLinks::Links& links) {
                          [](bool checked) { setViewCheck("mViewMem", checked); });
         return viewer;
     };
-    links.openTape = [] { TapeContainer::getInstance()->Event_Open(); };
-    links.openViewer = [] { MemoryContainer::getInstance()->Event_Open(); };
-    links.viewerLayout = [] { MemoryContainer::getInstance()->UpdLayout(); };
     links.refreshViewer = [] { MemoryContainer::getInstance()->UpdValues(); };
     links.printKey = [](std::string_view keys, std::string_view display) {
         TapeContainer::getInstance()->printKey(keys, display);
