@@ -36,20 +36,10 @@ void focusKeyField() {
     if (MainWindow* w = MainWindow::instance()) w->efKeyInput()->setFocus();
 }
 
-// What the memory viewer asks of the application beyond the face's ports.
+// What the memory viewer asks of the application: the key field it gives the focus back to.
 class ViewerLinks : public Panels::ViewerUi {
   public:
     void focusKeyField() override { LayerWiring::focusKeyField(); }
-    void memoryLoad() override { LayerLinks::call(LayerLinks::links().memoryLoad); }
-    void showSaveDialog(const Panels::SaveParts& parts) override {
-        MemoryFile::Parts p;
-        p.stk = parts.stack;
-        p.regs = parts.regs;
-        p.prgm = parts.program;
-        p.pref = parts.prefs;
-        p.mtx = parts.matrices;
-        WFileData::showWith(p);
-    }
 };
 
 void wirePanels(LayerLinks::Links& links) {
