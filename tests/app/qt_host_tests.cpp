@@ -1,5 +1,7 @@
 #include "app/qt_host.h"
 
+#include "app/signal_quit.h"
+
 #include "face/calc_container.h"
 #include "face/gui_vars.h"
 #include "functions/f/eval.h"
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -66,6 +70,19 @@ TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
     // The face's sound bank and speech queue take a call without a sound file or a speech engine.
     qt.playSound(2, 50);
     qt.speak("Store");
+}
+
+// The file readers ask the host whether a quit waits: from a signal's coming until it is served.
+TEST_F(QtHostTest, AQuitWaitsFromASignalUntilItIsServed) {
+    int served = 0;
+    ASSERT_TRUE(SignalQuit::install([&] { ++served; }));
+    EXPECT_FALSE(qt.quitWaiting());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(qt.quitWaiting());
+    SignalQuit::servePending();
+    EXPECT_EQ(served, 1);
+    EXPECT_FALSE(qt.quitWaiting());
+    SignalQuit::install({});
 }
 
 TEST_F(QtHostTest, ProcessingEventsNeverNests) {
