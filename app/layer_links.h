@@ -28,9 +28,6 @@ struct Links {
     /// message of a failed write (none when it succeeded), for the quit to report.
     std::function<QStringList()> closeTape;
 
-    /// Shows the settings window (created on first use); returns at once.
-    std::function<void()> openSettings;
-
     // Persistence: the start-up's file steps, the save at quit and the memory files.
     std::function<void()> findDataFolder;
     std::function<void()> readSettings;

@@ -15,7 +15,6 @@
 #include "persist/files/file_actions.h"
 #include "persist/files/wfiledata.h"
 #include "settings/settings_hooks.h"
-#include "settings/settings_window.h"
 
 #include <QAction>
 
@@ -74,8 +73,7 @@ void wirePanels(LayerLinks::Links& links) {
     };
 }
 
-void wireSettings(LayerLinks::Links& links) {
-    links.openSettings = [] { SettingsWindow::instance()->Show(); };
+void wireSettings() {
     SettingsHooks& hooks = settingsHooks();
     hooks.dspNumber = [](const std::string& text) { face()->DspNumber(text); };
     hooks.updateDisplay = [] { face()->UpdateDisplay(); };
@@ -114,7 +112,7 @@ void wire() {
     LayerLinks::Links& links = LayerLinks::links();
     links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
     wirePanels(links);
-    wireSettings(links);
+    wireSettings();
     wirePersist(links);
 }
 

@@ -20,6 +20,7 @@
 #include "face/display_menu.h"
 #include "functions/f/eval.h"
 #include "persist/files/program_files.h"
+#include "settings/settings_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -183,7 +184,7 @@ void fileSettings() {
     if (C::bBusy) return;
     C::EndOfEditing();
     updateDisplay();
-    LayerLinks::call(LayerLinks::links().openSettings);
+    SettingsWindow::instance()->Show();
 }
 
 void fileAbout() {

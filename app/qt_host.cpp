@@ -7,6 +7,7 @@
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
 #include "face/gui_vars.h"
+#include "settings/settings_window.h"
 #include "functions/f/eval.h"
 #include "ground/globals.h"
 
@@ -155,7 +156,7 @@ void QtHost::openHelpPage() {
 }
 
 void QtHost::openSettings() {
-    LayerLinks::call(LayerLinks::links().openSettings);
+    SettingsWindow::instance()->Show();
 }
 
 void QtHost::showMenus(bool visible) {

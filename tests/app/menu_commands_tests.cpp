@@ -8,6 +8,7 @@
 #include "ground/state.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
+#include "settings/settings_window.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QClipboard>
@@ -258,8 +259,7 @@ TEST_F(MenuCommandsTest, ResetClearsMemoryAndTapeButKeepsTheSettings) {
 }
 
 TEST_F(MenuCommandsTest, FileCommandsReachTheirWindowsAndEndEntry) {
-    int settings = 0, save = 0, load = 0;
-    LayerLinks::links().openSettings = [&] { ++settings; };
+    int save = 0, load = 0;
     LayerLinks::links().openSaveSelection = [&] { ++save; };
     LayerLinks::links().memoryLoad = [&] { ++load; }; // the user cancels
     keyNumber("5");
@@ -268,7 +268,9 @@ TEST_F(MenuCommandsTest, FileCommandsReachTheirWindowsAndEndEntry) {
     EXPECT_FALSE(C::bEdit);
     keyNumber("6");
     MenuCommands::fileSettings();
-    EXPECT_EQ(settings, 1);
+    QPointer<SettingsWindow> settings = SettingsWindow::instance();
+    EXPECT_TRUE(settings->isVisible());
+    settings->close();
     EXPECT_FALSE(C::bEdit);
     MenuCommands::fileSave();
     EXPECT_EQ(save, 1);

@@ -62,11 +62,13 @@ TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
         calls.push_back(std::string(k) + "|" + std::string(d));
     };
     links.refreshViewer = [&] { calls.push_back("viewer"); };
-    links.openSettings = [&] { calls.push_back("settings"); };
     qt.printKey("[ SIN ]", "0.0000");
     qt.refreshViewer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer"}));
     qt.openSettings();
-    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer", "settings"}));
+    QPointer<SettingsWindow> settings = SettingsWindow::instance();
+    EXPECT_TRUE(settings->isVisible());
+    settings->close();
     // The face's sound bank and speech queue take a call without a sound file or a speech engine.
     qt.playSound(2, 50);
     qt.speak("Store");
