@@ -1,15 +1,13 @@
 #pragma once
-// What the shell asks of the layers around it that it does not own: the paper tape, the memory viewer, the
-// settings window and persistence. Each link is a plain function the
-// start-up wiring fills in once the layer exists; an empty link does nothing (or, for the panels, gives an
-// empty placeholder), so the shell runs and is tested on its own.
+// What the shell asks of the other layers and its tests stand in for: the panels' creation and closing,
+// the viewer's refresh, the tape's clearing, the tooltips and the file steps of the start-up and the quit.
+// The start-up wiring fills each link in; an empty link does nothing (or, for the panels, gives an empty
+// placeholder), so the shell runs and is tested on its own. What needs no stand-in is called directly.
 
 #include <QStringList>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
-#include <string_view>
 #include <utility>
 
 namespace LayerLinks {
@@ -20,8 +18,6 @@ struct Links {
     std::function<QWidget*()> createViewer;
     /// Refreshes the viewer's lists (only called while it is shown).
     std::function<void()> refreshViewer;
-    /// Appends one tape row.
-    std::function<void(std::string_view keys, std::string_view display)> printKey;
     /// Deletes every tape row, as part of the open undo action: its undo puts them back.
     std::function<void()> clearTape;
     /// The tape's closing with the main window: it writes its file and switches printing off; returns the

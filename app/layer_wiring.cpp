@@ -59,9 +59,6 @@ void wirePanels(LayerLinks::Links& links) {
         return viewer;
     };
     links.refreshViewer = [] { MemoryContainer::getInstance()->UpdValues(); };
-    links.printKey = [](std::string_view keys, std::string_view display) {
-        TapeContainer::getInstance()->printKey(keys, display);
-    };
     links.clearTape = [] { TapeContainer::getInstance()->removeAllRowsUndoably(); };
     links.closeTape = [] {
         QStringList failures;

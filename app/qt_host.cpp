@@ -7,6 +7,7 @@
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
 #include "face/gui_vars.h"
+#include "panels/tape_container.h"
 #include "settings/settings_window.h"
 #include "functions/f/eval.h"
 #include "ground/globals.h"
@@ -50,7 +51,7 @@ QtHost::~QtHost() {
 }
 
 void QtHost::printKey(std::string_view keys, std::string_view display) {
-    LayerLinks::call(LayerLinks::links().printKey, keys, display);
+    Panels::TapeContainer::getInstance()->printKey(keys, display);
 }
 
 void QtHost::playSound(int64_t n, int64_t volume) {

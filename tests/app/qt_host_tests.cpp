@@ -5,6 +5,7 @@
 #include "face/calc_container.h"
 #include "face/gui_vars.h"
 #include "functions/f/eval.h"
+#include "panels/tape_container.h"
 #include "settings/key_equiv_container.h"
 #include "settings/key_field.h"
 #include "settings/settings_window.h"
@@ -56,15 +57,15 @@ TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
     qt.runTimer(false);
     EXPECT_FALSE(face->RSTimer()->isActive());
 
-    std::vector<std::string> calls;
-    auto& links = LayerLinks::links();
-    links.printKey = [&](std::string_view k, std::string_view d) {
-        calls.push_back(std::string(k) + "|" + std::string(d));
-    };
-    links.refreshViewer = [&] { calls.push_back("viewer"); };
     qt.printKey("[ SIN ]", "0.0000");
+    QPointer<Panels::TapeContainer> tape = Panels::TapeContainer::getInstance();
+    EXPECT_EQ(tape->rows(), (std::vector<Panels::TextRow>{{"[ SIN ]", "0.0000"}}));
+    // The shell's tests run without the real panels: the tape the row made goes again.
+    if (!tape->parent()) delete tape.data();
+    int refreshes = 0;
+    LayerLinks::links().refreshViewer = [&] { ++refreshes; };
     qt.refreshViewer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer"}));
+    EXPECT_EQ(refreshes, 1);
     qt.openSettings();
     QPointer<SettingsWindow> settings = SettingsWindow::instance();
     EXPECT_TRUE(settings->isVisible());
