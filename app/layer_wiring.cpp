@@ -1,22 +1,17 @@
 #include "app/layer_wiring.h"
 
-#include "app/app.h"
 #include "app/key_input_field.h"
 #include "app/layer_links.h"
-#include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "face/calc_container.h"
 #include "functions/step_table.h"
 #include "ground/globals.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
-#include "panels/tape_file.h"
 #include "panels/viewer_ui.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/wfiledata.h"
 #include "settings/settings_hooks.h"
-
-#include <QAction>
 
 namespace LayerWiring {
 
@@ -24,11 +19,6 @@ namespace {
 
 CalcContainer* face() {
     return CalcContainer::getInstance();
-}
-
-void setViewCheck(const char* name, bool checked) {
-    if (App* app = App::instance())
-        if (QAction* a = app->menuBar()->item(name)) a->setChecked(checked);
 }
 
 void focusKeyField() {
@@ -41,33 +31,9 @@ class ViewerLinks : public Panels::ViewerUi {
     void focusKeyField() override { LayerWiring::focusKeyField(); }
 };
 
-void wirePanels(LayerLinks::Links& links) {
-    using Panels::MemoryContainer;
-    using Panels::TapeContainer;
+void wirePanels() {
     static ViewerLinks viewerLinks;
     Panels::setViewerUi(&viewerLinks);
-    links.createTape = [] {
-        TapeContainer* tape = TapeContainer::getInstance();
-        QObject::connect(tape, &TapeContainer::viewTapeChecked, tape,
-                         [](bool checked) { setViewCheck("mViewTape", checked); });
-        return tape;
-    };
-    links.createViewer = [] {
-        MemoryContainer* viewer = MemoryContainer::getInstance();
-        QObject::connect(viewer, &MemoryContainer::viewMemChecked, viewer,
-                         [](bool checked) { setViewCheck("mViewMem", checked); });
-        return viewer;
-    };
-    links.refreshViewer = [] { MemoryContainer::getInstance()->UpdValues(); };
-    links.clearTape = [] { TapeContainer::getInstance()->removeAllRowsUndoably(); };
-    links.closeTape = [] {
-        QStringList failures;
-        if (!TapeContainer::getInstance()->Event_Close())
-            failures << File_Actions::QuitFailure(Panels::kTapeSaveError,
-                                                  TapeContainer::getInstance()->saveError());
-        MemoryContainer::getInstance()->Event_Close();
-        return failures;
-    };
 }
 
 void wireSettings() {
@@ -108,7 +74,7 @@ void wire() {
     Calculator::InitCore();
     LayerLinks::Links& links = LayerLinks::links();
     links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
-    wirePanels(links);
+    wirePanels();
     wireSettings();
     wirePersist(links);
 }

@@ -19,6 +19,7 @@
 #include "face/clip_number.h"
 #include "face/display_menu.h"
 #include "functions/f/eval.h"
+#include "panels/tape_container.h"
 #include "persist/files/program_files.h"
 #include "settings/settings_window.h"
 
@@ -176,7 +177,7 @@ void editReset() {
     if (C::bBusy) return;
     UndoHistory::Action action("Reset Calculator");
     CalculatorReset::reset(CalculatorReset::Scope::Memory);
-    LayerLinks::call(LayerLinks::links().clearTape);
+    Panels::TapeContainer::getInstance()->removeAllRowsUndoably();
     updateDisplay();
 }
 

@@ -7,6 +7,7 @@
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
 #include "face/gui_vars.h"
+#include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "settings/settings_window.h"
 #include "functions/f/eval.h"
@@ -149,7 +150,7 @@ void QtHost::repaintKeyboard() {
 }
 
 void QtHost::refreshViewer() {
-    LayerLinks::call(LayerLinks::links().refreshViewer);
+    Panels::MemoryContainer::getInstance()->UpdValues();
 }
 
 void QtHost::openHelpPage() {

@@ -91,6 +91,7 @@ int wholeCaptionWidth(const QPushButton* b) {
 MemoryContainer::MemoryContainer(QWidget* parent)
     : QWidget(parent), stkModel_(new TextTableModel(this)), regModel_(new TextTableModel(this)),
       prgModel_(new TextTableModel(this)) {
+    setObjectName(QStringLiteral("MemoryContainer"));
     resize(kDesignWidth, kDesignHeight);
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);

@@ -171,6 +171,7 @@ QImage buttonFace(bool green) {
 TapeContainer::~TapeContainer() = default;
 
 TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new TextTableModel(this)) {
+    setObjectName(QStringLiteral("TapeContainer"));
     resize(kDesignWidth, kDesignHeight);
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);

@@ -5,6 +5,7 @@
 #include "face/calc_container.h"
 #include "face/gui_vars.h"
 #include "functions/f/eval.h"
+#include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "settings/key_equiv_container.h"
 #include "settings/key_field.h"
@@ -58,14 +59,10 @@ TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
     EXPECT_FALSE(face->RSTimer()->isActive());
 
     qt.printKey("[ SIN ]", "0.0000");
-    QPointer<Panels::TapeContainer> tape = Panels::TapeContainer::getInstance();
-    EXPECT_EQ(tape->rows(), (std::vector<Panels::TextRow>{{"[ SIN ]", "0.0000"}}));
-    // The shell's tests run without the real panels: the tape the row made goes again.
-    if (!tape->parent()) delete tape.data();
-    int refreshes = 0;
-    LayerLinks::links().refreshViewer = [&] { ++refreshes; };
+    EXPECT_EQ(app->tape()->rows(), (std::vector<Panels::TextRow>{{"[ SIN ]", "0.0000"}}));
+    Calculator::bFlag[3] = true;
     qt.refreshViewer();
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(app->viewer()->cbFlag(3)->isChecked());
     qt.openSettings();
     QPointer<SettingsWindow> settings = SettingsWindow::instance();
     EXPECT_TRUE(settings->isVisible());
