@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "engine/face_services.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 
 #include <QDesktopServices>
@@ -131,7 +132,7 @@ void WAbout::buClose_Action() {
 }
 
 void WAbout::urlHome2_MouseUp() {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(Global_Variables::appWebPage)));
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(Gui_Vars::appWebPage)));
 }
 
 void WAbout::MailSupport_MouseUp() {

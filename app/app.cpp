@@ -8,10 +8,15 @@
 #include "app/single_instance.h"
 #include "engine/display.h"
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
+#include "panels/tape_file.h"
+#include "persist/files/file_actions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,13 +57,6 @@ void closeModalBoxes() {
     }
 }
 
-// A panel that a layer does not provide yet: an empty area of the window's background.
-QWidget* placeholderPanel(const char* name) {
-    auto* w = new QWidget;
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 namespace LayerLinks {
@@ -85,8 +83,6 @@ App::~App() {
     delete window_;
     // The menu bar belongs to the window once the window has taken it.
     if (!window_) delete menuBar_;
-    if (ownsTape_) delete tape_;
-    if (ownsViewer_) delete viewer_;
     if (theApp == this) theApp = nullptr;
 }
 
@@ -144,14 +140,17 @@ void App::_ApplicationAddMenuHandlers() {
 }
 
 void App::createPanels() {
-    auto& links = LayerLinks::links();
     CalcContainer::getInstance();
-    tape_ = links.createTape ? links.createTape() : nullptr;
-    ownsTape_ = !tape_;
-    if (!tape_) tape_ = placeholderPanel("TapeContainer");
-    viewer_ = links.createViewer ? links.createViewer() : nullptr;
-    ownsViewer_ = !viewer_;
-    if (!viewer_) viewer_ = placeholderPanel("MemoryContainer");
+    // A panel that closes itself unticks its View item.
+    auto viewCheck = [this](const char* name) {
+        return [this, name](bool checked) {
+            if (QAction* a = menuBar_->item(name)) a->setChecked(checked);
+        };
+    };
+    tape_ = Panels::TapeContainer::getInstance();
+    connect(tape_, &Panels::TapeContainer::viewTapeChecked, this, viewCheck("mViewTape"));
+    viewer_ = Panels::MemoryContainer::getInstance();
+    connect(viewer_, &Panels::MemoryContainer::viewMemChecked, this, viewCheck("mViewMem"));
 }
 
 void App::showMainWindow() {
@@ -161,9 +160,9 @@ void App::showMainWindow() {
         panels.tape = tape_;
         panels.viewer = viewer_;
         panels.faceLayout = [] { CalcContainer::getInstance()->UpdateLayout(); };
-        panels.viewerLayout = [] { LayerLinks::call(LayerLinks::links().viewerLayout); };
-        panels.tapeOpen = [] { LayerLinks::call(LayerLinks::links().openTape); };
-        panels.viewerOpen = [] { LayerLinks::call(LayerLinks::links().openViewer); };
+        panels.viewerLayout = [this] { viewer_->UpdLayout(); };
+        panels.tapeOpen = [this] { tape_->Event_Open(); };
+        panels.viewerOpen = [this] { viewer_->Event_Open(); };
         panels.keyDown = [](int index) { CalcContainer::getInstance()->kbdDown(index); };
         panels.keyUp = [](int index) { CalcContainer::getInstance()->kbdUp(index); };
         window_ = new MainWindow(std::move(panels), menuBar_);
@@ -193,7 +192,7 @@ void App::Event_Open() {
         [&] { LayerLinks::call(links.readMemory); },
         [&] {
             LayerLinks::call(links.buildTooltips);
-            GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
+            Gui_Vars::colorDsp = Gui_Vars::DisplayColor(Settings_Vars::iDspBrth);
         },
         [] {
             C::DisplayX();
@@ -252,12 +251,19 @@ void App::quit(bool save) {
     quitFailures_.clear();
     if (save) {
         Event_CancelClose();
-        guarded([this] { quitFailures_ += LayerLinks::call(LayerLinks::links().closeTape); });
+        guarded([this] { closePanels(); });
         reportQuitFailures();
     }
     if (window_) window_->closeForQuit();
     inQuit_ = false;
     QCoreApplication::quit();
+}
+
+void App::closePanels() {
+    // The tape writes its file and switches printing off; the viewer unticks its View item.
+    if (tape_ && !tape_->Event_Close())
+        quitFailures_ << File_Actions::QuitFailure(Panels::kTapeSaveError, tape_->saveError());
+    if (viewer_) viewer_->Event_Close();
 }
 
 void App::reportQuitFailures() {

@@ -13,6 +13,10 @@
 class MainMenuBar;
 class MainWindow;
 class QWidget;
+namespace Panels {
+class MemoryContainer;
+class TapeContainer;
+} // namespace Panels
 
 class App : public QObject {
   public:
@@ -38,6 +42,9 @@ class App : public QObject {
 
     /// The application object, or nullptr outside its life.
     static App* instance();
+    /// The paper tape and the memory viewer, once the opening has made them (nullptr before).
+    Panels::TapeContainer* tape() const { return tape_; }
+    Panels::MemoryContainer* viewer() const { return viewer_; }
     /// The one menu bar of the run.
     MainMenuBar* menuBar() const { return menuBar_; }
     /// The main window once the opening step has built it, else nullptr.
@@ -128,14 +135,13 @@ class App : public QObject {
     void createPanels();
     void showMainWindow();
     void quit(bool save);
+    void closePanels();
     void reportQuitFailures();
 
     MainMenuBar* menuBar_ = nullptr;
     MainWindow* window_ = nullptr;
-    QWidget* tape_ = nullptr;
-    QWidget* viewer_ = nullptr;
-    bool ownsTape_ = false;
-    bool ownsViewer_ = false;
+    Panels::TapeContainer* tape_ = nullptr;
+    Panels::MemoryContainer* viewer_ = nullptr;
     bool opening_ = false;
     bool quitAsked_ = false;
     bool quitting_ = false;

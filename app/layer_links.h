@@ -1,42 +1,17 @@
 #pragma once
-// What the shell asks of the layers around it that it does not own: the paper tape, the memory viewer, the
-// settings window and persistence. Each link is a plain function the
-// start-up wiring fills in once the layer exists; an empty link does nothing (or, for the panels, gives an
-// empty placeholder), so the shell runs and is tested on its own.
+// What the shell asks of the files layer and the face's tooltips, and its tests stand in for: the file
+// steps of the start-up and the quit, the memory files and the tooltips. The start-up wiring fills each
+// link in; an empty link does nothing, so the shell runs and is tested without touching a file (a test
+// scripts a failing save or watches the order of the opening). What needs no stand-in is called directly.
 
 #include <QStringList>
-#include <QWidget>
 
-#include <cstdint>
 #include <functional>
-#include <string_view>
 #include <utility>
 
 namespace LayerLinks {
 
 struct Links {
-    // The paper tape (250 wide beside the face) and the memory viewer (300 high below it).
-    std::function<QWidget*()> createTape;
-    std::function<QWidget*()> createViewer;
-    /// The panels' own opening steps, once the main window has embedded them (the tape reads its file, the
-    /// viewer fills its lists).
-    std::function<void()> openTape;
-    std::function<void()> openViewer;
-    /// Lays out the viewer's contents for its current width (after the main window has placed it).
-    std::function<void()> viewerLayout;
-    /// Refreshes the viewer's lists (only called while it is shown).
-    std::function<void()> refreshViewer;
-    /// Appends one tape row.
-    std::function<void(std::string_view keys, std::string_view display)> printKey;
-    /// Deletes every tape row, as part of the open undo action: its undo puts them back.
-    std::function<void()> clearTape;
-    /// The tape's closing with the main window: it writes its file and switches printing off; returns the
-    /// message of a failed write (none when it succeeded), for the quit to report.
-    std::function<QStringList()> closeTape;
-
-    /// Shows the settings window (created on first use); returns at once.
-    std::function<void()> openSettings;
-
     // Persistence: the start-up's file steps, the save at quit and the memory files.
     std::function<void()> findDataFolder;
     std::function<void()> readSettings;

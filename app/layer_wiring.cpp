@@ -1,23 +1,17 @@
 #include "app/layer_wiring.h"
 
-#include "app/app.h"
 #include "app/key_input_field.h"
 #include "app/layer_links.h"
-#include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "face/calc_container.h"
 #include "functions/step_table.h"
 #include "ground/globals.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
-#include "panels/tape_file.h"
 #include "panels/viewer_ui.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/wfiledata.h"
 #include "settings/settings_hooks.h"
-#include "settings/settings_window.h"
-
-#include <QAction>
 
 namespace LayerWiring {
 
@@ -27,68 +21,22 @@ CalcContainer* face() {
     return CalcContainer::getInstance();
 }
 
-void setViewCheck(const char* name, bool checked) {
-    if (App* app = App::instance())
-        if (QAction* a = app->menuBar()->item(name)) a->setChecked(checked);
-}
-
 void focusKeyField() {
     if (MainWindow* w = MainWindow::instance()) w->efKeyInput()->setFocus();
 }
 
-// What the memory viewer asks of the application beyond the face's ports.
+// What the memory viewer asks of the application: the key field it gives the focus back to.
 class ViewerLinks : public Panels::ViewerUi {
   public:
     void focusKeyField() override { LayerWiring::focusKeyField(); }
-    void memoryLoad() override { LayerLinks::call(LayerLinks::links().memoryLoad); }
-    void showSaveDialog(const Panels::SaveParts& parts) override {
-        MemoryFile::Parts p;
-        p.stk = parts.stack;
-        p.regs = parts.regs;
-        p.prgm = parts.program;
-        p.pref = parts.prefs;
-        p.mtx = parts.matrices;
-        WFileData::showWith(p);
-    }
 };
 
-void wirePanels(LayerLinks::Links& links) {
-    using Panels::MemoryContainer;
-    using Panels::TapeContainer;
+void wirePanels() {
     static ViewerLinks viewerLinks;
     Panels::setViewerUi(&viewerLinks);
-    links.createTape = [] {
-        TapeContainer* tape = TapeContainer::getInstance();
-        QObject::connect(tape, &TapeContainer::viewTapeChecked, tape,
-                         [](bool checked) { setViewCheck("mViewTape", checked); });
-        return tape;
-    };
-    links.createViewer = [] {
-        MemoryContainer* viewer = MemoryContainer::getInstance();
-        QObject::connect(viewer, &MemoryContainer::viewMemChecked, viewer,
-                         [](bool checked) { setViewCheck("mViewMem", checked); });
-        return viewer;
-    };
-    links.openTape = [] { TapeContainer::getInstance()->Event_Open(); };
-    links.openViewer = [] { MemoryContainer::getInstance()->Event_Open(); };
-    links.viewerLayout = [] { MemoryContainer::getInstance()->UpdLayout(); };
-    links.refreshViewer = [] { MemoryContainer::getInstance()->UpdValues(); };
-    links.printKey = [](std::string_view keys, std::string_view display) {
-        TapeContainer::getInstance()->printKey(keys, display);
-    };
-    links.clearTape = [] { TapeContainer::getInstance()->removeAllRowsUndoably(); };
-    links.closeTape = [] {
-        QStringList failures;
-        if (!TapeContainer::getInstance()->Event_Close())
-            failures << File_Actions::QuitFailure(Panels::kTapeSaveError,
-                                                  TapeContainer::getInstance()->saveError());
-        MemoryContainer::getInstance()->Event_Close();
-        return failures;
-    };
 }
 
-void wireSettings(LayerLinks::Links& links) {
-    links.openSettings = [] { SettingsWindow::instance()->Show(); };
+void wireSettings() {
     SettingsHooks& hooks = settingsHooks();
     hooks.dspNumber = [](const std::string& text) { face()->DspNumber(text); };
     hooks.updateDisplay = [] { face()->UpdateDisplay(); };
@@ -126,8 +74,8 @@ void wire() {
     Calculator::InitCore();
     LayerLinks::Links& links = LayerLinks::links();
     links.buildTooltips = [] { face()->UpdHelpTagKeyEq(); };
-    wirePanels(links);
-    wireSettings(links);
+    wirePanels();
+    wireSettings();
     wirePersist(links);
 }
 

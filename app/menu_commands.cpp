@@ -18,7 +18,9 @@
 #include "face/calc_container.h"
 #include "face/clip_number.h"
 #include "face/display_menu.h"
+#include "panels/tape_container.h"
 #include "persist/files/program_files.h"
+#include "settings/settings_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -174,7 +176,7 @@ void editReset() {
     if (C::bBusy) return;
     UndoHistory::Action action("Reset Calculator");
     CalculatorReset::reset(CalculatorReset::Scope::Memory);
-    LayerLinks::call(LayerLinks::links().clearTape);
+    Panels::TapeContainer::getInstance()->removeAllRowsUndoably();
     updateDisplay();
 }
 
@@ -182,7 +184,7 @@ void fileSettings() {
     if (C::bBusy) return;
     C::EndOfEditing();
     updateDisplay();
-    LayerLinks::call(LayerLinks::links().openSettings);
+    SettingsWindow::instance()->Show();
 }
 
 void fileAbout() {

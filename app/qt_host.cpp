@@ -7,6 +7,10 @@
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
 #include "ground/state.h"
+#include "face/gui_vars.h"
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
+#include "settings/settings_window.h"
 #include "ground/globals.h"
 
 #include <QApplication>
@@ -48,7 +52,7 @@ QtHost::~QtHost() {
 }
 
 void QtHost::printKey(std::string_view keys, std::string_view display) {
-    LayerLinks::call(LayerLinks::links().printKey, keys, display);
+    Panels::TapeContainer::getInstance()->printKey(keys, display);
 }
 
 void QtHost::playSound(int64_t n, int64_t volume) {
@@ -86,6 +90,10 @@ bool QtHost::abortRequested() {
     // it is served here, which asks for the abort and the quit.
     if (!abort_ && Calculator::bBusy) SignalQuit::servePending();
     return abort_;
+}
+
+bool QtHost::quitWaiting() {
+    return SignalQuit::pending();
 }
 
 void QtHost::requestAbort() {
@@ -142,15 +150,15 @@ void QtHost::repaintKeyboard() {
 }
 
 void QtHost::refreshViewer() {
-    LayerLinks::call(LayerLinks::links().refreshViewer);
+    Panels::MemoryContainer::getInstance()->UpdValues();
 }
 
 void QtHost::openHelpPage() {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(Global_Variables::appWebPage)));
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(Gui_Vars::appWebPage)));
 }
 
 void QtHost::openSettings() {
-    LayerLinks::call(LayerLinks::links().openSettings);
+    SettingsWindow::instance()->Show();
 }
 
 void QtHost::showMenus(bool visible) {

@@ -31,6 +31,8 @@ class QtHost : public Ports::Host {
     /// True from requestAbort() until the SOLVE or integration it was meant for has ended. A signal that
     /// has come meanwhile is served here, so that it quits even while a function runs long.
     bool abortRequested() override;
+    /// True once a signal waits to quit: a long reading of a stored file gives way to it.
+    bool quitWaiting() override;
     void runTimer(bool on) override;
     void pauseTimer() override;
     void dspNumber(std::string_view text) override;

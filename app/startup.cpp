@@ -11,7 +11,6 @@
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "persist/files/file_actions.h"
-#include "persist/format/json_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,8 +108,6 @@ int run(int argc, char** argv) {
             closeModalBoxes();
     };
     SignalQuit::install(quit);
-    // A long reading of a stored file gives way to a quit.
-    JsonForm::setStopCheck(SignalQuit::pending);
     wireLayers();
     // One run per data folder: a second one would overwrite the first one's files at its quit. The clean-up
     // of the folder runs in the opening, so only once the folder is this run's.

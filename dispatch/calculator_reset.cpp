@@ -13,7 +13,6 @@ namespace CalculatorReset {
 namespace {
 
 namespace C = Calculator;
-namespace GV = Global_Variables;
 
 } // namespace
 
@@ -30,11 +29,7 @@ void reset(Scope scope) {
     C::theModes = {};
     C::theRun = {};
     C::theLimits = {};
-    // What the Qt layers alone use.
-    GV::scrScale = GV::kStartScale;
-    GV::colorBkgnd = GV::kStartBkgnd;
-    GV::colorDsp = GV::kStartDsp;
-    GV::colorFrm = GV::kStartFrm;
+    Global_Variables::scrScale = Global_Variables::kStartScale;
     KeyDispatcher::resetKeys();
     UndoHistory::clear();
 }

@@ -1,8 +1,8 @@
 #include "engine/arith_keys.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "ground/state.h"

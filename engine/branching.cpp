@@ -1,6 +1,7 @@
 #include "engine/branching.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "engine/program.h"
 #include "engine/stack.h"
 #include "engine/tape.h"

@@ -2,6 +2,7 @@
 // The face's shared sound and error-box routines, as the engine calls them.
 
 #include <cstdint>
+#include <string_view>
 
 namespace Global_Methods {
 
@@ -14,3 +15,8 @@ void PlaySound(int64_t n);
 void ShowErrorMessage();
 
 } // namespace Global_Methods
+
+namespace TapeContainer {
+/// One tape row, with the tape's effect sound 6; the caller has tested Global_Variables::bPrint.
+void PrintKey(std::string_view keys, std::string_view display);
+} // namespace TapeContainer

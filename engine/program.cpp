@@ -1,9 +1,9 @@
 #include "engine/program.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "ground/globals.h"
 #include "engine/listing.h"
-#include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "engine/tape.h"

@@ -1,8 +1,8 @@
 #include "engine/stack.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "ground/globals.h"
-#include "ground/ports.h"
 #include "ground/state.h"
 #include "engine/tape.h"
 

@@ -1,8 +1,8 @@
 #include "engine/tape.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "ground/globals.h"
-#include "ground/ports.h"
 #include "ground/state.h"
 
 namespace Calculator {

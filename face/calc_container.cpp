@@ -6,6 +6,7 @@
 #include "face/display_menu.h"
 #include "face/face_geometry.h"
 #include "face/face_pictures.h"
+#include "face/gui_vars.h"
 #include "face/key_tooltips.h"
 #include "face/screen_pixmap.h"
 #include "face/smooth_scale.h"
@@ -32,11 +33,11 @@ constexpr int kRunTickMs = 100;
 constexpr int kBlinkMs = 250;
 constexpr int kComplexFlag = 8;
 constexpr int kOverflowFlag = 9;
-constexpr GV::Rgb kOffColor{105, 115, 90};
+constexpr Gui_Vars::Rgb kOffColor{105, 115, 90};
 // The key controls' size before the first layout places them.
 constexpr int kInitialKeySize = 100;
 
-QColor toQColor(GV::Rgb c) {
+QColor toQColor(Gui_Vars::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
@@ -242,7 +243,7 @@ bool CalcContainer::displayShownIsCurrent() const {
     const QImage& shown = displayShown_.image;
     return !shown.isNull() && displayShown_.size == display_->size() &&
            shown.devicePixelRatio() == display_->devicePixelRatioF() &&
-           displayShown_.colour == toQColor(GV::colorDsp).rgb();
+           displayShown_.colour == toQColor(Gui_Vars::colorDsp).rgb();
 }
 
 void CalcContainer::Display_Paint(QPainter& g) {
@@ -254,7 +255,7 @@ void CalcContainer::Display_Paint(QPainter& g) {
         const QSize pixels = ScreenPixmap::devicePixels(display_->size(), ratio);
         DisplayShown& d = displayShown_;
         d.size = display_->size();
-        d.colour = toQColor(GV::colorDsp).rgb();
+        d.colour = toQColor(Gui_Vars::colorDsp).rgb();
         d.xs = SmoothScale::AxisMap(dspPic_->width(), pixels.width());
         d.ys = SmoothScale::AxisMap(dspPic_->height(), pixels.height());
         d.image = QImage(pixels, QImage::Format_RGB32);
@@ -294,7 +295,7 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
         c.generation = FacePictures::generation();
     }
     // Laid over the display colour once, so that a repaint copies it; a new colour lays it over again.
-    const QRgb colour = toQColor(GV::colorDsp).rgb();
+    const QRgb colour = toQColor(Gui_Vars::colorDsp).rgb();
     if (!c.scaled.isNull() && (c.image.isNull() || c.colour != colour)) {
         c.image = SmoothScale::over(c.scaled, colour);
         c.colour = colour;
@@ -322,7 +323,7 @@ void CalcContainer::kbdNormal_Paint(QPainter& g) {
 }
 
 CalcContainer::BezelShown CalcContainer::bezelWanted() const {
-    return {GV::colorDsp, FG::displayDigits(Settings_Vars::nDigits)};
+    return {Gui_Vars::colorDsp, FG::displayDigits(Settings_Vars::nDigits)};
 }
 
 void CalcContainer::UpdateDisplay() {
@@ -331,11 +332,11 @@ void CalcContainer::UpdateDisplay() {
     repaintKeyboard();
     if (GV::bOFF) {
         applyHiddenSet();
-        GV::colorDsp = kOffColor;
+        Gui_Vars::colorDsp = kOffColor;
         backFrame_->update();
         return;
     }
-    GV::colorDsp = GV::DisplayColor(Settings_Vars::iDspBrth);
+    Gui_Vars::colorDsp = Gui_Vars::DisplayColor(Settings_Vars::iDspBrth);
     // The bezel (and the display over it) repaint only when its colour or its digit count changed.
     if (bezelShown_ != bezelWanted()) {
         bezelShown_ = bezelWanted();

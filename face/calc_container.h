@@ -15,6 +15,7 @@
 
 #include "face/display_cells.h"
 #include "face/face_controls.h"
+#include "face/gui_vars.h"
 #include "face/smooth_scale.h"
 #include "ground/globals.h"
 
@@ -149,7 +150,7 @@ class CalcContainer : public QWidget {
     // changes neither repaints neither.
     std::optional<KeyboardPictures::Choice> keyboardShown_;
     struct BezelShown {
-        Global_Variables::Rgb colour;
+        Gui_Vars::Rgb colour;
         int64_t digits = -1;
         bool operator==(const BezelShown&) const = default;
     };

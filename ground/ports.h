@@ -27,6 +27,9 @@ class Host {
     virtual void processEvents(int /*ms*/) {}
     /// True when the user asked to stop a long computation (a key press while SOLVE or integration runs).
     virtual bool abortRequested() { return false; }
+    /// True once a quit waits (a signal came): a long reading of a stored file stops and reports the stop.
+    /// Asked every so many tokens and every megabyte within a token. Never blocks.
+    virtual bool quitWaiting() { return false; }
     /// A monotonic clock in milliseconds.
     virtual int64_t nowMs();
     /// Switches the 100 ms program-run timer on or off.
@@ -70,8 +73,3 @@ Host& host();
 void setHost(Host* h);
 
 } // namespace Ports
-
-namespace TapeContainer {
-/// One tape row, with the tape's effect sound 6; the caller has tested Global_Variables::bPrint.
-void PrintKey(std::string_view keys, std::string_view display);
-} // namespace TapeContainer

@@ -4,23 +4,6 @@
 
 #include <algorithm>
 
-namespace Global_Variables {
-
-namespace {
-// A colour channel from a scaled value; a brightness outside 0 to 9 saturates instead of wrapping.
-uint8_t channel(double v) {
-    constexpr double kMaxChannel = 255.0;
-    return static_cast<uint8_t>(std::clamp(v, 0.0, kMaxChannel));
-}
-} // namespace
-
-Rgb DisplayColor(int64_t brightness) {
-    const double x = 0.5 * static_cast<double>(brightness) / 9.0 + 0.5;
-    return Rgb{channel(210.0 * x), channel(230.0 * x), channel(180.0 * x)};
-}
-
-} // namespace Global_Variables
-
 namespace Settings_Vars {
 
 void KeyTable::set(int charCode, int keyIndex) {
@@ -61,9 +44,6 @@ KeyTable KeyTable::factory() {
 
 void InitSettings() {
     theSettings = {};
-    // The panels' switches belong to the window; they are put back here all the same.
-    Global_Variables::bWinTape = false;
-    Global_Variables::bWinMem = false;
 }
 
 } // namespace Settings_Vars

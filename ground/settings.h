@@ -39,6 +39,15 @@ struct KeyModes {
     bool operator==(const KeyModes&) const = default;
 };
 
+/// The panels shown beside the face. They belong to the window, but the settings file carries them, so
+/// they are kept with the settings (the settings window's Defaults keeps them as they are).
+struct Panels {
+    bool bWinMem = false;
+    bool bWinTape = false;
+
+    bool operator==(const Panels&) const = default;
+};
+
 /// The user settings; the member initialisers are the factory settings.
 struct Settings {
     KeyModes keys;
@@ -56,6 +65,7 @@ struct Settings {
     KeyTable keyAsciiEquiv = KeyTable::factory();
     int64_t nDigits = 10;
     std::string thSep = ",";
+    Panels panels;
 
     bool operator==(const Settings&) const = default;
 };

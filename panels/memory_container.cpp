@@ -10,6 +10,7 @@
 #include "engine/display.h"
 #include "engine/format.h"
 #include "engine/listing.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/state.h"
 
@@ -92,6 +93,7 @@ int wholeCaptionWidth(const QPushButton* b) {
 MemoryContainer::MemoryContainer(QWidget* parent)
     : QWidget(parent), stkModel_(new TextTableModel(this)), regModel_(new TextTableModel(this)),
       prgModel_(new TextTableModel(this)) {
+    setObjectName(QStringLiteral("MemoryContainer"));
     resize(kDesignWidth, kDesignHeight);
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);
@@ -106,7 +108,7 @@ MemoryContainer* MemoryContainer::getInstance() {
 
 CellLook MemoryContainer::selectableLook(int row, int selected) const {
     if (row == selected) return {kSelectedRow, Qt::white, {}, false, true};
-    return {toQColor(GV::colorDsp), Qt::black, {}, false, true};
+    return {toQColor(Gui_Vars::colorDsp), Qt::black, {}, false, true};
 }
 
 // Every control is a child of the panel itself, at panel coordinates; creation order is front-to-back
@@ -186,7 +188,7 @@ void MemoryContainer::createControls() {
     // shows the same mark as the rows around it.
     lbPrg_ = makeList(prgModel_, {10, 20, 270, 270}, 100, [this, fixed](int row, int column, bool) {
         const bool current = row == prgModel_->markedRow();
-        CellLook look{current ? kSelectedRow : toQColor(GV::colorDsp),
+        CellLook look{current ? kSelectedRow : toQColor(Gui_Vars::colorDsp),
                       current ? Qt::white : Qt::black,
                       {},
                       false,
@@ -222,7 +224,7 @@ void MemoryContainer::createControls() {
 
 void MemoryContainer::Event_Open() {
     for (FilledRect* r : {bckPrg_, bckStkFin_, bckReg_})
-        r->setFill(toQColor(GV::colorBkgnd));
+        r->setFill(toQColor(Gui_Vars::colorBkgnd));
     emit viewMemChecked(true);
     std::vector<TextRow> prgRows;
     prgRows.reserve(C::kPrgLines);
@@ -254,7 +256,7 @@ void MemoryContainer::Event_Paint() {
 // The lists' own background shows below their last row (a short matrix, an empty one): it takes the display
 // colour, as the cells do.
 void MemoryContainer::showDisplayColour() {
-    const QColor dsp = toQColor(GV::colorDsp);
+    const QColor dsp = toQColor(Gui_Vars::colorDsp);
     setBaseColour(tfIdx_, QPalette::Base, dsp);
     for (CellList* l : {lbPrg_, lbReg_, lbStk_})
         setBaseColour(l, QPalette::Base, dsp);
@@ -406,7 +408,7 @@ void MemoryContainer::colourMatrixButtons() {
 // in, with the colour of the list it shows, so that it reads as the tab of that list. Its caption keeps its
 // colour (red for the RESULT matrix).
 void MemoryContainer::showPressedView() {
-    const QColor dsp = toQColor(GV::colorDsp);
+    const QColor dsp = toQColor(Gui_Vars::colorDsp);
     const QString sheet = QStringLiteral("QPushButton:checked { background-color: %1; border: 3px inset %2; "
                                          "padding-top: 2px; }")
                               .arg(dsp.name(), kPressedEdge.name());

@@ -14,6 +14,7 @@
 #include "engine/face_services.h"
 #include "engine/format.h"
 #include "engine/stack.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/key_codes.h"
 #include "ground/ports.h"
@@ -171,6 +172,7 @@ QImage buttonFace(bool green) {
 TapeContainer::~TapeContainer() = default;
 
 TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new TextTableModel(this)) {
+    setObjectName(QStringLiteral("TapeContainer"));
     resize(kDesignWidth, kDesignHeight);
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);
@@ -183,7 +185,7 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
     lbList_->setItemDelegate(new TapeDelegate(
         this,
         [](int, int column, bool selected) {
-            CellLook look{toQColor(GV::colorDsp), Qt::black, {}, column == 0, true};
+            CellLook look{toQColor(Gui_Vars::colorDsp), Qt::black, {}, column == 0, true};
             if (selected) {
                 look.background = QGuiApplication::palette().color(QPalette::Highlight);
                 look.text = QGuiApplication::palette().color(QPalette::HighlightedText);
@@ -245,7 +247,7 @@ TapeContainer* TapeContainer::getInstance() {
 }
 
 QString TapeContainer::tapeFilePath() {
-    QString folder = QString::fromStdString(GV::AppFolder);
+    QString folder = QString::fromStdString(Gui_Vars::AppFolder);
     if (folder.isEmpty()) folder = File_Actions::DataFolderPath();
     return QDir(folder).filePath(QString::fromLatin1(kTapeFileName));
 }
@@ -338,9 +340,9 @@ void TapeContainer::layoutControls() {
 }
 
 void TapeContainer::Event_Open() {
-    bckRect_->setFill(toQColor(GV::colorFrm));
+    bckRect_->setFill(toQColor(Gui_Vars::colorFrm));
     for (buToolMaster* b : {buClear_, buCopy_, buPrintDsp_, buTrace_})
-        b->frameColor = toQColor(GV::colorFrm);
+        b->frameColor = toQColor(Gui_Vars::colorFrm);
     Event_Paint();
     model_->clear();
     model_->setAlignment(0, Qt::AlignLeft);
@@ -394,7 +396,7 @@ bool TapeContainer::Event_Close() {
 void TapeContainer::Event_Paint() {
     // The paper below the last row takes the display colour too, so the tape reads as one strip.
     QPalette pal = lbList_->palette();
-    pal.setColor(QPalette::Base, toQColor(GV::colorDsp));
+    pal.setColor(QPalette::Base, toQColor(Gui_Vars::colorDsp));
     lbList_->setPalette(pal);
     lbList_->viewport()->update();
 }

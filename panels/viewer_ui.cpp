@@ -1,6 +1,8 @@
 #include "panels/viewer_ui.h"
 
 #include "ground/ports.h"
+#include "persist/files/file_actions.h"
+#include "persist/files/wfiledata.h"
 
 #include <QCursor>
 
@@ -21,6 +23,20 @@ void ViewerUi::updateDisplay() {
 
 void ViewerUi::dspNumber(const std::string& text) {
     Ports::host().dspNumber(text);
+}
+
+void ViewerUi::memoryLoad() {
+    File_Actions::MemoryLoad();
+}
+
+void ViewerUi::showSaveDialog(const SaveParts& parts) {
+    MemoryFile::Parts p;
+    p.stk = parts.stack;
+    p.regs = parts.regs;
+    p.prgm = parts.program;
+    p.pref = parts.prefs;
+    p.mtx = parts.matrices;
+    WFileData::showWith(p);
 }
 
 ViewerUi& viewerUi() {

@@ -1,6 +1,7 @@
 #pragma once
-// What the memory viewer asks of the rest of the application: the face's redraw, the pop-up menus, the
-// keyboard focus and the memory-file windows. The application installs its own; tests script the choices.
+// What the memory viewer asks beyond its own widgets: the face's redraw (through the host), the pop-up
+// menus, the memory-file windows (called directly: the panels link the files layer) and the keyboard focus,
+// the one thing above the panels, which the application supplies. Tests script the choices.
 
 #include <QAction>
 #include <QMenu>
@@ -31,12 +32,12 @@ class ViewerUi {
     /// Gives the keyboard focus back to the main window's key field.
     virtual void focusKeyField() {}
     /// Asks the user for a memory file and applies the parts it holds; redraws nothing.
-    virtual void memoryLoad() {}
+    virtual void memoryLoad();
     /// Shows the save-selection dialog without waiting for it, its boxes ticked as given.
-    virtual void showSaveDialog(const SaveParts& /*parts*/) {}
+    virtual void showSaveDialog(const SaveParts& parts);
 };
 
-/// The interface in force (pop-up menus and the face's ports, and nothing for the rest, until one is set).
+/// The interface in force (the default one, with no key field to focus, until one is set).
 ViewerUi& viewerUi();
 /// Installs an interface; nullptr restores the default. It must outlive its use.
 void setViewerUi(ViewerUi* ui);

@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
@@ -561,7 +562,7 @@ void SettingsWindow::ppSpoken_Change(int row) {
 
 void SettingsWindow::ppDspBrght_Change(int row) {
     S::iDspBrth = row + kFirstBrightness;
-    GV::colorDsp = GV::DisplayColor(S::iDspBrth);
+    Gui_Vars::colorDsp = Gui_Vars::DisplayColor(S::iDspBrth);
     const SettingsHooks& h = settingsHooks();
     callHook(h.repaintBezel);
     callHook(h.repaintDisplay);

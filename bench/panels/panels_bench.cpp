@@ -1,6 +1,7 @@
 // The viewer's refresh after a key with a full memory, and the tape's append and load at 100,000 rows.
 
 #include "dispatch/calculator_reset.h"
+#include "face/gui_vars.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "panels/tape_file.h"
@@ -85,7 +86,7 @@ std::vector<Panels::TextRow> tapeRows(int n) {
 
 void BM_TapeAppend(benchmark::State& state) {
     QTemporaryDir dir;
-    GV::AppFolder = dir.path().toStdString();
+    Gui_Vars::AppFolder = dir.path().toStdString();
     Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(static_cast<int>(state.range(0))));
     Panels::TapeContainer tape;
     tape.resize(250, 720);
@@ -104,13 +105,13 @@ void BM_TapeAppend(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     }
     state.counters["append_us"] = calls / static_cast<double>(state.iterations()) * 1e6;
-    GV::AppFolder.clear();
+    Gui_Vars::AppFolder.clear();
 }
 BENCHMARK(BM_TapeAppend)->Arg(10)->Arg(kBigTape)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TapeLoad(benchmark::State& state) {
     QTemporaryDir dir;
-    GV::AppFolder = dir.path().toStdString();
+    Gui_Vars::AppFolder = dir.path().toStdString();
     Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(kBigTape));
     Panels::TapeContainer tape;
     tape.resize(250, 720);
@@ -119,7 +120,7 @@ void BM_TapeLoad(benchmark::State& state) {
         tape.Event_Open();
         QCoreApplication::processEvents();
     }
-    GV::AppFolder.clear();
+    Gui_Vars::AppFolder.clear();
 }
 BENCHMARK(BM_TapeLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 

@@ -1,6 +1,7 @@
 #include "functions/f/loop_counters.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "engine/format.h"
 #include "engine/stack.h"
 #include "engine/tape.h"

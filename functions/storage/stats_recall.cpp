@@ -1,9 +1,9 @@
 #include "functions/storage/stats_recall.h"
 
 #include "engine/display.h"
+#include "engine/face_services.h"
 #include "engine/format.h"
 #include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/stack.h"
 #include "ground/state.h"
 #include "engine/tape.h"

@@ -1,5 +1,6 @@
 #include "persist/files/file_actions.h"
 
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "persist/files/file_chooser.h"
@@ -38,7 +39,7 @@ void message(const QString& text) {
 }
 
 QString folder() {
-    return QString::fromStdString(Global_Variables::AppFolder);
+    return QString::fromStdString(Gui_Vars::AppFolder);
 }
 
 QString inFolder(const QString& name) {
@@ -124,7 +125,7 @@ void FindDataFolder() {
     memoryAtQuit = AtQuit::LeaveAlone;
     const QString path = DataFolderPath();
     QDir().mkpath(path);
-    Global_Variables::AppFolder = path.toStdString();
+    Gui_Vars::AppFolder = path.toStdString();
     const QFileInfo info(path);
     QString reason;
     if (!info.exists())

@@ -3,6 +3,7 @@
 // opens through the file dialogs.
 
 #include "persist/files/ftypes.h"
+#include "face/gui_vars.h"
 #include "persist/format/json_form.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ inline constexpr char kTapeBackupKind[] = "bak";
 /// The data folder: the user's data folder, its child "OrvaneSoftware" and that folder's child "Orvane-T3K".
 QString DataFolderPath();
 
-/// Start-up, before the two files are read: sets Global_Variables::AppFolder, creating both folder levels
+/// Start-up, before the two files are read: sets Gui_Vars::AppFolder, creating both folder levels
 /// when missing, and then runs RemoveLeftovers. A folder that cannot be created or read is reported once;
 /// the run then reads nothing from it and writes nothing into it.
 void FindDataFolder();

@@ -1,5 +1,6 @@
 #include "persist/format/json_form.h"
 
+#include "ground/ports.h"
 #include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 #include "numeric/matrix_text.h"
@@ -31,7 +32,6 @@ void trimBlanks(std::string_view& text) {
 
 using MemberFn = std::function<void(std::string&&, Json&&)>;
 
-bool (*stopCheck)() = nullptr;
 // About a millisecond of reading between two looks.
 constexpr unsigned kTokensBetweenChecks = 1u << 16;
 // The same within one long token (a matrix text of many megabytes is a single string).
@@ -58,7 +58,7 @@ class CheckedChars {
         ++at_;
         if (--watch_->untilCheck == 0) {
             watch_->untilCheck = kCharsBetweenChecks;
-            watch_->stopped = watch_->stopped || (stopCheck && stopCheck());
+            watch_->stopped = watch_->stopped || quitWaiting();
         }
         return *this;
     }
@@ -104,7 +104,7 @@ class ShapedReader {
     bool null() { return value(Json(nullptr)); }
     // Every event passes here first: a quit asked for during a long reading is served within a moment.
     bool go() {
-        if (++tokens_ % kTokensBetweenChecks != 0 || !stopCheck || !stopCheck()) return true;
+        if (++tokens_ % kTokensBetweenChecks != 0 || !quitWaiting()) return true;
         report_.stopped = true;
         return fail("the reading was stopped by a quit");
     }
@@ -240,12 +240,8 @@ std::string nameList(const std::vector<std::string>& names, int count) {
     return out;
 }
 
-void setStopCheck(bool (*quitWaiting)()) {
-    stopCheck = quitWaiting;
-}
-
 bool quitWaiting() {
-    return stopCheck && stopCheck();
+    return Ports::host().quitWaiting();
 }
 
 void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject, const MemberFn& onMember,

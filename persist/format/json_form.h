@@ -92,11 +92,9 @@ struct Shape {
 void readMembers(std::string_view text, const Shape& shape, bool emptyIsObject,
                  const std::function<void(std::string&& name, Json&& value)>& onMember, ReadReport& report);
 
-/// Sets what readMembers asks, every so many tokens and every megabyte within a token, whether a quit waits;
-/// a reading it stops reports `stopped` and is not sound. Nothing stops a reading until this is set.
-void setStopCheck(bool (*quitWaiting)());
-/// Whether the check setStopCheck set says a quit waits (false while none is set). Readers of long values
-/// outside readMembers ask it as they go.
+/// Whether a quit waits (the host's quitWaiting). readMembers asks it every so many tokens and every
+/// megabyte within a token, and a reading it stops reports `stopped` and is not sound; readers of long
+/// values outside readMembers ask it as they go.
 bool quitWaiting();
 
 /// The object of the members shape keeps, read as readMembers does; a name met twice keeps its first place

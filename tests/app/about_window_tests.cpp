@@ -1,5 +1,6 @@
 #include "app/about_window.h"
 
+#include "face/gui_vars.h"
 #include "ground/settings.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/app/url_catcher.h"
@@ -84,7 +85,7 @@ TEST_F(AboutWindowTest, LinksClickAndOpenOnTheRelease) {
         // The release opens the page wherever the pointer is, once the press began on the link.
         QTest::mouseRelease(w->urlHome2(), Qt::LeftButton, {}, QPoint(-40, -40));
         QTest::mouseClick(w->MailSupport(), Qt::LeftButton);
-        EXPECT_EQ(urls.opened, (std::vector<QString>{QString::fromStdString(Global_Variables::appWebPage),
+        EXPECT_EQ(urls.opened, (std::vector<QString>{QString::fromStdString(Gui_Vars::appWebPage),
                                                      QString("mailto:") + WAbout::kSupportMail}));
         std::vector<int64_t> twice = r.sounds;
         twice.insert(twice.end(), r.sounds.begin(), r.sounds.end());

@@ -5,6 +5,8 @@
 #include "functions/f/eval.h"
 #include "ground/settings.h"
 #include "ground/state.h"
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QGuiApplication>
@@ -32,12 +34,12 @@ TEST(AppVersion, IsTheFinalReleaseThreeOneOne) {
 TEST_F(AppTest, OpeningRunsItsStepsInOrderAndShowsTheWindowLast) {
     std::vector<std::string> steps;
     auto& links = LayerLinks::links();
-    links.findDataFolder = [&] { steps.push_back("folder"); };
-    links.createTape = [&]() -> QWidget* {
-        steps.push_back("panels");
-        return nullptr;
+    links.findDataFolder = [&] {
+        EXPECT_EQ(app->tape(), nullptr);
+        steps.push_back("folder");
     };
     links.readSettings = [&] {
+        if (app->tape() && app->viewer()) steps.push_back("panels");
         // The factory settings come first, then the file's.
         EXPECT_EQ(S::iEffVol, 50);
         steps.push_back("settings");
@@ -117,11 +119,10 @@ TEST_F(AppTest, QuitPathSavesClosesTheTapeAndTheWindowOnce) {
         calls.push_back("save");
         return QStringList();
     };
-    LayerLinks::links().closeTape = [&] {
-        calls.push_back("tape");
-        return QStringList();
-    };
     open();
+    QObject::connect(app->tape(), &Panels::TapeContainer::viewTapeChecked, app.get(), [&](bool shown) {
+        if (!shown) calls.push_back("tape");
+    });
     app->requestQuit();
     app->requestQuit();
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "tape"}));

@@ -7,13 +7,16 @@
 #include "face/calc_container.h"
 #include "face/display_menu.h"
 #include "face/face_pictures.h"
+#include "settings/settings_window.h"
 #include "tests/app/shell_fixture.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +32,22 @@ constexpr int kOn = 32, kF = 33, kG = 34, kRcl = 36;
 const std::map<std::string_view, QColor> kColours{
     {"KxNxN", QColor(200, 0, 0)},   {"KxUxN", QColor(0, 200, 0)},   {"KxNxF", QColor(0, 0, 200)},
     {"KxUxF", QColor(200, 200, 0)}, {"KxNxG", QColor(0, 200, 200)}, {"KxUxG", QColor(200, 0, 200)},
+};
+
+// Calls back when the settings window is shown: what the face shows at that moment.
+class SettingsOpenWatch : public QObject {
+  public:
+    explicit SettingsOpenWatch(std::function<void()> onShow) : onShow_(std::move(onShow)) {
+        qApp->installEventFilter(this);
+    }
+    ~SettingsOpenWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && qobject_cast<SettingsWindow*>(watched)) onShow_();
+        return false;
+    }
+
+  private:
+    std::function<void()> onShow_;
 };
 
 class KeyboardPicture : public ShellTest::Shell {
@@ -96,7 +115,6 @@ TEST_F(KeyboardPicture, EditResetTakesTheUserKeysAway) {
 
 TEST_F(KeyboardPicture, OpeningAMemoryFileOrTheSettingsWindowTakesAPendingShiftAway) {
     LayerLinks::links().memoryLoad = [] {};
-    LayerLinks::links().openSettings = [] {};
     press(kF);
     ASSERT_EQ(shownOnKey(7), "KxNxF");
     MenuCommands::fileLoad();
@@ -105,17 +123,19 @@ TEST_F(KeyboardPicture, OpeningAMemoryFileOrTheSettingsWindowTakesAPendingShiftA
     ASSERT_EQ(shownOnKey(7), "KxNxG");
     MenuCommands::fileSettings();
     EXPECT_EQ(shownOnKey(7), "KxNxN");
+    SettingsWindow::instance()->close();
 }
 
 TEST_F(KeyboardPicture, GOnShowsThePlainKeysWhileTheSettingsWindowIsOpen) {
     std::optional<std::string> whileOpen;
-    LayerLinks::links().openSettings = [&] { whileOpen = shownOnKey(7); };
+    SettingsOpenWatch watch([&] { whileOpen = shownOnKey(7); });
     press(kG);
     ASSERT_EQ(shownOnKey(7), "KxNxG");
     press(kOn);
     ASSERT_TRUE(whileOpen.has_value());
     EXPECT_EQ(*whileOpen, "KxNxN");
     EXPECT_EQ(shownOnKey(7), "KxNxN");
+    SettingsWindow::instance()->close();
 }
 
 TEST_F(KeyboardPicture, ARefreshThatChangesNothingRepaintsNoKey) {

@@ -8,6 +8,8 @@
 #include "ground/state.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
+#include "panels/tape_container.h"
+#include "settings/settings_window.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QClipboard>
@@ -237,8 +239,7 @@ TEST_F(MenuCommandsTest, PastePrintsItsTapeRowWhilePrinting) {
 }
 
 TEST_F(MenuCommandsTest, ResetClearsMemoryAndTapeButKeepsTheSettings) {
-    bool tapeCleared = false;
-    LayerLinks::links().clearTape = [&] { tapeCleared = true; };
+    app->tape()->addRow("[ 1 ]", "1");
     TestSupport::SetStack(1, 2, 3, 4);
     C::Regs[5] = C::Real(9.0);
     C::PrgLst[1] = "42|21|11";
@@ -247,7 +248,7 @@ TEST_F(MenuCommandsTest, ResetClearsMemoryAndTapeButKeepsTheSettings) {
     GV::scrScale = 0.5;
     GV::bWinTape = true;
     MenuCommands::editReset();
-    EXPECT_TRUE(tapeCleared);
+    EXPECT_TRUE(app->tape()->rows().empty());
     EXPECT_EQ(C::Stk[C::kX].re, 0.0);
     EXPECT_EQ(C::Regs[5].re, 0.0);
     EXPECT_EQ(C::PrgLst[1], "");
@@ -258,8 +259,7 @@ TEST_F(MenuCommandsTest, ResetClearsMemoryAndTapeButKeepsTheSettings) {
 }
 
 TEST_F(MenuCommandsTest, FileCommandsReachTheirWindowsAndEndEntry) {
-    int settings = 0, save = 0, load = 0;
-    LayerLinks::links().openSettings = [&] { ++settings; };
+    int save = 0, load = 0;
     LayerLinks::links().openSaveSelection = [&] { ++save; };
     LayerLinks::links().memoryLoad = [&] { ++load; }; // the user cancels
     keyNumber("5");
@@ -268,7 +268,9 @@ TEST_F(MenuCommandsTest, FileCommandsReachTheirWindowsAndEndEntry) {
     EXPECT_FALSE(C::bEdit);
     keyNumber("6");
     MenuCommands::fileSettings();
-    EXPECT_EQ(settings, 1);
+    QPointer<SettingsWindow> settings = SettingsWindow::instance();
+    EXPECT_TRUE(settings->isVisible());
+    settings->close();
     EXPECT_FALSE(C::bEdit);
     MenuCommands::fileSave();
     EXPECT_EQ(save, 1);

@@ -1,7 +1,12 @@
 #include "app/qt_host.h"
 
+#include "app/signal_quit.h"
+
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "functions/f/eval.h"
+#include "panels/memory_container.h"
+#include "panels/tape_container.h"
 #include "settings/key_equiv_container.h"
 #include "settings/key_field.h"
 #include "settings/settings_window.h"
@@ -14,6 +19,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -51,20 +58,31 @@ TEST_F(QtHostTest, ForwardsToTheFaceAndTheLayers) {
     qt.runTimer(false);
     EXPECT_FALSE(face->RSTimer()->isActive());
 
-    std::vector<std::string> calls;
-    auto& links = LayerLinks::links();
-    links.printKey = [&](std::string_view k, std::string_view d) {
-        calls.push_back(std::string(k) + "|" + std::string(d));
-    };
-    links.refreshViewer = [&] { calls.push_back("viewer"); };
-    links.openSettings = [&] { calls.push_back("settings"); };
     qt.printKey("[ SIN ]", "0.0000");
+    EXPECT_EQ(app->tape()->rows(), (std::vector<Panels::TextRow>{{"[ SIN ]", "0.0000"}}));
+    Calculator::bFlag[3] = true;
     qt.refreshViewer();
+    EXPECT_TRUE(app->viewer()->cbFlag(3)->isChecked());
     qt.openSettings();
-    EXPECT_EQ(calls, (std::vector<std::string>{"[ SIN ]|0.0000", "viewer", "settings"}));
+    QPointer<SettingsWindow> settings = SettingsWindow::instance();
+    EXPECT_TRUE(settings->isVisible());
+    settings->close();
     // The face's sound bank and speech queue take a call without a sound file or a speech engine.
     qt.playSound(2, 50);
     qt.speak("Store");
+}
+
+// The file readers ask the host whether a quit waits: from a signal's coming until it is served.
+TEST_F(QtHostTest, AQuitWaitsFromASignalUntilItIsServed) {
+    int served = 0;
+    ASSERT_TRUE(SignalQuit::install([&] { ++served; }));
+    EXPECT_FALSE(qt.quitWaiting());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(qt.quitWaiting());
+    SignalQuit::servePending();
+    EXPECT_EQ(served, 1);
+    EXPECT_FALSE(qt.quitWaiting());
+    SignalQuit::install({});
 }
 
 TEST_F(QtHostTest, ProcessingEventsNeverNests) {
@@ -120,7 +138,7 @@ TEST_F(QtHostTest, NoBoxIsShownOnceTheQuitIsDone) {
 TEST_F(QtHostTest, HelpPageOpensTheApplicationsWebPage) {
     UrlCatcher urls;
     qt.openHelpPage();
-    EXPECT_EQ(urls.opened, std::vector<QString>{QString::fromStdString(GV::appWebPage)});
+    EXPECT_EQ(urls.opened, std::vector<QString>{QString::fromStdString(Gui_Vars::appWebPage)});
 }
 
 } // namespace

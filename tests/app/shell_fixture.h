@@ -1,18 +1,21 @@
 #pragma once
 // The running shell for tests: the application object opened on the offscreen platform with the real
-// face, a host that records sounds, speech and boxes instead of playing or showing them, and a fixed
-// work area.
+// face and panels, a host that records sounds, speech and boxes instead of playing or showing them, a
+// fixed work area, and a data folder of the test's own for the panels' files (the file steps themselves
+// do nothing until a test sets them).
 
 #include "app/app.h"
 #include "app/layer_links.h"
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
+#include "face/gui_vars.h"
 #include "dispatch/calculator_reset.h"
 #include "ground/globals.h"
 #include "tests/support/recorder_host.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -73,6 +76,7 @@ class Shell : public ::testing::Test {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         Ports::setHost(&host);
         MainWindow::setWorkAreaSource([] { return kWorkArea; });
+        Gui_Vars::AppFolder = folder_.path().toStdString();
     }
     void TearDown() override {
         app.reset();
@@ -80,6 +84,7 @@ class Shell : public ::testing::Test {
         MainWindow::setWorkAreaSource({});
         Ports::setHost(nullptr);
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        Gui_Vars::AppFolder.clear();
     }
     /// Creates the application object and runs its opening, as the process does.
     void open() {
@@ -90,6 +95,7 @@ class Shell : public ::testing::Test {
     MainWindow* window() const { return app->mainWindow(); }
     QAction* item(const char* name) const { return app->menuBar()->item(name); }
 
+    QTemporaryDir folder_;
     RecordingHost host;
     std::unique_ptr<App> app;
 };

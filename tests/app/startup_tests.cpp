@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -223,17 +225,16 @@ TEST_F(QuitTest, ASignalDuringTheOpeningStopsItBeforeItsNextStep) {
     for (const auto& way : ways) {
         std::vector<std::string> calls;
         auto& links = LayerLinks::links();
+        std::unique_ptr<QSignalSpy> tapeClosed;
         links.readSettings = [&] {
             calls.push_back("settings");
+            tapeClosed = std::make_unique<QSignalSpy>(App::instance()->tape(),
+                                                      &Panels::TapeContainer::viewTapeChecked);
             way(*App::instance());
         };
         links.readMemory = [&] { calls.push_back("memory"); };
         links.saveAtQuit = [&] {
             calls.push_back("save");
-            return QStringList();
-        };
-        links.closeTape = [&] {
-            calls.push_back("tape");
             return QStringList();
         };
         SignalQuit::install([] { App::instance()->requestQuit(App::QuitFrom::Signal); });
@@ -244,6 +245,8 @@ TEST_F(QuitTest, ASignalDuringTheOpeningStopsItBeforeItsNextStep) {
         // A later quit is not lost to the first one.
         app->requestQuit();
         EXPECT_EQ(calls, std::vector<std::string>{"settings"});
+        ASSERT_TRUE(tapeClosed);
+        EXPECT_EQ(tapeClosed->count(), 0) << "the tape is not closed";
         app.reset();
     }
 }

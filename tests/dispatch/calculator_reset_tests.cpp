@@ -47,9 +47,6 @@ std::string text(double x) {
 std::string text(const RegStruct& r) {
     return r.Ty + " " + text(r.re) + " " + text(r.im);
 }
-std::string text(GV::Rgb c) {
-    return text(int64_t{c.r}) + "," + text(int64_t{c.g}) + "," + text(int64_t{c.b});
-}
 
 // Every variable of the core that a user or a test can see, by name; the random generator by its seed and
 // its next draw (so that is taken last).
@@ -93,8 +90,6 @@ Snapshot snapshot() {
         add("Stk " + text(int64_t{i}), text(Stk[static_cast<size_t>(i)]));
 
     add("angMode", GV::angMode);
-    add("AppFolder", GV::AppFolder);
-    add("appWebPage", GV::appWebPage);
     add("bError", text(GV::bError));
     add("errTitle", GV::errTitle);
     add("errMsg", GV::errMsg);
@@ -103,9 +98,6 @@ Snapshot snapshot() {
     add("buUpEvent", text(GV::buUpEvent));
     add("bWinMem", text(GV::bWinMem));
     add("bWinTape", text(GV::bWinTape));
-    add("colorBkgnd", text(GV::colorBkgnd));
-    add("colorDsp", text(GV::colorDsp));
-    add("colorFrm", text(GV::colorFrm));
     add("scrScale", text(GV::scrScale));
 
     add("bClickSnd", text(SV::bClickSnd));
@@ -171,7 +163,6 @@ void soak(TestSupport::RecorderHost& host) {
     GV::angMode = "GRAD";
     GV::bWinTape = true;
     GV::scrScale = 0.45;
-    GV::colorDsp = GV::DisplayColor(2);
     GV::SetError("ERROR: left", "pending");
     GV::buUpEvent = true;
     bPrgMode = true;

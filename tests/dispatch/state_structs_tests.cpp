@@ -54,6 +54,8 @@ template <class T> void perturb(T& v) {
         v = !v;
     else if constexpr (std::is_same_v<T, int64_t>)
         v += 7;
+    else if constexpr (std::is_same_v<T, double>)
+        v += 0.25;
     else if constexpr (std::is_same_v<T, std::string>)
         v += "x";
     else if constexpr (std::is_same_v<T, RegStruct>)

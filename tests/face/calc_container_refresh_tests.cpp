@@ -5,6 +5,7 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "tests/face/face_fixture.h"
 
 #include <QElapsedTimer>
@@ -92,7 +93,7 @@ TEST_F(RefreshTest, AnOffCalculatorIsDarkAndItsDisplayIsLeftAsItWas) {
     C::bFlag[9] = true;
     face->UpdateDisplay();
     EXPECT_EQ(shown(face), "");
-    EXPECT_EQ(GV::colorDsp, (GV::Rgb{105, 115, 90}));
+    EXPECT_EQ(Gui_Vars::colorDsp, (Gui_Vars::Rgb{105, 115, 90}));
     EXPECT_EQ(*face->dspPic(), lit); // not rendered again
     EXPECT_EQ(host.viewerRefreshes, 0);
     EXPECT_FALSE(face->OverFlowTimer()->isActive());

@@ -5,6 +5,7 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "face/face_pictures.h"
+#include "face/gui_vars.h"
 #include "tests/face/face_fixture.h"
 
 #include <QCoreApplication>
@@ -264,7 +265,7 @@ TEST_F(FaceTest, DisplayPaintsThePictureOnTheDisplayColourStretched) {
     pictures.glyphs();
     Settings_Vars::iDspBrth = 6;
     face->UpdateDisplay();
-    EXPECT_EQ(GV::colorDsp, (GV::Rgb{174, 191, 150}));
+    EXPECT_EQ(Gui_Vars::colorDsp, (Gui_Vars::Rgb{174, 191, 150}));
     face->DspNumber("8");
     const QImage image = paintFace(0.5);
     const QRect d = face->Display()->geometry();

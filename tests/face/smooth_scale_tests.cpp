@@ -3,6 +3,7 @@
 // scaled again only where its characters changed, shows what it shows drawn whole.
 
 #include "face/face_pictures.h"
+#include "face/gui_vars.h"
 #include "face/smooth_scale.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
@@ -96,10 +97,10 @@ TEST_F(DisplayRepaint, ANewStringScaledOnlyWhereItChangedShowsWhatItShowsDrawnWh
             face->DspNumber(text);
             const QImage partly = shownDisplay();
             // Drawn whole: a new colour scales the whole display again, the colour back once more.
-            const Global_Variables::Rgb colour = Global_Variables::colorDsp;
-            Global_Variables::colorDsp = {colour.r, colour.g, static_cast<uint8_t>(colour.b ^ 1)};
+            const Gui_Vars::Rgb colour = Gui_Vars::colorDsp;
+            Gui_Vars::colorDsp = {colour.r, colour.g, static_cast<uint8_t>(colour.b ^ 1)};
             (void)shownDisplay();
-            Global_Variables::colorDsp = colour;
+            Gui_Vars::colorDsp = colour;
             EXPECT_EQ(shownDisplay(), partly) << text;
         }
     }

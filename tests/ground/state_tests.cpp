@@ -99,11 +99,3 @@ TEST_F(StateTest, FactorySettings) {
     for (int n : seen)
         EXPECT_EQ(n, 1);
 }
-
-TEST(DisplayColorTest, FollowsBrightness) {
-    EXPECT_EQ(Global_Variables::DisplayColor(9), (Global_Variables::Rgb{210, 230, 180}));
-    EXPECT_EQ(Global_Variables::DisplayColor(0), (Global_Variables::Rgb{105, 115, 90}));
-    // A damaged brightness saturates each channel instead of wrapping around.
-    EXPECT_EQ(Global_Variables::DisplayColor(-20), (Global_Variables::Rgb{0, 0, 0}));
-    EXPECT_EQ(Global_Variables::DisplayColor(100), (Global_Variables::Rgb{255, 255, 255}));
-}

@@ -11,6 +11,7 @@
 #include "engine/entry.h"
 #include "engine/run_controller.h"
 #include "engine/stack.h"
+#include "face/gui_vars.h"
 #include "ground/settings.h"
 
 #include <QCoreApplication>
@@ -464,7 +465,7 @@ TEST_F(Viewer, MarkedRowsArePaintedBlue) {
     EXPECT_EQ(pixelOfRow(viewer.lbStk(), 3), dsp);
     EXPECT_EQ(pixelOfRow(viewer.lbReg(), 4), blue);
     EXPECT_EQ(pixelOfRow(viewer.lbReg(), 0), dsp);
-    GV::colorDsp = {100, 110, 90};
+    Gui_Vars::colorDsp = {100, 110, 90};
     viewer.Event_Paint();
     EXPECT_EQ(pixelOfRow(viewer.lbReg(), 0), QColor(100, 110, 90));
     EXPECT_EQ(viewer.tfIdx()->palette().color(QPalette::Base), QColor(100, 110, 90));
@@ -710,7 +711,7 @@ TEST_F(Viewer, ShowingTheViewerBringsTheCurrentLineIntoView) {
 TEST_F(ShownViewer, AShortMatrixListShowsTheDisplayColourBelowItsRows) {
     C::Matrix.write('A') = C::Mtx(2, 1, 4.0);
     viewer.selectView(1);
-    const QColor dsp = Panels::toQColor(GV::colorDsp);
+    const QColor dsp = Panels::toQColor(Gui_Vars::colorDsp);
     const auto belowRows = [this](int rowsAbove) {
         return viewer.lbReg()->viewport()->mapTo(&viewer, QPoint(40, rowsAbove * 25 + 40));
     };
@@ -719,7 +720,7 @@ TEST_F(ShownViewer, AShortMatrixListShowsTheDisplayColourBelowItsRows) {
     viewer.selectView(4); // D: no cells at all
     shown = shownPixels(&viewer);
     EXPECT_EQ(shown.pixelColor(belowRows(0)), dsp);
-    GV::colorDsp = {100, 110, 90};
+    Gui_Vars::colorDsp = {100, 110, 90};
     viewer.Event_Paint();
     shown = shownPixels(&viewer);
     EXPECT_EQ(shown.pixelColor(belowRows(0)), QColor(100, 110, 90));
@@ -750,7 +751,7 @@ double rowLightness(const QImage& shown, QWidget* window, QPushButton* b, int y)
 // the others keep the style's own face; its caption keeps its colour.
 TEST_F(ShownViewer, TheSelectedViewButtonShowsClearlyPressed) {
     C::resultMtx = "B";
-    const QColor dsp = Panels::toQColor(GV::colorDsp);
+    const QColor dsp = Panels::toQColor(Gui_Vars::colorDsp);
     for (int view : {0, 2, 5}) {
         SCOPED_TRACE(view);
         viewer.selectView(view);
@@ -771,7 +772,7 @@ TEST_F(ShownViewer, TheSelectedViewButtonShowsClearlyPressed) {
         EXPECT_EQ(viewer.beMatrix('B')->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     }
     // A brightness change gives the pressed button the list's new colour as well.
-    GV::colorDsp = {100, 110, 90};
+    Gui_Vars::colorDsp = {100, 110, 90};
     viewer.Event_Paint();
     EXPECT_EQ(buttonFace(shownPixels(&viewer), &viewer, viewer.beMatrix('E')), QColor(100, 110, 90));
 }

@@ -11,6 +11,7 @@
 #include "face/face_pictures.h"
 
 #include "engine/display.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -49,7 +50,7 @@ void fillMemory() {
 TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     CalculatorReset::reset(CalculatorReset::Scope::Factory);
     QTemporaryDir dir;
-    GV::AppFolder = dir.path().toStdString();
+    Gui_Vars::AppFolder = dir.path().toStdString();
     GV::bWinMem = GV::bWinTape = true;
     PanelTest::Host host;
 
@@ -120,7 +121,7 @@ TEST(PanelsScreenshot, BothPanelsBesideAndBelowTheFace) {
     face->hide();
     face->setParent(formerParent);
     Ports::setHost(nullptr);
-    GV::AppFolder.clear();
+    Gui_Vars::AppFolder.clear();
     GV::bWinMem = GV::bWinTape = false;
 }
 

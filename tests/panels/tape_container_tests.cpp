@@ -13,6 +13,7 @@
 #include "engine/entry.h"
 #include "engine/format.h"
 #include "engine/stack.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -45,13 +46,13 @@ class TapePanel : public ::testing::Test {
     void SetUp() override {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);
         ASSERT_TRUE(dir.isValid());
-        GV::AppFolder = dir.path().toStdString();
+        Gui_Vars::AppFolder = dir.path().toStdString();
         host.tape = &tape;
         Ports::setHost(&host);
     }
     void TearDown() override {
         Ports::setHost(nullptr);
-        GV::AppFolder.clear();
+        Gui_Vars::AppFolder.clear();
     }
     QString file() const { return dir.filePath("PaperData.txt"); }
     void writeFile(const QByteArray& bytes) {

@@ -1,7 +1,7 @@
 #include "panels/tape_file.h"
-#include "persist/format/json_form.h"
 
 #include "persist/files/stored_file.h"
+#include "tests/support/recorder_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,9 +138,11 @@ TEST(TapeFile, OnlyTheNewestRowsAreReadAndAQuitStopsTheReading) {
     EXPECT_EQ(load.rows.back().c0, QString::number(rows - 1));
     EXPECT_FALSE(load.stopped);
 
-    JsonForm::setStopCheck([] { return true; });
+    TestSupport::RecorderHost quitting;
+    quitting.quitCheck = [] { return true; };
+    Ports::setHost(&quitting);
     load = Panels::parseTape(bytes);
-    JsonForm::setStopCheck(nullptr);
+    Ports::setHost(nullptr);
     EXPECT_TRUE(load.stopped);
     EXPECT_LT(qint64(load.rows.size()), FileLimits::kTapeMaxRows);
 }

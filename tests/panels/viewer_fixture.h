@@ -4,6 +4,7 @@
 
 #include "dispatch/calculator_reset.h"
 #include "face/access_keys.h"
+#include "face/gui_vars.h"
 #include "panels/memory_container.h"
 #include "panels/viewer_ui.h"
 #include "tests/panels/panel_test_host.h"
@@ -71,7 +72,7 @@ class Viewer : public ::testing::Test {
         Panels::setViewerUi(nullptr);
         Ports::setHost(nullptr);
         Global_Variables::bWinMem = false;
-        Global_Variables::colorDsp = savedColorDsp;
+        Gui_Vars::colorDsp = savedColorDsp;
     }
     /// Clicks a list row with the menu set to choose `caption` (nothing: dismiss).
     void choose(std::optional<QString> caption) { ui.choice = std::move(caption); }
@@ -81,7 +82,7 @@ class Viewer : public ::testing::Test {
     static void setClipboard(const QString& t) { QGuiApplication::clipboard()->setText(t); }
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
 
-    const Global_Variables::Rgb savedColorDsp = Global_Variables::colorDsp;
+    const Gui_Vars::Rgb savedColorDsp = Gui_Vars::colorDsp;
     Host host;
     ScriptedUi ui;
     Panels::MemoryContainer viewer;

@@ -2,6 +2,7 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/display.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
@@ -337,7 +338,7 @@ TEST_F(SettingsWindowTest, EachListChangesItsSettingAtOnceWithItsPreviewSpeechAn
          &W::ppDspBrght,
          5,
          [] {
-             return S::iDspBrth == 6 && GV::colorDsp == GV::Rgb{174, 191, 150};
+             return S::iDspBrth == 6 && Gui_Vars::colorDsp == Gui_Vars::Rgb{174, 191, 150};
          },
          {},
          {},
@@ -346,7 +347,7 @@ TEST_F(SettingsWindowTest, EachListChangesItsSettingAtOnceWithItsPreviewSpeechAn
          &W::ppDspBrght,
          0,
          [] {
-             return S::iDspBrth == 1 && GV::colorDsp == GV::Rgb{116, 127, 100};
+             return S::iDspBrth == 1 && Gui_Vars::colorDsp == Gui_Vars::Rgb{116, 127, 100};
          },
          {},
          {},
@@ -415,11 +416,11 @@ TEST_F(SettingsWindowTest, FormatListsRedrawTheProgramLineInProgramMode) {
 
 TEST_F(SettingsWindowTest, ABrightnessOfZeroShowsNoRowAndStaysZero) {
     S::iDspBrth = 0;
-    GV::colorDsp = GV::DisplayColor(0);
+    Gui_Vars::colorDsp = Gui_Vars::DisplayColor(0);
     open();
     EXPECT_EQ(window->ppDspBrght()->currentIndex(), -1);
     EXPECT_EQ(S::iDspBrth, 0);
-    EXPECT_EQ(GV::colorDsp, GV::DisplayColor(0));
+    EXPECT_EQ(Gui_Vars::colorDsp, Gui_Vars::DisplayColor(0));
     discard(window);
     EXPECT_EQ(S::iDspBrth, 0);
 }

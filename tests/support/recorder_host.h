@@ -4,6 +4,7 @@
 #include "ground/ports.h"
 #include "functions/step_table.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -47,6 +48,8 @@ class RecorderHost : public Ports::Host {
     std::vector<bool> menusShown;
     int quits = 0;
     int abortRequests = 0;
+    /// What quitWaiting answers (no quit waits while it is empty).
+    std::function<bool()> quitCheck;
 
     void printKey(std::string_view keys, std::string_view display) override {
         rows.push_back({std::string(keys), std::string(display)});
@@ -59,6 +62,7 @@ class RecorderHost : public Ports::Host {
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
     void processEvents(int) override { ++processEventsCalls; }
     bool abortRequested() override { return abort; }
+    bool quitWaiting() override { return quitCheck && quitCheck(); }
     int64_t nowMs() override { return clockMs += clockStepMs; }
     void runTimer(bool on) override { runTimerOn = on; }
     void pauseTimer() override { ++pauseTimerStarts; }

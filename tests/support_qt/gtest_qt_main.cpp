@@ -2,6 +2,7 @@
 // the offscreen platform unless the caller chose another one (Xvfb for screenshots of a real window).
 
 #include <QApplication>
+#include "tests/support_qt/looks_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupportQt::resetLooksBeforeEachTest();
     return RUN_ALL_TESTS();
 }

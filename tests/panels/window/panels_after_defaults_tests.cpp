@@ -7,6 +7,7 @@
 #include "tests/panels/window/panels_window_fixture.h"
 
 #include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "persist/format/settings_file.h"
 
 #include "ground/settings.h"
@@ -55,7 +56,7 @@ TEST_F(PanelsAfterDefaults, ShownPanelsStayShownCheckedSavedAndFollowing) {
     EXPECT_NE(saved.find(R"("WTape":true,"WMem":true)"), std::string::npos) << saved;
 
     // The tape is drawn in the restored display colour, and the viewer lists X in the restored format.
-    EXPECT_EQ(tape->lbList()->palette().color(QPalette::Base), Panels::toQColor(GV::colorDsp));
+    EXPECT_EQ(tape->lbList()->palette().color(QPalette::Base), Panels::toQColor(Gui_Vars::colorDsp));
     C::Stk[C::kX] = C::Real(2.5);
     CalcContainer::getInstance()->UpdateDisplay();
     EXPECT_EQ(viewer->lbStk()->textModel()->text(3, 1), QStringLiteral("+2.5000"));

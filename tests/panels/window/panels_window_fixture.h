@@ -4,6 +4,7 @@
 
 #include "app/layer_wiring.h"
 #include "dispatch/dispatcher.h"
+#include "face/gui_vars.h"
 #include "panels/memory_container.h"
 #include "tests/app/shell_fixture.h"
 
@@ -22,13 +23,13 @@ class Window : public ShellTest::Shell {
         QStandardPaths::setTestModeEnabled(true);
         LayerWiring::wire();
         LayerLinks::links().findDataFolder = [this] {
-            Global_Variables::AppFolder = dir.path().toStdString();
+            Gui_Vars::AppFolder = dir.path().toStdString();
         };
     }
     void TearDown() override {
         Shell::TearDown();
         QStandardPaths::setTestModeEnabled(false);
-        Global_Variables::AppFolder.clear();
+        Gui_Vars::AppFolder.clear();
     }
     QTemporaryDir dir;
 };

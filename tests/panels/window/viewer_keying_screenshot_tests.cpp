@@ -6,6 +6,7 @@
 #include "tests/panels/window/panels_window_fixture.h"
 
 #include "dispatch/dispatcher.h"
+#include "face/gui_vars.h"
 
 #include "ground/globals.h"
 #include "ground/state.h"
@@ -66,7 +67,7 @@ TEST_F(ViewerKeyingShot, TheNarrowestViewerOnAShortMatrix) {
     QApplication::processEvents();
     const QImage shown = viewer->screen()->grabWindow(window()->winId()).toImage();
     const QPoint belowRows = viewer->lbReg()->viewport()->mapTo(window(), QPoint(40, 4 * 25 + 40));
-    EXPECT_EQ(shown.pixelColor(belowRows), QColor(GV::colorDsp.r, GV::colorDsp.g, GV::colorDsp.b));
+    EXPECT_EQ(shown.pixelColor(belowRows), QColor(Gui_Vars::colorDsp.r, Gui_Vars::colorDsp.g, Gui_Vars::colorDsp.b));
     EXPECT_TRUE(QPixmap::fromImage(shown).save(QCoreApplication::applicationDirPath() +
                                                QStringLiteral("/viewer-narrowest-matrix.png")));
 }

@@ -10,6 +10,7 @@
 #include "engine/display.h"
 
 #include "dispatch/dispatcher.h"
+#include "face/gui_vars.h"
 
 #include "ground/globals.h"
 #include "ground/settings.h"
@@ -33,7 +34,7 @@ namespace GV = Global_Variables;
 constexpr int kG = 34, kOn = 32;
 constexpr int kEdge = 2; // the outer pixel columns of a cell that its text never reaches unless cut
 
-QColor colour(const GV::Rgb& c) {
+QColor colour(const Gui_Vars::Rgb& c) {
     return QColor(c.r, c.g, c.b);
 }
 
@@ -142,7 +143,7 @@ TEST_P(ViewerWholeTexts, EveryTextShowsWholeOrEndsInAnEllipsis) {
     opt.initFrom(idx);
     const int frame = idx->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, idx);
     const QRect contents = idx->geometry().adjusted(frame, frame + 1, -frame, -frame - 1);
-    const QColor base = colour(GV::colorDsp);
+    const QColor base = colour(Gui_Vars::colorDsp);
     EXPECT_TRUE(plain(registers, contents, contents.left(), contents.left() + kEdge - 1, base));
     EXPECT_TRUE(plain(registers, contents, contents.right() - kEdge + 1, contents.right(), base));
     save(registers, QStringLiteral("whole-registers"));

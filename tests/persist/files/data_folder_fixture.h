@@ -3,6 +3,7 @@
 // temporary folder, the engine is reset and a recorder stands in for the message boxes.
 
 #include "dispatch/calculator_reset.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "persist/files/file_actions.h"
 #include "persist/files/file_chooser.h"
@@ -65,7 +66,7 @@ class DataFolderTest : public ::testing::Test {
         Ports::setHost(nullptr);
     }
 
-    QString folder() const { return QString::fromStdString(Global_Variables::AppFolder); }
+    QString folder() const { return QString::fromStdString(Gui_Vars::AppFolder); }
     QString path(const QString& name) const { return QDir(folder()).filePath(name); }
     QByteArray contents(const QString& name) const {
         QFile f(path(name));

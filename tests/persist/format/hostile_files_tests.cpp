@@ -165,7 +165,7 @@ bool quitWaiting = false;
 
 // A quit asked for while a long text is read stops the reading at once; what it had applied is put back.
 TEST_F(HostileFilesTest, AQuitDuringAReadingStopsItAndChangesNothing) {
-    JsonForm::setStopCheck([] { return quitWaiting; });
+    host.quitCheck = [] { return quitWaiting; };
     quitWaiting = true;
     Regs[5] = Real(3);
     const auto state = StateFile::ApplyStateText(repeatedMember(kMany, "REG-05"));
@@ -177,7 +177,7 @@ TEST_F(HostileFilesTest, AQuitDuringAReadingStopsItAndChangesNothing) {
     EXPECT_TRUE(StateFile::ApplyStateText(R"({"REG-05":"r|4"})").parsed);
     quitWaiting = false;
     EXPECT_TRUE(StateFile::ApplyStateText(repeatedMember(kMany, "REG-05")).parsed);
-    JsonForm::setStopCheck(nullptr);
+    host.quitCheck = nullptr;
 }
 
 // How often a reading looked for a quit: it looks every so many tokens, every megabyte within a token and
@@ -189,7 +189,7 @@ int stopAtLook = 0; // 0: never
 // matrix of a million elements is built from it. Either way the reading stops at its next look and changes
 // nothing.
 TEST_F(HostileFilesTest, AQuitIsServedInsideALongMember) {
-    JsonForm::setStopCheck([] { return ++looks == stopAtLook; });
+    host.quitCheck = [] { return ++looks == stopAtLook; };
     struct Row {
         const char* name;
         std::string text;
@@ -226,7 +226,7 @@ TEST_F(HostileFilesTest, AQuitIsServedInsideALongMember) {
         EXPECT_EQ(looks, all / 2) << "no look after the one that found the quit";
         EXPECT_EQ(Matrix['A'], Mtx(1, 1, 5));
     }
-    JsonForm::setStopCheck(nullptr);
+    host.quitCheck = nullptr;
 }
 
 // Members named many times, at random, with matrices among them: the reading gives what the last member of
@@ -235,7 +235,7 @@ TEST_F(HostileFilesTest, AQuitIsServedInsideALongMember) {
 TEST_F(HostileFilesTest, RepeatedMembersAreReadOnceAndTheLastOneStands) {
     const int kFiles = TestSize::rounds(2000, 40);
     constexpr int kMembersAtMost = 3000;
-    JsonForm::setStopCheck([] { return ++looks == stopAtLook; });
+    host.quitCheck = [] { return ++looks == stopAtLook; };
     stopAtLook = 0;
     std::mt19937 random(38);
     const std::vector<std::string> names = {"Mtx-A",   "Mtx-B", "Mtx-E",  "REG-05", "Stk-1",
@@ -291,7 +291,7 @@ TEST_F(HostileFilesTest, RepeatedMembersAreReadOnceAndTheLastOneStands) {
         // The repeats cost their bytes and tokens (a look each megabyte or 65,536 tokens), no more matrices.
         EXPECT_LE(looksWhole, looksOnce + static_cast<int>(text.size() >> 16) + 1);
     }
-    JsonForm::setStopCheck(nullptr);
+    host.quitCheck = nullptr;
 }
 
 } // namespace
