@@ -266,7 +266,7 @@ void CellList::doItemsLayout() {
         return;
     }
     steadyBar([this] { updateGeometries(); });
-    const int y = rowViewportPosition(from);
+    const int y = visualRect(model_->index(from, 0)).top();
     if (y >= 0 && y < viewport()->height())
         viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
     else if (y < 0)
@@ -333,7 +333,8 @@ QString CellList::shownText(int row, int column) {
 }
 
 int CellList::topRow() const {
-    return rowAt(0) < 0 ? 0 : rowAt(0);
+    const int row = indexAt(QPoint(0, 0)).row();
+    return row < 0 ? 0 : row;
 }
 
 void CellList::setTopRow(int row) {

@@ -3,6 +3,7 @@
 #include "panels/column_divider.h"
 #include "panels/filled_rect.h"
 #include "panels/tape_file.h"
+#include "panels/tape_list.h"
 
 #include "face/face_pictures.h"
 #include "face/tool_button.h"
@@ -174,7 +175,7 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);
     bckRect_ = new FilledRect(Qt::white, this);
-    lbList_ = new CellList(model_, kRowHeight, this);
+    lbList_ = new TapeList(model_, kRowHeight, this);
     lbList_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     keyTexts_ = std::make_unique<KeyTextWidths>(lbList_->font());
     lbList_->setShowGrid(false);
