@@ -425,10 +425,13 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
     }
     bytes_ += rowBytes;
     noteKeyText(row.c0);
-    model_->appendRow(std::move(row));
-    // The number format may have changed since the last row.
-    fitColumns();
-    if (followEnd_) showNewestRow();
+    // The rows scroll once, by the new row, however many steps the range and the value take.
+    lbList_->changeSteadily([&] {
+        model_->appendRow(std::move(row));
+        // The number format may have changed since the last row.
+        fitColumns();
+        if (followEnd_) showNewestRow();
+    });
 }
 
 void TapeContainer::printKey(std::string_view keys, std::string_view display) {

@@ -2,7 +2,7 @@
 // The paper tape beside the face: the rows the operations print while tape printing is on, kept between runs
 // in the tape file, with the Print, Trace, Copy and Clear buttons below them.
 
-#include "panels/cell_list.h"
+#include "panels/tape_list.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -120,7 +120,7 @@ class TapeContainer : public QWidget {
 
     TextTableModel* model_;
     FilledRect* bckRect_;
-    CellList* lbList_;
+    TapeList* lbList_;
     QLabel* lblKeystroke_;
     QLabel* lblDisplay_;
     buToolMaster* buClear_;

@@ -15,10 +15,17 @@ TapeList::TapeList(TextTableModel* model, int rowHeight, QWidget* parent)
     // The row header keeps no sections: nothing here asks it where a row is.
     verticalHeader()->setModel(noRows_);
     // The table lays its rows out again when its row header's count changes; with the header's count
-    // fixed, the model's rows ask for it.
+    // fixed, the model's rows ask for it. Rows added at the end are laid out at once, so that the repaint
+    // the scrolling to them brings is the only one: a layout left for later would draw them a second time.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int, int last) {
+        if (last == rowCount() - 1)
+            doItemsLayout();
+        else
+            scheduleDelayedItemsLayout();
+    });
     const auto relayout = [this] { scheduleDelayedItemsLayout(); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, relayout);
     connect(model, &QAbstractItemModel::rowsRemoved, this, relayout);
+    connect(model, &QAbstractItemModel::modelReset, this, relayout);
 }
 
 int TapeList::rowCount() const {
@@ -33,6 +40,7 @@ int TapeList::offsetForBar() const {
 }
 
 void TapeList::followBar() {
+    if (holds_ > 0) return;
     const int offset = offsetForBar();
     if (offset == offset_) return;
     const int dy = offset_ - offset;
@@ -44,6 +52,21 @@ int TapeList::rowAtY(int y) const {
     const int at = y + offset_;
     if (at < 0 || at >= rowCount() * rowHeight_) return -1;
     return at / rowHeight_;
+}
+
+void TapeList::setTopRow(int row) {
+    // A new row at the end changes the range, which alone would scroll by part of a row, and then the value:
+    // the rows are moved once, by the new row's height.
+    changeSteadily([this, row] { CellList::setTopRow(row); });
+}
+
+void TapeList::changeSteadily(const std::function<void()>& change) {
+    ++holds_;
+    // The bar's own repaints wait for the end of the whole change: in its middle the handle may stand
+    // where it ends up no longer.
+    steadyBar(change);
+    --holds_;
+    followBar();
 }
 
 int TapeList::verticalOffset() const {

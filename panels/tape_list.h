@@ -17,6 +17,11 @@ class TapeList : public CellList {
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& p) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    /// CellList::setTopRow, with what the viewport shows moved once, to where the new range and row put it.
+    void setTopRow(int row);
+    /// Runs a change that may add rows and scroll: the rows move once, at its end, to where the scroll bar
+    /// then puts them, and the bar is repainted only if it looks different after it.
+    void changeSteadily(const std::function<void()>& change);
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -42,7 +47,8 @@ class TapeList : public CellList {
     int gridSize() const { return showGrid() ? 1 : 0; }
 
     int rowHeight_;
-    int offset_ = 0; // the offset the viewport's pixels show
+    int offset_ = 0;          // the offset the viewport's pixels show
+    int holds_ = 0;           // while a change moves the range and the value
     TextTableModel* noRows_;
 };
 

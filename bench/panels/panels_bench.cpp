@@ -92,6 +92,20 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+/// One printed row and its repaint; returns the time of the call alone (s). A function of its own, for
+/// callgrind's --toggle-collect='*appendAndRepaint*'.
+[[gnu::noinline]] double appendAndRepaint(Panels::TapeContainer& tape, const BenchSupport::PaintWatch& painted) {
+    constexpr int kRepaintRounds = 3;
+    const auto start = std::chrono::steady_clock::now();
+    tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
+    const auto appended = std::chrono::steady_clock::now();
+    // The repaint may be asked for by the layout the events run: until it is done.
+    const int paints = painted.paints;
+    for (int round = 0; round < kRepaintRounds && painted.paints == paints; ++round)
+        QCoreApplication::processEvents();
+    return std::chrono::duration<double>(appended - start).count();
+}
+
 /// A printed row on a tape of range(0) rows, shown in a window of its own and painted: each iteration is
 /// the call that appends the row and the repaint it causes (what a user waits for with trace printing on),
 /// with the call alone, the thread's CPU time and the repaints counted beside it. The tape keeps its
@@ -99,7 +113,6 @@ double threadSeconds() {
 /// within the view.
 void BM_TapeAppend(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
-    constexpr int kRepaintRounds = 3;
     QTemporaryDir dir;
     GV::AppFolder = dir.path().toStdString();
     Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(length));
@@ -115,15 +128,9 @@ void BM_TapeAppend(benchmark::State& state) {
     for (auto _ : state) {
         const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
-        tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
-        const auto appended = std::chrono::steady_clock::now();
-        // The repaint may be asked for by the layout the events run: until it is done.
-        const int paints = rowsPainted.paints;
-        for (int round = 0; round < kRepaintRounds && rowsPainted.paints == paints; ++round)
-            QCoreApplication::processEvents();
+        calls += appendAndRepaint(tape, rowsPainted);
         const auto painted = std::chrono::steady_clock::now();
         cpu += threadSeconds() - cpuStart;
-        calls += std::chrono::duration<double>(appended - start).count();
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
         if (tape.rows().size() >= 2 * static_cast<size_t>(length)) {
             const int counted = rowsPainted.paints;
