@@ -266,9 +266,12 @@ void CellList::doItemsLayout() {
         return;
     }
     steadyBar([this] { updateGeometries(); });
+    // Below the former last row only the new rows changed.
     const int y = visualRect(model_->index(from, 0)).top();
+    const int end =
+        visualRect(model_->index(model_->rowCount() - 1, 0)).top() + verticalHeader()->defaultSectionSize();
     if (y >= 0 && y < viewport()->height())
-        viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
+        viewport()->update(QRect(0, y, viewport()->width(), std::min(end, viewport()->height()) - y));
     else if (y < 0)
         viewport()->update();
 }

@@ -263,13 +263,18 @@ bool TapeContainer::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int TapeContainer::displayColumnNeed() const {
-    const QFontMetrics fm(lbList_->font());
+    // Measured again only when the number format or the font has changed: every printed row asks.
+    std::array<QString, 2> texts = widestDisplayTexts();
+    const QFont& font = lbList_->font();
+    if (texts == displayNeed_.texts && font == displayNeed_.font) return displayNeed_.width;
+    const QFontMetrics fm(font);
     int widest = 0;
-    for (const QString& t : widestDisplayTexts())
+    for (const QString& t : texts)
         widest = std::max(widest, fm.horizontalAdvance(t));
     // The column is wider than its text by the cell's margins.
     const QRect probe(0, 0, widest, kRowHeight);
-    return widest + (probe.width() - CellDelegate::textArea(probe).width());
+    displayNeed_ = {std::move(texts), font, widest + (probe.width() - CellDelegate::textArea(probe).width())};
+    return displayNeed_.width;
 }
 
 void TapeContainer::fitColumns() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,12 @@ class TapeContainer : public QWidget {
     enum class AtClose { LeaveAlone, Write, KeepAndFail } atClose_ = AtClose::LeaveAlone;
     bool followEnd_ = true;
     std::unique_ptr<KeyTextWidths> keyTexts_;
+    // The display column's need, for the widest texts of the number format in the font it was measured in.
+    mutable struct {
+        std::array<QString, 2> texts;
+        QFont font;
+        int width = 0;
+    } displayNeed_;
     int keyColumnNeed_ = 0; // the width the widest keystroke text needs, up to keyColumnMost()
     int keyWidth_ = -1;     // the width the user dragged the keystroke column to; -1: fitted
     qint64 bytes_ = 0;      // the tape file's size for the rows

@@ -18,10 +18,9 @@ TapeList::TapeList(TextTableModel* model, int rowHeight, QWidget* parent)
     // fixed, the model's rows ask for it. Rows added at the end are laid out at once, so that the repaint
     // the scrolling to them brings is the only one: a layout left for later would draw them a second time.
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int, int last) {
-        if (last == rowCount() - 1)
-            doItemsLayout();
-        else
-            scheduleDelayedItemsLayout();
+        scheduleDelayedItemsLayout();
+        // At once, and in place of any layout still waiting.
+        if (last == rowCount() - 1) executeDelayedItemsLayout();
     });
     const auto relayout = [this] { scheduleDelayedItemsLayout(); };
     connect(model, &QAbstractItemModel::rowsRemoved, this, relayout);

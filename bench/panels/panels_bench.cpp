@@ -116,10 +116,11 @@ void BM_TapeAppend(benchmark::State& state) {
     QTemporaryDir dir;
     GV::AppFolder = dir.path().toStdString();
     Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(length));
+    // Opened hidden and then shown, as the main window does it.
     Panels::TapeContainer tape;
+    tape.Event_Open();
     tape.resize(250, 720);
     tape.show();
-    tape.Event_Open();
     BenchSupport::PaintWatch rowsPainted(tape.lbList()->viewport());
     while (rowsPainted.paints == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -137,7 +138,8 @@ void BM_TapeAppend(benchmark::State& state) {
             std::vector<Panels::TextRow> rows = tape.rows();
             rows.resize(static_cast<size_t>(length));
             tape.setRows(std::move(rows));
-            QCoreApplication::processEvents();
+            while (rowsPainted.paints == counted)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             rowsPainted.paints = counted;
         }
     }
