@@ -14,6 +14,9 @@ TapeList::TapeList(TextTableModel* model, int rowHeight, QWidget* parent)
     : CellList(model, rowHeight, parent), rowHeight_(std::max(rowHeight, 1)), noRows_(new TextTableModel(this)) {
     // The row header keeps no sections: nothing here asks it where a row is.
     verticalHeader()->setModel(noRows_);
+    // The table laid itself out when it was given its model, with its headers still shown, and kept room
+    // for them above and beside the rows; its own layout, once, now that they are hidden, gives it back.
+    QTableView::updateGeometries();
     // The table lays its rows out again when its row header's count changes; with the header's count
     // fixed, the model's rows ask for it. Rows added at the end are laid out at once, so that the repaint
     // the scrolling to them brings is the only one: a layout left for later would draw them a second time.

@@ -668,6 +668,8 @@ TEST_F(TapePanel, ButtonsStandAtTheBottomAndTakeNoFocus) {
         EXPECT_EQ(c.b->frameColor, QColor(150, 150, 150));
     }
     EXPECT_EQ(tape.lbList()->geometry(), QRect(5, 20, 240, 650));
+    // The rows take the list's whole area: no room is kept for the hidden headers.
+    EXPECT_EQ(tape.lbList()->viewport()->geometry().top(), tape.lbList()->contentsRect().top());
     EXPECT_EQ(tape.lbList()->focusPolicy(), Qt::NoFocus);
 
     GV::bPrint = false;
