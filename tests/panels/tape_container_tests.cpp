@@ -218,6 +218,39 @@ TEST_F(TapePanel, ARowPrintedOnALongTapeRepaintsOnlyTheNewRow) {
     EXPECT_GT(count.rows[bar], 0);
 }
 
+// A click selects the row under it, drawn in the selection's colours across both columns, on a long tape
+// scrolled to its end as on a short one; the next click moves the selection, and the former row is drawn as
+// before.
+TEST_F(TapePanel, AClickedRowIsSelectedAndDrawnSelected) {
+    writeFile(numberedRows(5000));
+    tape.Event_Open();
+    tape.resize(250, 720);
+    tape.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
+    QCoreApplication::processEvents();
+    Panels::CellList* list = tape.lbList();
+    QWidget* rows = list->viewport();
+    const QImage unselected = rows->grab().toImage();
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    const auto colourAt = [&](int row, int column) {
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        return rows->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1);
+    };
+    for (const int row : {4990, 4998, 4999}) {
+        SCOPED_TRACE(row);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+        ASSERT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+        EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colourAt(row, 0), highlight);
+        EXPECT_EQ(colourAt(row, 1), highlight);
+        EXPECT_NE(colourAt(row - 1, 0), highlight);
+    }
+    list->selectionModel()->clearSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->grab().toImage(), unselected);
+}
+
 // A user reading old rows keeps them in view while rows are printed and the window is resized; scrolling
 // back to the end makes the tape follow the new rows again.
 TEST_F(TapePanel, ScrolledUpTapeStaysUntilTheUserScrollsBackToTheEnd) {
