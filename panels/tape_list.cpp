@@ -11,7 +11,8 @@
 namespace Panels {
 
 TapeList::TapeList(TextTableModel* model, int rowHeight, QWidget* parent)
-    : CellList(model, rowHeight, parent), rowHeight_(std::max(rowHeight, 1)), noRows_(new TextTableModel(this)) {
+    : CellList(model, rowHeight, parent), rowHeight_(std::max(rowHeight, 1)),
+      noRows_(new TextTableModel(this)) {
     // The row header keeps no sections: nothing here asks it where a row is.
     verticalHeader()->setModel(noRows_);
     // The table laid itself out when it was given its model, with its headers still shown, and kept room
@@ -181,7 +182,8 @@ void TapeList::drawCell(QPainter& painter, QStyleOptionViewItem& cell, const QMo
         if (!enabled) cell.state &= ~QStyle::State_Enabled;
         cell.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
     }
-    if (index == currentIndex() && (hasFocus() || viewport()->hasFocus())) cell.state |= QStyle::State_HasFocus;
+    if (index == currentIndex() && (hasFocus() || viewport()->hasFocus()))
+        cell.state |= QStyle::State_HasFocus;
     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
     itemDelegateForIndex(index)->paint(&painter, cell, index);
 }

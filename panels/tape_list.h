@@ -47,8 +47,8 @@ class TapeList : public CellList {
     int gridSize() const { return showGrid() ? 1 : 0; }
 
     int rowHeight_;
-    int offset_ = 0;          // the offset the viewport's pixels show
-    int holds_ = 0;           // while a change moves the range and the value
+    int offset_ = 0; // the offset the viewport's pixels show
+    int holds_ = 0;  // while a change moves the range and the value
     TextTableModel* noRows_;
 };
 

@@ -1,8 +1,8 @@
 // The shell's figures, offscreen: the start-up from the application object's creation to the first painted
 // frame of the main window (beside a bare main window with a menu bar, in the same run, and with a paper
-// tape of 100,000 rows or of none, shown or hidden), the memory and threads at rest after the start-up (beside the
-// bare window) and after f and g are pressed once, and a key typed on the computer keyboard from its key
-// event to the repainted display.
+// tape of 100,000 rows or of none, shown or hidden), the memory and threads at rest after the start-up
+// (beside the bare window) and after f and g are pressed once, and a key typed on the computer keyboard from
+// its key event to the repainted display.
 //
 // Each start-up runs in a child process of its own, so that every one is a first start; they are
 // registered first, before anything here creates a QApplication in this process. No child ever opens a

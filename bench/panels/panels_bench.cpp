@@ -94,7 +94,8 @@ double threadSeconds() {
 
 /// One printed row and its repaint; returns the time of the call alone (s). A function of its own, for
 /// callgrind's --toggle-collect='*appendAndRepaint*'.
-[[gnu::noinline]] double appendAndRepaint(Panels::TapeContainer& tape, const BenchSupport::PaintWatch& painted) {
+[[gnu::noinline]] double appendAndRepaint(Panels::TapeContainer& tape,
+                                          const BenchSupport::PaintWatch& painted) {
     constexpr int kRepaintRounds = 3;
     const auto start = std::chrono::steady_clock::now();
     tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
