@@ -75,6 +75,15 @@ class TapePanel : public ::testing::Test {
         const QRect r = tape.lbList()->visualRect(tape.lbList()->model()->index(row, 0));
         return tape.lbList()->viewport()->rect().contains(r);
     }
+    /// A tape of 5,000 rows, opened, shown at its end and painted.
+    void showLongTape() {
+        writeFile(numberedRows(5000));
+        tape.Event_Open();
+        tape.resize(250, 720);
+        tape.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
+        QCoreApplication::processEvents();
+    }
     /// Turns the mouse wheel over the rows by notches (positive: towards the top).
     void wheel(int notches) {
         QWidget* vp = tape.lbList()->viewport();
@@ -182,12 +191,7 @@ class PaintCount : public QObject {
 // for it, never the rows already drawn nor the scroll bar, whose handle stays where it is: the same work
 // however long the tape. Where the rows shown are all drawn again, a long tape costs a long repaint.
 TEST_F(TapePanel, ARowPrintedOnALongTapeRepaintsOnlyTheNewRow) {
-    writeFile(numberedRows(5000));
-    tape.Event_Open();
-    tape.resize(250, 720);
-    tape.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(showLongTape());
     QWidget* rows = tape.lbList()->viewport();
     QScrollBar* bar = tape.lbList()->verticalScrollBar();
     PaintCount count;
@@ -222,12 +226,7 @@ TEST_F(TapePanel, ARowPrintedOnALongTapeRepaintsOnlyTheNewRow) {
 // scrolled to its end as on a short one; the next click moves the selection, and the former row is drawn as
 // before.
 TEST_F(TapePanel, AClickedRowIsSelectedAndDrawnSelected) {
-    writeFile(numberedRows(5000));
-    tape.Event_Open();
-    tape.resize(250, 720);
-    tape.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(showLongTape());
     Panels::CellList* list = tape.lbList();
     QWidget* rows = list->viewport();
     const QImage unselected = rows->grab().toImage();
