@@ -266,9 +266,12 @@ void CellList::doItemsLayout() {
         return;
     }
     steadyBar([this] { updateGeometries(); });
-    const int y = rowViewportPosition(from);
+    // Below the former last row only the new rows changed.
+    const int y = visualRect(model_->index(from, 0)).top();
+    const int end =
+        visualRect(model_->index(model_->rowCount() - 1, 0)).top() + verticalHeader()->defaultSectionSize();
     if (y >= 0 && y < viewport()->height())
-        viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
+        viewport()->update(QRect(0, y, viewport()->width(), std::min(end, viewport()->height()) - y));
     else if (y < 0)
         viewport()->update();
 }
@@ -333,7 +336,8 @@ QString CellList::shownText(int row, int column) {
 }
 
 int CellList::topRow() const {
-    return rowAt(0) < 0 ? 0 : rowAt(0);
+    const int row = indexAt(QPoint(0, 0)).row();
+    return row < 0 ? 0 : row;
 }
 
 void CellList::setTopRow(int row) {

@@ -165,11 +165,12 @@ class CellList : public QTableView {
     void wheelEvent(QWheelEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 
-  private:
-    bool routeClick(QMouseEvent* e);
     /// Runs a change of the scroll range or position, and repaints the scroll bar only if it looks
     /// different after it.
     void steadyBar(const std::function<void()>& change);
+
+  private:
+    bool routeClick(QMouseEvent* e);
     // The first row added at the end since the last layout (−1: none), and whether anything else changed.
     int appendedFrom_ = -1;
     bool relayoutWhole_ = false;

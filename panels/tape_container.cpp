@@ -3,6 +3,7 @@
 #include "panels/column_divider.h"
 #include "panels/filled_rect.h"
 #include "panels/tape_file.h"
+#include "panels/tape_list.h"
 
 #include "face/face_pictures.h"
 #include "face/tool_button.h"
@@ -177,7 +178,7 @@ TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new Text
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);
     bckRect_ = new FilledRect(Qt::white, this);
-    lbList_ = new CellList(model_, kRowHeight, this);
+    lbList_ = new TapeList(model_, kRowHeight, this);
     lbList_->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     keyTexts_ = std::make_unique<KeyTextWidths>(lbList_->font());
     lbList_->setShowGrid(false);
@@ -265,13 +266,18 @@ bool TapeContainer::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int TapeContainer::displayColumnNeed() const {
-    const QFontMetrics fm(lbList_->font());
+    // Measured again only when the number format or the font has changed: every printed row asks.
+    std::array<QString, 2> texts = widestDisplayTexts();
+    const QFont& font = lbList_->font();
+    if (texts == displayNeed_.texts && font == displayNeed_.font) return displayNeed_.width;
+    const QFontMetrics fm(font);
     int widest = 0;
-    for (const QString& t : widestDisplayTexts())
+    for (const QString& t : texts)
         widest = std::max(widest, fm.horizontalAdvance(t));
     // The column is wider than its text by the cell's margins.
     const QRect probe(0, 0, widest, kRowHeight);
-    return widest + (probe.width() - CellDelegate::textArea(probe).width());
+    displayNeed_ = {std::move(texts), font, widest + (probe.width() - CellDelegate::textArea(probe).width())};
+    return displayNeed_.width;
 }
 
 void TapeContainer::fitColumns() {
@@ -427,10 +433,13 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
     }
     bytes_ += rowBytes;
     noteKeyText(row.c0);
-    model_->appendRow(std::move(row));
-    // The number format may have changed since the last row.
-    fitColumns();
-    if (followEnd_) showNewestRow();
+    // The rows scroll once, by the new row, however many steps the range and the value take.
+    lbList_->changeSteadily([&] {
+        model_->appendRow(std::move(row));
+        // The number format may have changed since the last row.
+        fitColumns();
+        if (followEnd_) showNewestRow();
+    });
 }
 
 void TapeContainer::printKey(std::string_view keys, std::string_view display) {

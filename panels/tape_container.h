@@ -2,11 +2,12 @@
 // The paper tape beside the face: the rows the operations print while tape printing is on, kept between runs
 // in the tape file, with the Print, Trace, Copy and Clear buttons below them.
 
-#include "panels/cell_list.h"
+#include "panels/tape_list.h"
 
 #include <QLabel>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -120,7 +121,7 @@ class TapeContainer : public QWidget {
 
     TextTableModel* model_;
     FilledRect* bckRect_;
-    CellList* lbList_;
+    TapeList* lbList_;
     QLabel* lblKeystroke_;
     QLabel* lblDisplay_;
     buToolMaster* buClear_;
@@ -132,6 +133,12 @@ class TapeContainer : public QWidget {
     enum class AtClose { LeaveAlone, Write, KeepAndFail } atClose_ = AtClose::LeaveAlone;
     bool followEnd_ = true;
     std::unique_ptr<KeyTextWidths> keyTexts_;
+    // The display column's need, for the widest texts of the number format in the font it was measured in.
+    mutable struct {
+        std::array<QString, 2> texts;
+        QFont font;
+        int width = 0;
+    } displayNeed_;
     int keyColumnNeed_ = 0; // the width the widest keystroke text needs, up to keyColumnMost()
     int keyWidth_ = -1;     // the width the user dragged the keystroke column to; -1: fitted
     qint64 bytes_ = 0;      // the tape file's size for the rows

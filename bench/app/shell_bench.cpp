@@ -1,8 +1,9 @@
 // The shell's figures, offscreen: the start-up from the application object's creation to the first painted
-// frame of the main window (beside a bare main window with a menu bar, in the same run, and with a
-// 100,000-row paper tape shown or hidden), the memory and threads at rest after the start-up (beside the
-// bare window) and after f and g are pressed once, and a key typed on the computer keyboard from its key
-// event to the repainted display, also with Undo recording on and off beside matrix stores of three sizes.
+// frame of the main window (beside a bare main window with a menu bar, in the same run, and with a paper
+// tape of 100,000 rows or of none, shown or hidden), the memory and threads at rest after the start-up
+// (beside the bare window) and after f and g are pressed once, and a key typed on the computer keyboard from
+// its key event to the repainted display, also with Undo recording on and off beside matrix stores of three
+// sizes.
 //
 // Each start-up runs in a child process of its own, so that every one is a first start; they are
 // registered first, before anything here creates a QApplication in this process. No child ever opens a
@@ -167,21 +168,23 @@ void BM_StartupBareMainWindow(benchmark::State& state) {
         state.SetIterationTime(inChild(startBareWindow));
 }
 
-// The shell's start-up with a paper tape of 100,000 rows in its data folder, the tape shown (range 1) or
-// hidden (0). Each child has a data folder of its own, so that the other start-ups find no tape.
+// The shell's start-up with a paper tape of range(0) rows in its data folder (100,000, or none for the
+// same start-up side by side), the tape shown (range(1) 1) or hidden (0). Each child has a data folder of
+// its own, so that the other start-ups find no tape.
 QString benchFolder;
 constexpr int kBigTape = 100000;
 
-double startShellWithBigTape(bool shown) {
+double startShellWithTape(int tapeRows, bool shown) {
     const QString folder = benchFolder + QStringLiteral("/tape-%1").arg(::getpid());
     qputenv("XDG_DATA_HOME", folder.toUtf8());
     const QString data = File_Actions::DataFolderPath();
     QDir().mkpath(data);
     std::vector<Panels::TextRow> rows;
-    rows.reserve(kBigTape);
-    for (int i = 0; i < kBigTape; ++i)
+    rows.reserve(static_cast<size_t>(tapeRows));
+    for (int i = 0; i < tapeRows; ++i)
         rows.push_back({QStringLiteral("[ f ][ LBL ] [ A ]"), QStringLiteral("+%1.0000").arg(i)});
-    Panels::saveTapeFile(QDir(data).filePath(QString::fromLatin1(File_Actions::kTapeFileName)), rows);
+    if (tapeRows > 0)
+        Panels::saveTapeFile(QDir(data).filePath(QString::fromLatin1(File_Actions::kTapeFileName)), rows);
     Global_Variables::bWinTape = shown;
     StoredFile::write(QDir(data).filePath(QStringLiteral("Settings.txt")),
                       QByteArray::fromStdString(SettingsFile::SettingsText()));
@@ -191,7 +194,8 @@ double startShellWithBigTape(bool shown) {
 
 void BM_StartupShellWithBigTape(benchmark::State& state) {
     for (auto _ : state)
-        state.SetIterationTime(inChild([&] { return startShellWithBigTape(state.range(0) != 0); }));
+        state.SetIterationTime(inChild(
+            [&] { return startShellWithTape(static_cast<int>(state.range(0)), state.range(1) != 0); }));
 }
 
 // Memory at rest: the peak and the resident memory, and the threads, once the first frame is painted and
@@ -271,7 +275,11 @@ void BM_MemoryBareMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartupShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShellWithoutPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupShellWithBigTape)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupShellWithBigTape)
+    ->ArgsProduct({{0, kBigTape}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_MemoryShell)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryBareMainWindow)->Iterations(5)->Unit(benchmark::kMillisecond);
 

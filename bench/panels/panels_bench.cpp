@@ -1,5 +1,7 @@
-// The viewer's refresh after a key with a full memory, and the tape's append and load at 100,000 rows.
+// The viewer's refresh after a key with a full memory, the tape's append on a short tape and on one of
+// 100,000 rows, and the tape's load at 100,000 rows.
 
+#include "bench/app/first_frame.h"
 #include "dispatch/calculator_reset.h"
 #include "face/gui_vars.h"
 #include "panels/memory_container.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -84,27 +87,68 @@ std::vector<Panels::TextRow> tapeRows(int n) {
     return rows;
 }
 
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// One printed row and its repaint; returns the time of the call alone (s). A function of its own, for
+/// callgrind's --toggle-collect='*appendAndRepaint*'.
+[[gnu::noinline]] double appendAndRepaint(Panels::TapeContainer& tape,
+                                          const BenchSupport::PaintWatch& painted) {
+    constexpr int kRepaintRounds = 3;
+    const auto start = std::chrono::steady_clock::now();
+    tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
+    const auto appended = std::chrono::steady_clock::now();
+    // The repaint may be asked for by the layout the events run: until it is done.
+    const int paints = painted.paints;
+    for (int round = 0; round < kRepaintRounds && painted.paints == paints; ++round)
+        QCoreApplication::processEvents();
+    return std::chrono::duration<double>(appended - start).count();
+}
+
+/// A printed row on a tape of range(0) rows, shown in a window of its own and painted: each iteration is
+/// the call that appends the row and the repaint it causes (what a user waits for with trace printing on),
+/// with the call alone, the thread's CPU time and the repaints counted beside it. The tape keeps its
+/// length: once it has doubled, it is cut back to range(0) rows outside the time, so that a short tape stays
+/// within the view.
 void BM_TapeAppend(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     Gui_Vars::AppFolder = dir.path().toStdString();
-    Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(static_cast<int>(state.range(0))));
+    Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(length));
+    // Opened hidden and then shown, as the main window does it.
     Panels::TapeContainer tape;
+    tape.Event_Open();
     tape.resize(250, 720);
     tape.show();
-    tape.Event_Open();
-    QCoreApplication::processEvents();
-    // The time of the call alone, and (the benchmark's own figure) the call with the repaint it causes.
-    double calls = 0;
+    BenchSupport::PaintWatch rowsPainted(tape.lbList()->viewport());
+    while (rowsPainted.paints == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    rowsPainted.paints = 0;
+    double calls = 0, cpu = 0;
     for (auto _ : state) {
+        const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
-        tape.addRow(QStringLiteral("[ENTER]"), QStringLiteral("+1.0000"));
-        const auto appended = std::chrono::steady_clock::now();
-        QCoreApplication::processEvents();
+        calls += appendAndRepaint(tape, rowsPainted);
         const auto painted = std::chrono::steady_clock::now();
-        calls += std::chrono::duration<double>(appended - start).count();
+        cpu += threadSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+        if (tape.rows().size() >= 2 * static_cast<size_t>(length)) {
+            const int counted = rowsPainted.paints;
+            std::vector<Panels::TextRow> rows = tape.rows();
+            rows.resize(static_cast<size_t>(length));
+            tape.setRows(std::move(rows));
+            while (rowsPainted.paints == counted)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            rowsPainted.paints = counted;
+        }
     }
-    state.counters["append_us"] = calls / static_cast<double>(state.iterations()) * 1e6;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["append_us"] = calls / n * 1e6;
+    state.counters["cpu_us"] = cpu / n * 1e6;
+    state.counters["paints"] = rowsPainted.paints / n;
     Gui_Vars::AppFolder.clear();
 }
 BENCHMARK(BM_TapeAppend)->Arg(10)->Arg(kBigTape)->UseManualTime()->Unit(benchmark::kMicrosecond);

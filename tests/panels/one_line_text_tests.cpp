@@ -22,6 +22,18 @@ TEST(OneLineText, ControlCharactersBecomeBlanks) {
               QStringLiteral("[ f ][ LBL ] [ A ]"));
 }
 
+// The blanks stand exactly for the characters the character tables call controls, and a text without
+// them comes back as it was: every UTF-16 unit, alone and after others.
+TEST(OneLineText, BlanksExactlyTheControlCharacters) {
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QChar c(static_cast<char16_t>(u));
+        const QString expected = c.category() == QChar::Other_Control ? QStringLiteral(" ") : QString(c);
+        ASSERT_EQ(Panels::oneLineText(QString(c)), expected) << "U+" << std::hex << uint32_t(u);
+        ASSERT_EQ(Panels::oneLineText(QStringLiteral("ab") + c), QStringLiteral("ab") + expected)
+            << "U+" << std::hex << uint32_t(u);
+    }
+}
+
 using ProgramListText = PanelTest::Viewer;
 
 // A program line from an edited memory file is taken as it stands; a line end or an escape in it must not

@@ -76,6 +76,15 @@ class TapePanel : public ::testing::Test {
         const QRect r = tape.lbList()->visualRect(tape.lbList()->model()->index(row, 0));
         return tape.lbList()->viewport()->rect().contains(r);
     }
+    /// A tape of 5,000 rows, opened, shown at its end and painted.
+    void showLongTape() {
+        writeFile(numberedRows(5000));
+        tape.Event_Open();
+        tape.resize(250, 720);
+        tape.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
+        QCoreApplication::processEvents();
+    }
     /// Turns the mouse wheel over the rows by notches (positive: towards the top).
     void wheel(int notches) {
         QWidget* vp = tape.lbList()->viewport();
@@ -183,12 +192,7 @@ class PaintCount : public QObject {
 // for it, never the rows already drawn nor the scroll bar, whose handle stays where it is: the same work
 // however long the tape. Where the rows shown are all drawn again, a long tape costs a long repaint.
 TEST_F(TapePanel, ARowPrintedOnALongTapeRepaintsOnlyTheNewRow) {
-    writeFile(numberedRows(5000));
-    tape.Event_Open();
-    tape.resize(250, 720);
-    tape.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tape));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(showLongTape());
     QWidget* rows = tape.lbList()->viewport();
     QScrollBar* bar = tape.lbList()->verticalScrollBar();
     PaintCount count;
@@ -217,6 +221,34 @@ TEST_F(TapePanel, ARowPrintedOnALongTapeRepaintsOnlyTheNewRow) {
     tape.addRow("r", "x");
     QCoreApplication::processEvents();
     EXPECT_GT(count.rows[bar], 0);
+}
+
+// A click selects the row under it, drawn in the selection's colours across both columns, on a long tape
+// scrolled to its end as on a short one; the next click moves the selection, and the former row is drawn as
+// before.
+TEST_F(TapePanel, AClickedRowIsSelectedAndDrawnSelected) {
+    ASSERT_NO_FATAL_FAILURE(showLongTape());
+    Panels::CellList* list = tape.lbList();
+    QWidget* rows = list->viewport();
+    const QImage unselected = rows->grab().toImage();
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    const auto colourAt = [&](int row, int column) {
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        return rows->grab().toImage().pixelColor(cell.left() + 1, cell.top() + 1);
+    };
+    for (const int row : {4990, 4998, 4999}) {
+        SCOPED_TRACE(row);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+        ASSERT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+        EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colourAt(row, 0), highlight);
+        EXPECT_EQ(colourAt(row, 1), highlight);
+        EXPECT_NE(colourAt(row - 1, 0), highlight);
+    }
+    list->selectionModel()->clearSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->grab().toImage(), unselected);
 }
 
 // A user reading old rows keeps them in view while rows are printed and the window is resized; scrolling
@@ -669,6 +701,8 @@ TEST_F(TapePanel, ButtonsStandAtTheBottomAndTakeNoFocus) {
         EXPECT_EQ(c.b->frameColor, QColor(150, 150, 150));
     }
     EXPECT_EQ(tape.lbList()->geometry(), QRect(5, 20, 240, 650));
+    // The rows take the list's whole area: no room is kept for the hidden headers.
+    EXPECT_EQ(tape.lbList()->viewport()->geometry().top(), tape.lbList()->contentsRect().top());
     EXPECT_EQ(tape.lbList()->focusPolicy(), Qt::NoFocus);
 
     GV::bPrint = false;
