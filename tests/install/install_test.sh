@@ -18,6 +18,7 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 
 [ -x "$P/bin/orvane-t3k" ] || fail "no executable $P/bin/orvane-t3k"
 [ -f "$P/lib/orvane-t3k/liborvane-t3k-app.so" ] || fail "no application module in $P/lib/orvane-t3k"
+[ -f "$P/lib/orvane-t3k/liborvane-t3k-media.so" ] || fail "no sound and speech module in $P/lib/orvane-t3k"
 [ -x "$P/bin/orvane-t3k-run" ] || fail "no runner $P/bin/orvane-t3k-run"
 [ "$("$P/bin/orvane-t3k-run" --keys "2 ENTER 3 +")" = "5.0000" ] || fail "the installed runner does not add"
 man -l "$P/share/man/man1/orvane-t3k-run.1" 2>/dev/null | grep -q -- "--listing" ||
