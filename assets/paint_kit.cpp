@@ -3,11 +3,11 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QSaveFile>
-#include <QtEndian>
 
+#include <png.h>
 #include <zlib.h>
 
-#include <cstdlib>
+#include <vector>
 
 namespace AssetGen {
 
@@ -65,92 +65,62 @@ bool writeFile(const QString& dir, const QString& name, const QByteArray& bytes)
 
 namespace {
 
-constexpr int kPngSignature = 8;
-constexpr int kBytesPerPixel = 4;
-enum PngFilter : char { Sub = 1, Up = 2 };
+// libpng reports a fault by a long jump back to its setjmp: the PNG's objects are freed by the frame that
+// holds the setjmp, and no C++ object lives in the frames the jump passes over.
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriter() { png_destroy_write_struct(&png, &info); }
+};
 
-// How well a filtered row compresses, by the usual measure: the sum of its bytes read as signed.
-long rowCost(const QByteArray& row) {
-    long cost = 0;
-    for (char c : row)
-        cost += std::abs(static_cast<int>(static_cast<signed char>(c)));
-    return cost;
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
-// The image's rows as a PNG's filtered data: each row by the Sub or the Up filter, whichever compresses
-// better.
-QByteArray filteredRows(const QImage& rgba) {
-    const qsizetype stride = qsizetype(rgba.width()) * kBytesPerPixel;
-    QByteArray out;
-    out.reserve((stride + 1) * rgba.height());
-    QByteArray sub(stride, '\0'), up(stride, '\0');
-    for (int y = 0; y < rgba.height(); ++y) {
-        const auto* row = rgba.constScanLine(y);
-        const auto* above = y > 0 ? rgba.constScanLine(y - 1) : nullptr;
-        for (qsizetype i = 0; i < stride; ++i) {
-            sub[i] = char(row[i] - (i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0));
-            up[i] = char(row[i] - (above ? above[i] : 0));
-        }
-        const bool bySub = rowCost(sub) <= rowCost(up);
-        out.append(bySub ? PngFilter::Sub : PngFilter::Up);
-        out.append(bySub ? sub : up);
-    }
-    return out;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data) {
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
-    const QByteArray body = QByteArray(type, 4) + data;
-    chunk += body;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
-                          crc.data());
-    return chunk + crc;
-}
-
-// Qt's PNG of the image with its pixel data filtered again by Sub and Up alone: a reader undoes those
-// filters several times faster than the Paeth filter that Qt's writer picks for most rows, and the face's
-// largest pictures are decoded at every start. Every other chunk stays as Qt wrote it; whatever is not the
-// plain 8-bit RGBA form, or does not read back to the same pixels, is left as Qt wrote it.
-QByteArray refiltered(const QByteArray& png, const QImage& argb) {
-    const QByteArray ihdr = png.mid(kPngSignature + 8, 13);
-    if (png.size() < kPngSignature + 25 || png.mid(kPngSignature + 4, 4) != "IHDR" ||
-        qFromBigEndian<quint32>(ihdr.constData()) != quint32(argb.width()) ||
-        qFromBigEndian<quint32>(ihdr.constData() + 4) != quint32(argb.height()) || ihdr[8] != 8 ||
-        ihdr[9] != 6 || ihdr[12] != 0)
-        return png;
-    const QByteArray rows = filteredRows(argb.convertToFormat(QImage::Format_RGBA8888));
-    uLongf packedSize = compressBound(uLong(rows.size()));
-    QByteArray packed(qsizetype(packedSize), '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()), Z_BEST_COMPRESSION) != Z_OK)
-        return png;
-    packed.truncate(qsizetype(packedSize));
-    QByteArray out = png.left(kPngSignature);
-    bool dataWritten = false;
-    for (qsizetype at = kPngSignature; at + 12 <= png.size();) {
-        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
-        const QByteArray type = png.mid(at + 4, 4);
-        if (type != "IDAT")
-            out += png.mid(at, length + 12);
-        else if (!dataWritten)
-            out += pngChunk("IDAT", packed);
-        dataWritten = dataWritten || type == "IDAT";
-        at += length + 12;
-    }
-    return QImage::fromData(out, "PNG") == QImage::fromData(png, "PNG") ? out : png;
+// The image (8-bit RGBA, in that byte order) as a PNG whose rows are filtered by Sub or Up alone: a reader
+// undoes those filters several times faster than the Paeth filter that Qt's writer picks for most rows, and
+// the face's largest pictures are decoded at every start. The resolution is kept, as Qt's writer keeps it.
+bool encodePng(QImage& rgba, QByteArray& out) {
+    std::vector<png_bytep> rows(size_t(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y)
+        rows[size_t(y)] = rgba.scanLine(y);
+    PngWriter w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!w.png) return false;
+    w.info = png_create_info_struct(w.png);
+    if (!w.info) return false;
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &out, appendBytes, nullptr);
+    png_set_IHDR(w.png, w.info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (rgba.dotsPerMeterX() > 0 && rgba.dotsPerMeterY() > 0)
+        png_set_pHYs(w.png, w.info, png_uint_32(rgba.dotsPerMeterX()), png_uint_32(rgba.dotsPerMeterY()),
+                     PNG_RESOLUTION_METER);
+    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    // zlib's smallest form, packed once at the build; libpng's own choice for filtered rows (Z_FILTERED)
+    // makes these pictures larger.
+    png_set_compression_level(w.png, Z_BEST_COMPRESSION);
+    png_set_compression_strategy(w.png, Z_DEFAULT_STRATEGY);
+    png_write_info(w.png, w.info);
+    png_write_image(w.png, rows.data());
+    png_write_end(w.png, nullptr);
+    return true;
 }
 
 } // namespace
 
 bool writePng(const QString& dir, const QString& name, const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    if (!argb.save(&buffer, "PNG")) return false;
-    return writeFile(dir, name, refiltered(bytes, argb));
+    QImage rgba = argb.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray bytes;
+    // Qt's own file when libpng fails or its file does not read back to the very same pixels.
+    if (!encodePng(rgba, bytes) || QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32) != argb) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!argb.save(&buffer, "PNG")) return false;
+    }
+    return writeFile(dir, name, bytes);
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
