@@ -234,6 +234,10 @@ class Listener : public QThread {
                 } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
                     ::close(c.fd);
                     clients.erase(clients.begin() + qsizetype(i));
+                } else if (c.heard.size() >= kRaise.size()) {
+                    // A client that talks on without the word is heard no further back than the word's
+                    // start that may lie in its last bytes.
+                    c.heard.remove(0, c.heard.size() - (kRaise.size() - 1));
                 }
             }
             if (watched[1].revents & POLLIN) {
