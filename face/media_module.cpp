@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QStringList>
 
 #include <dlfcn.h>
 
@@ -17,30 +16,18 @@ struct Entries {
     OpenSpeech openSpeech = nullptr;
 };
 
-// The folder of the loaded object that holds this code: the application module wherever the program found
-// it, or the test program itself.
-QString ownFolder() {
+// The module lies beside the loaded object that holds this code: the application module, in the build
+// folder as in the installed module folder, or a test program in the build folder. Nowhere else: a program
+// whose module is missing stays silent rather than load another build's.
+QString modulePath() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || !info.dli_fname) return {};
-    const QFileInfo object(QString::fromLocal8Bit(info.dli_fname));
-    return object.isAbsolute() ? object.absolutePath() : QString();
-}
-
-QStringList places() {
-    QStringList folders;
-    if (const QString own = ownFolder(); !own.isEmpty()) folders << own;
-    if (QCoreApplication::instance()) {
-        const QString program = QCoreApplication::applicationDirPath();
-        folders << program << program + QStringLiteral("/../lib/orvane-t3k");
-    }
-    QStringList paths;
-    for (const QString& folder : folders)
-        paths << folder + '/' + fileName();
-#ifdef T3K_MEDIA_MODULE_BUILT
-    // A copy of the program in another folder still finds the module where the build left it.
-    paths << QStringLiteral(T3K_MEDIA_MODULE_BUILT);
-#endif
-    return paths;
+    if (::dladdr(reinterpret_cast<void*>(&modulePath), &info) == 0 || !info.dli_fname) return {};
+    QFileInfo object(QString::fromLocal8Bit(info.dli_fname));
+    // The loader names the program itself by the argv[0] it was started with, which may be relative to a
+    // folder since left; Qt reads the program's real place.
+    if (!object.isAbsolute() && QCoreApplication::instance())
+        object.setFile(QCoreApplication::applicationFilePath());
+    return object.isAbsolute() ? object.absolutePath() + '/' + fileName() : QString();
 }
 
 Entries& state() {
@@ -52,24 +39,23 @@ const Entries& entries() {
     Entries& e = state();
     if (e.tried) return e;
     e.tried = true;
-    QString failures;
-    for (const QString& path : places()) {
-        if (!QFileInfo::exists(path)) continue;
-        // Never unloaded: the sound and speech objects it made live until the end of the run.
-        QLibrary library(path);
-        if (!library.load()) {
-            failures += QStringLiteral("\n  ") + library.errorString();
-            continue;
-        }
+    const QString path = modulePath();
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        qWarning("Sound and speech are off: the module %s is missing%s%s.", qPrintable(fileName()),
+                 path.isEmpty() ? "" : " at ", qPrintable(path));
+        return e;
+    }
+    // Never unloaded: the sound and speech objects it made live until the end of the run.
+    QLibrary library(path);
+    if (library.load()) {
         e.openSound = reinterpret_cast<OpenSound>(library.resolve(kOpenSoundName));
         e.openSpeech = reinterpret_cast<OpenSpeech>(library.resolve(kOpenSpeechName));
-        if (e.openSound && e.openSpeech) return e;
-        failures += QStringLiteral("\n  ") + library.errorString();
-        e.openSound = nullptr;
-        e.openSpeech = nullptr;
     }
-    qWarning("Sound and speech are off: the module %s cannot be loaded.%s", qPrintable(fileName()),
-             qPrintable(failures));
+    if (e.openSound && e.openSpeech) return e;
+    qWarning("Sound and speech are off: the module %s cannot be loaded: %s", qPrintable(path),
+             qPrintable(library.errorString()));
+    e.openSound = nullptr;
+    e.openSpeech = nullptr;
     return e;
 }
 

@@ -2,8 +2,8 @@
 // The sounds and the speech through Qt Multimedia and Qt TextToSpeech live in a module of their own
 // (liborvane-t3k-media.so), loaded the first time a sound is played or a text is spoken: a run with sound
 // and speech off never loads those libraries, nor the audio and codec libraries behind them. The module
-// lies beside the object that holds this code (the application module, or a test program) in the build
-// folder and where the program is installed.
+// lies beside the object that holds this code (the application module, or a test program), in the build
+// folder as in the installed module folder, and is looked for nowhere else.
 
 #include <QString>
 

@@ -19,6 +19,16 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 [ -x "$P/bin/orvane-t3k" ] || fail "no executable $P/bin/orvane-t3k"
 [ -f "$P/lib/orvane-t3k/liborvane-t3k-app.so" ] || fail "no application module in $P/lib/orvane-t3k"
 [ -f "$P/lib/orvane-t3k/liborvane-t3k-media.so" ] || fail "no sound and speech module in $P/lib/orvane-t3k"
+# The modules find each other in their own folder: neither holds the build folder's path in its constant
+# data, as bytes or as a Qt string's UTF-16.
+build_path="$(cd "$BUILD" && pwd -P)/"
+for module in "$P"/lib/orvane-t3k/*.so; do
+    objcopy -O binary --only-section=.rodata "$module" "$P/rodata"
+    if grep -qaF "$build_path" "$P/rodata" || strings -a -el "$P/rodata" | grep -qF "$build_path"; then
+        fail "$module names the build folder $build_path"
+    fi
+done
+rm -f "$P/rodata"
 [ -x "$P/bin/orvane-t3k-run" ] || fail "no runner $P/bin/orvane-t3k-run"
 [ "$("$P/bin/orvane-t3k-run" --keys "2 ENTER 3 +")" = "5.0000" ] || fail "the installed runner does not add"
 man -l "$P/share/man/man1/orvane-t3k-run.1" 2>/dev/null | grep -q -- "--listing" ||
