@@ -6,22 +6,26 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -137,15 +141,44 @@ QString stuckText(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+// The folder's local socket is a plain Unix stream socket, without Qt Network and the libraries behind it:
+// a named one stands in the temporary folder, as a local server would put it, so that runs of any version
+// find each other.
+QByteArray socketPath(const QString& name) {
+    return QFile::encodeName(QFileInfo(name).isAbsolute() ? name : QDir::tempPath() + '/' + name);
+}
+
+bool addressOf(const QByteArray& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+void sendAll(int fd, const QByteArray& bytes) {
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += n;
+    }
+}
+
 /// The local socket of the owner, on a thread of its own: it answers while the owner's event loop is held up
 /// by a long step (a file being read or saved) and says so once the owner is quitting.
 class Listener : public QThread {
   public:
     Listener(QString name, std::function<void()> onRaise)
-        : name_(std::move(name)), onRaise_(std::move(onRaise)) {}
+        : name_(std::move(name)), onRaise_(std::move(onRaise)) {
+        if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    }
     ~Listener() override {
-        quit();
+        if (wake_[1] >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(wake_[1], "q", 1);
+        }
         wait();
+        for (int fd : wake_)
+            if (fd >= 0) ::close(fd);
     }
 
     bool startListening() {
@@ -157,41 +190,84 @@ class Listener : public QThread {
 
   protected:
     void run() override {
-        QLocalServer server;
-        server.setSocketOptions(QLocalServer::UserAccessOption);
+        const QByteArray path = socketPath(name_);
+        sockaddr_un address;
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         // A socket file left by a run that was killed would keep the name taken; the lock says it is dead.
-        QLocalServer::removeServer(name_);
-        listening_ = server.listen(name_);
+        ::unlink(path.constData());
+        listening_ = wake_[0] >= 0 && server >= 0 && addressOf(path, address) &&
+                     ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::chmod(path.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(server, SOMAXCONN) == 0;
         ready_.release();
-        if (!listening_) return;
-        QObject::connect(&server, &QLocalServer::newConnection, &server, [this, &server] {
-            while (QLocalSocket* s = server.nextPendingConnection()) {
-                QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
-                    if (!s->readAll().contains(kRaise)) return;
-                    if (quitting_) {
-                        s->write(kQuitting);
-                    } else {
-                        if (QCoreApplication* app = QCoreApplication::instance())
-                            QMetaObject::invokeMethod(
-                                app,
-                                [raise = onRaise_] {
-                                    if (raise) raise();
-                                },
-                                Qt::QueuedConnection);
-                        s->write(kDone);
-                    }
-                    s->flush();
-                });
-            }
-        });
-        exec();
+        if (listening_) serve(server);
+        if (server >= 0) ::close(server);
+        if (listening_) ::unlink(path.constData());
     }
 
   private:
+    struct Client {
+        int fd;
+        QByteArray heard;
+    };
+
+    // Until the wake pipe speaks: each connection's "raise" is answered once it has come whole.
+    void serve(int server) {
+        std::vector<Client> clients;
+        for (;;) {
+            std::vector<pollfd> watched = {{wake_[0], POLLIN, 0}, {server, POLLIN, 0}};
+            for (const Client& c : clients)
+                watched.push_back({c.fd, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (watched[0].revents) break;
+            for (size_t i = clients.size(); i-- > 0;) {
+                if (!watched[i + 2].revents) continue;
+                Client& c = clients[i];
+                char buffer[256];
+                const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
+                if (n > 0) c.heard.append(buffer, n);
+                if (n > 0 && c.heard.contains(kRaise)) {
+                    c.heard.clear();
+                    answer(c.fd);
+                } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                    ::close(c.fd);
+                    clients.erase(clients.begin() + qsizetype(i));
+                } else if (c.heard.size() >= kRaise.size()) {
+                    // A client that talks on without the word is heard no further back than the word's
+                    // start that may lie in its last bytes.
+                    c.heard.remove(0, c.heard.size() - (kRaise.size() - 1));
+                }
+            }
+            if (watched[1].revents & POLLIN) {
+                const int fd = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd >= 0) clients.push_back({fd, {}});
+            }
+        }
+        for (const Client& c : clients)
+            ::close(c.fd);
+    }
+
+    void answer(int fd) {
+        if (quitting_) {
+            sendAll(fd, kQuitting);
+            return;
+        }
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [raise = onRaise_] {
+                    if (raise) raise();
+                },
+                Qt::QueuedConnection);
+        sendAll(fd, kDone);
+    }
+
     const QString name_;
     const std::function<void()> onRaise_;
     QSemaphore ready_;
+    int wake_[2] = {-1, -1};
     bool listening_ = false;
     std::atomic<bool> quitting_ = false;
 };
@@ -236,19 +312,34 @@ void SingleInstance::announceQuit() {
 }
 
 SingleInstance::Answer SingleInstance::askOwner(const QString& name, int answerMs) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(answerMs)) return Answer::Absent;
-    socket.write(kRaise);
-    QByteArray answer;
+    sockaddr_un address;
+    if (!addressOf(socketPath(name), address)) return Answer::Absent;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Answer::Absent;
+    struct CloseSocket {
+        int fd;
+        ~CloseSocket() { ::close(fd); }
+    } closeSocket{fd};
     QElapsedTimer waited;
     waited.start();
+    // A full queue of connections (an owner held up, many starts at once) is tried again until the time is up.
+    while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EAGAIN || waited.elapsed() >= answerMs) return Answer::Absent;
+        QThread::msleep(5);
+    }
+    sendAll(fd, kRaise);
+    QByteArray answer;
     while (waited.elapsed() < answerMs) {
-        if (socket.waitForReadyRead(kPollMs)) answer += socket.readAll();
-        if (answer.contains(kDone)) return Answer::Raised;
-        if (answer.contains(kQuitting)) return Answer::Quitting;
-        // An owner killed while it was asked.
-        if (socket.state() != QLocalSocket::ConnectedState) return Answer::Absent;
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, int(std::min<qint64>(kPollMs, answerMs - waited.elapsed()))) > 0) {
+            char buffer[64];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) answer.append(buffer, n);
+            if (answer.contains(kDone)) return Answer::Raised;
+            if (answer.contains(kQuitting)) return Answer::Quitting;
+            // An owner killed while it was asked.
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return Answer::Absent;
+        }
     }
     return Answer::Silent;
 }

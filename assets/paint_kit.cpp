@@ -4,6 +4,11 @@
 #include <QFontDatabase>
 #include <QSaveFile>
 
+#include <png.h>
+#include <zlib.h>
+
+#include <vector>
+
 namespace AssetGen {
 
 namespace {
@@ -58,11 +63,63 @@ bool writeFile(const QString& dir, const QString& name, const QByteArray& bytes)
     return file.commit();
 }
 
+namespace {
+
+// libpng reports a fault by a long jump back to its setjmp: the PNG's objects are freed by the frame that
+// holds the setjmp, and no C++ object lives in the frames the jump passes over.
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriter() { png_destroy_write_struct(&png, &info); }
+};
+
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+// The image (8-bit RGBA, in that byte order) as a PNG whose rows are filtered by Sub or Up alone: a reader
+// undoes those filters several times faster than the Paeth filter that Qt's writer picks for most rows, and
+// the face's largest pictures are decoded at every start. The resolution is kept, as Qt's writer keeps it.
+bool encodePng(QImage& rgba, QByteArray& out) {
+    std::vector<png_bytep> rows(size_t(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y)
+        rows[size_t(y)] = rgba.scanLine(y);
+    PngWriter w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!w.png) return false;
+    w.info = png_create_info_struct(w.png);
+    if (!w.info) return false;
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &out, appendBytes, nullptr);
+    png_set_IHDR(w.png, w.info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (rgba.dotsPerMeterX() > 0 && rgba.dotsPerMeterY() > 0)
+        png_set_pHYs(w.png, w.info, png_uint_32(rgba.dotsPerMeterX()), png_uint_32(rgba.dotsPerMeterY()),
+                     PNG_RESOLUTION_METER);
+    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    // zlib's smallest form, packed once at the build; libpng's own choice for filtered rows (Z_FILTERED)
+    // makes these pictures larger.
+    png_set_compression_level(w.png, Z_BEST_COMPRESSION);
+    png_set_compression_strategy(w.png, Z_DEFAULT_STRATEGY);
+    png_write_info(w.png, w.info);
+    png_write_image(w.png, rows.data());
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
+} // namespace
+
 bool writePng(const QString& dir, const QString& name, const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage rgba = argb.convertToFormat(QImage::Format_RGBA8888);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) return false;
+    // Qt's own file when libpng fails or its file does not read back to the very same pixels.
+    if (!encodePng(rgba, bytes) || QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32) != argb) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!argb.save(&buffer, "PNG")) return false;
+    }
     return writeFile(dir, name, bytes);
 }
 

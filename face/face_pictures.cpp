@@ -88,9 +88,11 @@ QImage read(const QString& path, const std::atomic<bool>& abandoned) {
     QImage image = reader.read();
     if (image.isNull() || abandoned) return {};
     if (image.format() == QImage::Format_ARGB32) {
+        // The width read once: a call per pixel would keep the loop from being vectorised.
+        const int width = image.width();
         for (int y = 0; y < image.height() && !abandoned; ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 line[x] = qPremultiply(line[x]);
         }
         image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);

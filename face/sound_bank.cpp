@@ -1,8 +1,8 @@
 #include "face/sound_bank.h"
 
+#include "face/media_module.h"
+
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -19,17 +19,6 @@ int slotOf(int64_t n) {
 constexpr std::array<const char*, 8> kFileNames = {"Click.wav",      "ClickUp.wav",     "Glass.wav",
                                                    "RunStop.wav",    "StaplerDown.wav", "Swift.wav",
                                                    "TypeReturn.wav", "Error.wav"};
-
-class QtSoundEffect : public SoundEffect {
-  public:
-    // Qt reports a file it cannot decode itself, once, when the source is set.
-    explicit QtSoundEffect(const QString& path) { effect_.setSource(SoundBank::sourceUrl(path)); }
-    void setVolume(float volume) override { effect_.setVolume(volume); }
-    void play() override { effect_.play(); }
-
-  private:
-    QSoundEffect effect_;
-};
 
 } // namespace
 
@@ -61,17 +50,12 @@ float SoundBank::linearVolume(int64_t volume) {
     return static_cast<float>(static_cast<double>(std::clamp<int64_t>(volume, 0, kMaxVolume)) / kMaxVolume);
 }
 
-QUrl SoundBank::sourceUrl(const QString& path) {
-    // The program's own sounds are its resources (":/assets/…"), which Qt Multimedia reaches as qrc: URLs.
-    return path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
-}
-
 QString SoundBank::defaultFolder() {
     return QStringLiteral(":/assets/");
 }
 
 SoundBank::Loader SoundBank::qtLoader() {
     return [](const QString& path) -> std::unique_ptr<SoundEffect> {
-        return std::make_unique<QtSoundEffect>(path);
+        return std::unique_ptr<SoundEffect>(MediaModule::openSound(path));
     };
 }

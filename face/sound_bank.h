@@ -42,8 +42,12 @@ class SoundBank {
     /// The program's own sounds, built into it as resources: ":/assets/".
     static QString defaultFolder();
     /// The URL Qt Multimedia opens a sound file by: a qrc: URL for one of the program's resources (":/…").
-    static QUrl sourceUrl(const QString& path);
-    /// Opens sounds as Qt Multimedia sound effects on the default audio output.
+    /// Inline: the sound module uses it too, and it links nothing of the face.
+    static QUrl sourceUrl(const QString& path) {
+        return path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
+    }
+    /// Opens sounds as Qt Multimedia sound effects on the default audio output, through the sound module
+    /// (loaded at the first sound opened; face/media_module.h).
     static Loader qtLoader();
 
   private:

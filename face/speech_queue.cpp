@@ -1,38 +1,8 @@
 #include "face/speech_queue.h"
 
-#include <QTextToSpeech>
+#include "face/media_module.h"
 
 #include <utility>
-
-namespace {
-
-const QString kOfflineEngine = QStringLiteral("flite");
-
-SpeechEngine::State fromQt(QTextToSpeech::State s) {
-    switch (s) {
-    case QTextToSpeech::Ready: return SpeechEngine::State::Ready;
-    case QTextToSpeech::Speaking:
-    case QTextToSpeech::Paused: return SpeechEngine::State::Speaking;
-    case QTextToSpeech::Error: break;
-    }
-    return SpeechEngine::State::Unavailable;
-}
-
-class QtSpeechEngine : public SpeechEngine {
-  public:
-    explicit QtSpeechEngine(const QString& engine) : tts_(engine) {
-        QObject::connect(&tts_, &QTextToSpeech::stateChanged, &tts_, [this](QTextToSpeech::State s) {
-            if (onStateChanged) onStateChanged(fromQt(s));
-        });
-    }
-    State state() const override { return fromQt(tts_.state()); }
-    void say(const QString& text) override { tts_.say(text); }
-
-  private:
-    QTextToSpeech tts_;
-};
-
-} // namespace
 
 SpeechQueue::SpeechQueue(EngineFactory factory) : factory_(std::move(factory)) {}
 
@@ -73,10 +43,5 @@ void SpeechQueue::sayNext() {
 }
 
 SpeechQueue::EngineFactory SpeechQueue::qtEngine() {
-    return []() -> std::unique_ptr<SpeechEngine> {
-        const QStringList engines = QTextToSpeech::availableEngines();
-        if (engines.isEmpty()) return nullptr;
-        return std::make_unique<QtSpeechEngine>(engines.contains(kOfflineEngine) ? kOfflineEngine
-                                                                                 : QString());
-    };
+    return [] { return std::unique_ptr<SpeechEngine>(MediaModule::openSpeech()); };
 }

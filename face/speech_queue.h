@@ -37,7 +37,8 @@ class SpeechQueue {
     int pending() const { return static_cast<int>(waiting_.size()); }
 
     /// The system's offline speech engine through Qt TextToSpeech (its default engine when that one is
-    /// missing), or an unavailable engine when there is none.
+    /// missing), or none when there is no engine; made by the sound module, loaded at the first text
+    /// spoken (face/media_module.h).
     static EngineFactory qtEngine();
 
   private:

@@ -15,7 +15,9 @@
 #include "app/main_window.h"
 #include "app/qt_host.h"
 #include "app/startup.h"
+#include "bench/app/bare_window/bare_window.h"
 #include "bench/app/first_frame.h"
+#include "bench/app/fresh_process.h"
 #include "dispatch/calculator_reset.h"
 #include "dispatch/undo_history.h"
 #include "face/calc_container.h"
@@ -34,9 +36,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -44,6 +46,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -57,25 +61,6 @@ struct Figures {
     double seconds = -1;
     double peakMB = 0, restMB = 0, afterFMB = 0, afterGMB = 0, threads = 0, restPeakMB = 0;
 };
-
-// The process's resident memory now and at its peak (MB), and its thread count.
-struct Usage {
-    double rssMB = 0, peakMB = 0;
-    int threads = 0;
-};
-Usage usage() {
-    Usage u;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return u;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 2) continue;
-        if (f[0] == "VmRSS:") u.rssMB = f[1].toDouble() / 1024.0;
-        if (f[0] == "VmHWM:") u.peakMB = f[1].toDouble() / 1024.0;
-        if (f[0] == "Threads:") u.threads = f[1].toInt();
-    }
-    return u;
-}
 
 // Runs body in a fresh child process with its own QApplication and returns what it measured.
 template <class Body> Figures inChildFigures(Body body) {
@@ -130,11 +115,7 @@ double startShell() {
 
 // The bare window, shown until its first frame; kept by the caller.
 std::unique_ptr<QMainWindow> showBareWindow() {
-    auto w = std::make_unique<QMainWindow>();
-    for (const char* title : {"&File", "&Edit", "&View", "&Format"})
-        w->menuBar()->addMenu(title)->addAction("Item");
-    w->resize(720, 420);
-    w->show();
+    std::unique_ptr<QMainWindow> w = BenchSupport::makeBareWindow();
     waitForFirstFrame(w.get());
     return w;
 }
@@ -201,19 +182,14 @@ void BM_StartupShellWithBigTape(benchmark::State& state) {
 // Memory at rest: the peak and the resident memory, and the threads, once the first frame is painted and
 // what the start-up started has settled (a quarter second of events); for the shell also after f and then
 // g have been pressed once (each shows a keyboard picture of its own).
-void settle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 250)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using BenchSupport::settle;
 
 Figures shellMemory() {
     std::unique_ptr<App> app = startBoxless();
     waitForFirstFrame(app->mainWindow());
     settle();
     Figures f;
-    const Usage rest = usage();
+    const BenchSupport::RestFigures rest = BenchSupport::usageNow();
     f.restMB = rest.rssMB;
     f.restPeakMB = rest.peakMB;
     f.threads = rest.threads;
@@ -227,16 +203,16 @@ Figures shellMemory() {
         face->kbdDown(key);
         face->kbdUp(key);
         settle();
-        (key == fKey ? f.afterFMB : f.afterGMB) = usage().rssMB;
+        (key == fKey ? f.afterFMB : f.afterGMB) = BenchSupport::usageNow().rssMB;
     }
-    f.peakMB = usage().peakMB;
+    f.peakMB = BenchSupport::usageNow().peakMB;
     return f;
 }
 
 Figures bareMemory() {
     const std::unique_ptr<QMainWindow> w = showBareWindow();
     settle();
-    const Usage u = usage();
+    const BenchSupport::RestFigures u = BenchSupport::usageNow();
     return {0, u.peakMB, u.rssMB, 0, 0, double(u.threads), u.peakMB};
 }
 
@@ -272,6 +248,52 @@ void BM_MemoryBareMainWindow(benchmark::State& state) {
     report(state, runs, false);
 }
 
+// The start-up as a user meets it, in a fresh process each: from the program's start, its libraries loaded
+// and its Qt application made, to the first painted frame of its window, and its memory and threads at rest
+// after it; the shell (this program started again as its child, which links what the application module
+// links) beside the bare window's program, which links Qt Widgets alone.
+constexpr char kFreshShellArg[] = "--fresh-shell-child";
+std::string ownPath;
+
+void freshStart(benchmark::State& state, const std::string& program, const char* arg) {
+    std::vector<BenchSupport::FreshStart> runs;
+    for (auto _ : state) {
+        char* args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(arg), nullptr};
+        runs.push_back(BenchSupport::startFresh(program.c_str(), args));
+        state.SetIterationTime(std::max(0.0, runs.back().secondsToFirstFrame));
+    }
+    auto median = [&](auto field) {
+        std::vector<double> v;
+        for (const BenchSupport::FreshStart& r : runs)
+            v.push_back(double(field(r)));
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["first_frame_ms"] = median([](auto& r) { return r.secondsToFirstFrame * 1e3; });
+    state.counters["rest_MB"] = median([](auto& r) { return r.rest.rssMB; });
+    state.counters["rest_peak_MB"] = median([](auto& r) { return r.rest.peakMB; });
+    state.counters["threads"] = median([](auto& r) { return r.rest.threads; });
+}
+
+void BM_FreshStartShell(benchmark::State& state) {
+    freshStart(state, ownPath, kFreshShellArg);
+}
+
+void BM_FreshStartBareMainWindow(benchmark::State& state) {
+    const std::string folder = ownPath.substr(0, ownPath.rfind('/') + 1);
+    freshStart(state, folder + "bare_main_window", nullptr);
+}
+
+// The child's side of BM_FreshStartShell.
+int freshShellChild(int argc, char** argv) {
+    GuardedApplication qtApp(argc, argv);
+    std::unique_ptr<App> app = startBoxless();
+    BenchSupport::reportFromChild(app->mainWindow());
+    return 0;
+}
+
+BENCHMARK(BM_FreshStartShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FreshStartBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShellWithoutPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -394,7 +416,9 @@ BENCHMARK(BM_TypedKeyUndo)
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == kFreshShellArg) return freshShellChild(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toStdString();
     // The start-ups read and make the data folder: one of their own, never the user's.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());

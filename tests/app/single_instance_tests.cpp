@@ -21,7 +21,14 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <cerrno>
+#include <cstring>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +79,16 @@ class SingleInstanceTest : public ShellTest::DataFolderShell {
             kStartTimeoutMs);
         put(kOpeningSign, "");
         return owns;
+    }
+    /// This process claims the folder, onRaise called at each later start's asking; nullptr unless it owns it.
+    std::unique_ptr<SingleInstance> ownFolderHere(std::function<void()> onRaise) const {
+        // The lock names this process by its program's name: keep the one Qt reads for it.
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        auto owner = std::make_unique<SingleInstance>();
+        const bool owns = owner->claim(folder(), std::move(onRaise)) == SingleInstance::Claim::Owner;
+        QCoreApplication::setApplicationName(name);
+        return owns ? std::move(owner) : nullptr;
     }
     /// Waits until proc says text on standard error.
     static bool says(QProcess& proc, const QByteArray& text) {
@@ -145,13 +162,9 @@ TEST_F(SingleInstanceTest, ASecondStartOnTheFolderEndsAtOnceAndWritesNothing) {
 
 // The owner hears a later start and is asked for its window each time.
 TEST_F(SingleInstanceTest, TheOwnerIsAskedToBringItsWindowForward) {
-    // The lock names this process by its program's name: keep the one Qt reads for it.
-    const QString name = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     int raised = 0;
-    auto owner = std::make_unique<SingleInstance>();
-    ASSERT_EQ(owner->claim(folder(), [&] { ++raised; }), SingleInstance::Claim::Owner);
-    QCoreApplication::setApplicationName(name);
+    auto owner = ownFolderHere([&] { ++raised; });
+    ASSERT_TRUE(owner);
     const auto before = snapshot();
 
     for (int start = 1; start <= 2; ++start) {
@@ -175,6 +188,50 @@ TEST_F(SingleInstanceTest, TheOwnerIsAskedToBringItsWindowForward) {
     ASSERT_TRUE(next.waitForStarted(kStartTimeoutMs));
     EXPECT_TRUE(ownsFolder(next));
     EXPECT_TRUE(quitsAtOnce(next));
+}
+
+// A client that talks on without the word: the owner still hears the word once it comes, after a mebibyte of
+// other bytes and split across two writes, the first read whole before the second is sent.
+TEST_F(SingleInstanceTest, TheOwnerHearsTheWordAfterAnyAmountOfOtherBytes) {
+    int raised = 0;
+    auto owner = ownFolderHere([&] { ++raised; });
+    ASSERT_TRUE(owner);
+    const QString name = SingleInstance::serverName(folder());
+    const QByteArray where = QFile::encodeName(QFileInfo(name).isAbsolute() ? name : QDir::tempPath() + '/' + name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(where.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, where.constData(), size_t(where.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    const auto sendAll = [fd](const QByteArray& bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += n;
+        }
+        return true;
+    };
+    // Almost the word, again and again, and the word's start last, not alone in the owner's last read.
+    ASSERT_TRUE(sendAll(QByteArray("raise rais").repeated(1 << 17) + "raise rai"));
+    const auto unread = [fd] {
+        int bytes = 0;
+        return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unread() == 0; }, kStartTimeoutMs)) << unread();
+    EXPECT_EQ(raised, 0);
+    ASSERT_TRUE(sendAll("se\n"));
+    QByteArray answer;
+    char buffer[64];
+    ssize_t n = 0;
+    pollfd readable{fd, POLLIN, 0};
+    while (!answer.contains('\n') && ::poll(&readable, 1, kSecondStartEndsWithinMs) > 0 &&
+           (n = ::read(fd, buffer, sizeof buffer)) > 0)
+        answer.append(buffer, n);
+    ::close(fd);
+    EXPECT_EQ(answer, "done\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; }, kStartTimeoutMs));
 }
 
 // Stale locks of every kind a crash, a power loss, a run under another user or a hand may leave: the start

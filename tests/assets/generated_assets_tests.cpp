@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -107,6 +108,50 @@ TEST(GeneratedPictures, EachIsAPngOfItsExactNameAndSizeWithAlphaAndInk) {
             for (int x = 0; x < image.width() && !inked; ++x)
                 inked = qAlpha(image.pixel(x, y)) != 0;
         EXPECT_EQ(inked, QString(row.file) != "cBlank.png") << "only the empty cell is wholly transparent";
+    }
+}
+
+// The filter bytes that begin each row of a PNG's unpacked data (8-bit RGBA, not interlaced): empty when
+// the file is not of that form or its data does not unpack to exactly its rows.
+std::vector<uint8_t> rowFilters(const QByteArray& png) {
+    constexpr int kSignature = 8, kBytesPerPixel = 4;
+    QByteArray packed;
+    quint32 width = 0, height = 0;
+    for (qsizetype at = kSignature; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4), data = png.mid(at + 8, length);
+        if (type == "IHDR") {
+            if (data.size() != 13 || data[8] != 8 || data[9] != 6 || data[12] != 0) return {};
+            width = qFromBigEndian<quint32>(data.constData());
+            height = qFromBigEndian<quint32>(data.constData() + 4);
+        }
+        if (type == "IDAT") packed += data;
+        at += length + 12;
+    }
+    const size_t stride = 1 + size_t(width) * kBytesPerPixel;
+    std::vector<uint8_t> rows(stride * height + 1);
+    uLongf size = uLongf(rows.size());
+    if (uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()), uLong(packed.size())) !=
+            Z_OK ||
+        size != stride * height)
+        return {};
+    std::vector<uint8_t> filters;
+    for (size_t y = 0; y < height; ++y)
+        filters.push_back(rows[y * stride]);
+    return filters;
+}
+
+// Every row is filtered by Sub (1) or Up (2), which a reader undoes fastest: were the generator to fall
+// back to Qt's own file, most rows would carry the slower Paeth filter (4).
+TEST(GeneratedPictures, EveryRowIsFilteredBySubOrUpAlone) {
+    for (const PictureRow& row : pictures) {
+        SCOPED_TRACE(row.file);
+        QFile file(assetPath(row.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::vector<uint8_t> filters = rowFilters(file.readAll());
+        ASSERT_EQ(filters.size(), size_t(row.height));
+        for (size_t y = 0; y < filters.size(); ++y)
+            ASSERT_TRUE(filters[y] == 1 || filters[y] == 2) << "row " << y << " filter " << int(filters[y]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "face/sound_bank.h"
 
+#include "face/media_module.h"
 #include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
 #include "ground/settings.h"
@@ -200,6 +201,8 @@ TEST_F(SoundBankTest, RealSoundObjectsPlayOrStaySilentWithoutAudioDevice) {
     bank.play(-1, 100);
     QTest::qWait(50);
     EXPECT_EQ(opened, QStringList({"Click.wav", "Error.wav"}));
+    // The real objects came from the sound module, loaded for them.
+    EXPECT_TRUE(MediaModule::loaded());
 }
 
 } // namespace

@@ -19,11 +19,19 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 
 [ -x "$P/bin/orvane-t3k" ] || fail "no executable $P/bin/orvane-t3k"
 [ -f "$P/$MODULES/liborvane-t3k-app.so" ] || fail "no application module in $P/$MODULES"
-# The program knows its module by a relative path only: an absolute one would lead it into the build
-# folder, to a developer's module. (The debug information names the build folder, which loads nothing.)
-build_abs="$(cd "$BUILD" && pwd -P)"
-! grep -qaF "$build_abs/liborvane-t3k-app" "$P/bin/orvane-t3k" ||
-    fail "the installed program names the build folder's module"
+[ -f "$P/$MODULES/liborvane-t3k-media.so" ] || fail "no sound and speech module in $P/$MODULES"
+# The program knows its module by a relative path only, and the modules find each other in their own
+# folder: an absolute path would lead them into the build folder, to a developer's module. Neither the
+# program nor a module holds the build folder's path in its constant data, as bytes or as a Qt string's
+# UTF-16 (the debug information names the build folder, which loads nothing).
+build_path="$(cd "$BUILD" && pwd -P)/"
+for object in "$P/bin/orvane-t3k" "$P/$MODULES"/*.so; do
+    objcopy -O binary --only-section=.rodata "$object" "$P/rodata"
+    if grep -qaF "$build_path" "$P/rodata" || strings -a -el "$P/rodata" | grep -qF "$build_path"; then
+        fail "$object names the build folder $build_path"
+    fi
+done
+rm -f "$P/rodata"
 [ -x "$P/bin/orvane-t3k-run" ] || fail "no runner $P/bin/orvane-t3k-run"
 [ "$("$P/bin/orvane-t3k-run" --keys "2 ENTER 3 +")" = "5.0000" ] || fail "the installed runner does not add"
 man -l "$P/share/man/man1/orvane-t3k-run.1" 2>/dev/null | grep -q -- "--listing" ||

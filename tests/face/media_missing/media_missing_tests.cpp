@@ -1,0 +1,47 @@
+// A program whose sound and speech module is missing: this test program runs from a folder of its own,
+// without the module beside it. The sounds and the speech stay silent, said once on standard error, and
+// nothing fails or asks the user anything.
+
+#include "face/media_module.h"
+#include "face/sound_bank.h"
+#include "face/speech_queue.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) warnings << text;
+}
+
+TEST(MediaModuleMissing, SoundsAndSpeechStaySilentAndSaySoOnce) {
+    ASSERT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + '/' + MediaModule::fileName()));
+    ASSERT_TRUE(QFileInfo::exists(SoundBank::defaultFolder() + SoundBank::fileName(0)));
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+
+    // Every sound the face plays, twice, and texts spoken: as the face does, through the Qt loaders.
+    SoundBank bank(SoundBank::defaultFolder(), SoundBank::qtLoader());
+    for (int round = 0; round < 2; ++round)
+        for (int n = -1; n < 8; ++n)
+            bank.play(n, 100);
+    SpeechQueue speech(SpeechQueue::qtEngine());
+    speech.speak(QStringLiteral("1.5"));
+    speech.speak(QStringLiteral("Error"));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(speech.pending(), 0);
+    EXPECT_FALSE(MediaModule::loaded());
+    EXPECT_EQ(MediaModule::openSound(SoundBank::defaultFolder() + SoundBank::fileName(0)), nullptr);
+    EXPECT_EQ(MediaModule::openSpeech(), nullptr);
+    // Looked for once, beside this program, and not anywhere else.
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QCoreApplication::applicationDirPath() + '/' + MediaModule::fileName()))
+        << warnings[0].toStdString();
+}
+
+} // namespace
