@@ -2,9 +2,8 @@
 
 #include "app/layer_wiring.h"
 
-#include "tests/app/shell_fixture.h"
+#include "tests/app/data_folder_shell.h"
 
-#include <QStandardPaths>
 #include <QTest>
 
 #include "app/key_input_field.h"
@@ -24,19 +23,9 @@
 
 namespace {
 
-class LayerWiringTest : public ShellTest::Shell {
-  protected:
-    void SetUp() override {
-        Shell::SetUp();
-        // Files go to the test folders, never into the user's own data folder.
-        QStandardPaths::setTestModeEnabled(true);
-        LayerWiring::wire();
-    }
-    void TearDown() override {
-        Shell::TearDown();
-        QStandardPaths::setTestModeEnabled(false);
-    }
-};
+// Files go to a data folder of the test's own, never into the user's own one, nor into a folder that
+// tests running at the same time share (Qt's test folders are one per user).
+class LayerWiringTest : public ShellTest::DataFolderShell {};
 
 TEST_F(LayerWiringTest, FileSettingsOpensTheSettingsWindow) {
     open();
