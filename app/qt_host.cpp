@@ -6,12 +6,12 @@
 #include "app/main_menu_bar.h"
 #include "app/signal_quit.h"
 #include "face/calc_container.h"
-#include "ground/state.h"
 #include "face/gui_vars.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "panels/memory_container.h"
 #include "panels/tape_container.h"
 #include "settings/settings_window.h"
-#include "ground/globals.h"
 
 #include <QApplication>
 #include <QCoreApplication>

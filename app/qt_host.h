@@ -4,10 +4,10 @@
 // speech and boxes, the paper tape and the memory viewer, the settings window, and the shell itself
 // (menus, help page, quit, event processing).
 
-#include "ground/ports.h"
 #include "face/error_box.h"
 #include "face/sound_bank.h"
 #include "face/speech_queue.h"
+#include "ground/ports.h"
 
 class QTimer;
 

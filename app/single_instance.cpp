@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -322,7 +322,8 @@ SingleInstance::Answer SingleInstance::askOwner(const QString& name, int answerM
     } closeSocket{fd};
     QElapsedTimer waited;
     waited.start();
-    // A full queue of connections (an owner held up, many starts at once) is tried again until the time is up.
+    // A full queue of connections (an owner held up, many starts at once) is tried again until the time is
+    // up.
     while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EAGAIN || waited.elapsed() >= answerMs) return Answer::Absent;
         QThread::msleep(5);

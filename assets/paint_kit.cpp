@@ -74,7 +74,8 @@ struct PngWriter {
 };
 
 void appendBytes(png_structp png, png_bytep data, size_t length) {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
 // The image (8-bit RGBA, in that byte order) as a PNG whose rows are filtered by Sub or Up alone: a reader
@@ -91,8 +92,9 @@ bool encodePng(QImage& rgba, QByteArray& out) {
     if (!w.info) return false;
     if (setjmp(png_jmpbuf(w.png))) return false;
     png_set_write_fn(w.png, &out, appendBytes, nullptr);
-    png_set_IHDR(w.png, w.info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(w.png, w.info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (rgba.dotsPerMeterX() > 0 && rgba.dotsPerMeterY() > 0)
         png_set_pHYs(w.png, w.info, png_uint_32(rgba.dotsPerMeterX()), png_uint_32(rgba.dotsPerMeterY()),
                      PNG_RESOLUTION_METER);
@@ -114,7 +116,8 @@ bool writePng(const QString& dir, const QString& name, const QImage& image) {
     QImage rgba = argb.convertToFormat(QImage::Format_RGBA8888);
     QByteArray bytes;
     // Qt's own file when libpng fails or its file does not read back to the very same pixels.
-    if (!encodePng(rgba, bytes) || QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32) != argb) {
+    if (!encodePng(rgba, bytes) ||
+        QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32) != argb) {
         bytes.clear();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

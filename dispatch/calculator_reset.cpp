@@ -2,11 +2,11 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/undo_history.h"
+#include "engine/stack.h"
+#include "functions/step_table.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "functions/step_table.h"
 
 namespace CalculatorReset {
 

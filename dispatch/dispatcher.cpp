@@ -7,17 +7,17 @@
 #include "engine/entry.h"
 #include "engine/executor.h"
 #include "engine/face_services.h"
-#include "ground/globals.h"
 #include "engine/listing.h"
-#include "ground/key_codes.h"
-#include "ground/ports.h"
 #include "engine/program.h"
 #include "engine/run_controller.h"
-#include "ground/settings.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "functions/f/labels_clears.h"
 #include "functions/g/program_control.h"
+#include "ground/globals.h"
+#include "ground/key_codes.h"
+#include "ground/ports.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 
 #include <array>
 #include <charconv>

@@ -21,8 +21,9 @@ inline constexpr int kKeyCodeLimit = Keys::kCodeLimit;
 inline constexpr std::string_view kOther = "*";          ///< every sequence no other row serves
 inline constexpr std::string_view kBlocked = "*blocked"; ///< f and g: a sequence they leave alone
 inline constexpr std::string_view kLabelRun = "*label";  ///< A to E: the label rule says "run"
-inline constexpr std::string_view kPendingArg = "*arg";  ///< a sequence waiting (no marker), number keyed or not
-inline constexpr std::string_view kArgumentMark = "#";   ///< in a step template: the argument
+inline constexpr std::string_view kPendingArg =
+    "*arg"; ///< a sequence waiting (no marker), number keyed or not
+inline constexpr std::string_view kArgumentMark = "#"; ///< in a step template: the argument
 
 using Handler = void (*)();
 

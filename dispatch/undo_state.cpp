@@ -331,7 +331,8 @@ class MatricesPart final : public Part {
             const auto li = part_.live_.find(e.letter);
             const auto ci = part_.copy_.find(e.letter);
             // A matrix removed or reshaped by something outside any action since is left as it is.
-            if (li == part_.live_.end() || ci == part_.copy_.end() || li->second.v.size() != ci->second.v.size())
+            if (li == part_.live_.end() || ci == part_.copy_.end() ||
+                li->second.v.size() != ci->second.v.size())
                 return;
             C::Mtx& live = part_.live_.write(e.letter);
             C::Mtx& copy = ci->second;
@@ -450,7 +451,10 @@ std::unique_ptr<Part> partFor(C::RandomSource& live) {
 
 namespace {
 
-template <class T> concept WatchedAlone = requires(T& t) { partFor(t); };
+template <class T>
+concept WatchedAlone = requires(T& t) {
+    partFor(t);
+};
 
 template <class T> auto ifGrouped(T& member) {
     if constexpr (WatchedAlone<T>)

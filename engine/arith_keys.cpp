@@ -2,9 +2,9 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
-#include "ground/globals.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
+#include "ground/globals.h"
 #include "ground/state.h"
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_arith.h"

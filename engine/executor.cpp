@@ -1,13 +1,13 @@
 #include "engine/executor.h"
 
 #include "engine/branching.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/program.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/step_tables.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 
 #include <string>
 

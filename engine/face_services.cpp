@@ -1,9 +1,9 @@
 #include "engine/face_services.h"
 
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 
 namespace Global_Methods {
 

@@ -2,11 +2,11 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
-#include "ground/globals.h"
 #include "engine/listing.h"
+#include "engine/tape.h"
+#include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,9 +2,9 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 
 #include <string_view>
 

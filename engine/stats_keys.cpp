@@ -1,12 +1,12 @@
 #include "engine/stats_keys.h"
 
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 
 #include <array>
 #include <cmath>

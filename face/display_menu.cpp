@@ -3,13 +3,13 @@
 #include "dispatch/undo_history.h"
 #include "engine/display.h"
 #include "engine/face_services.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "face/access_keys.h"
 #include "face/clip_number.h"
 #include "functions/g/clear_x.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

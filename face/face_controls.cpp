@@ -185,7 +185,8 @@ QImage KbdKeyMaster::cutFromCanvas(std::string_view picture, qreal ratio) const 
         return {};
     const QImage* all = FacePictures::scaled(picture, whole);
     if (!all) return {};
-    QImage cut = all->copy(QRect(QPoint(static_cast<int>(std::round(x)), static_cast<int>(std::round(y))), pixels));
+    QImage cut =
+        all->copy(QRect(QPoint(static_cast<int>(std::round(x)), static_cast<int>(std::round(y))), pixels));
     cut.setDevicePixelRatio(ratio);
     return cut;
 }

@@ -6,8 +6,8 @@
 #include "face/keyboard_pictures.h"
 
 #include <QFont>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <array>

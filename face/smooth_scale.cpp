@@ -94,7 +94,8 @@ T3K_WIDE_CLONES void scaleColumns(const QImage& source, const AxisMap& xs, const
     constexpr int kRowShift = kShift - 8;
     constexpr uint32_t kHalf = 1u << (kShift + 8 - 1);
     const int sFrom = xs.first(x0), sTo = xs.end(x1 - 1);
-    const uint32_t bg[4] = {background & 0xff, (background >> 8) & 0xff, (background >> 16) & 0xff, background >> 24};
+    const uint32_t bg[4] = {background & 0xff, (background >> 8) & 0xff, (background >> 16) & 0xff,
+                            background >> 24};
     std::vector<uint32_t> row(static_cast<size_t>(sTo - sFrom) * 4);
     const int rows = std::min(ys.size(), out.height());
     for (int y = 0; y < rows; ++y) {
@@ -141,8 +142,8 @@ QImage scaled(const QImage& image, QSize size) {
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    scaleColumns(source, AxisMap(source.width(), size.width()), AxisMap(source.height(), size.height()), out, 0,
-                 size.width());
+    scaleColumns(source, AxisMap(source.width(), size.width()), AxisMap(source.height(), size.height()), out,
+                 0, size.width());
     return out;
 }
 

@@ -21,7 +21,9 @@ struct AnyInit {
 };
 
 template <class T, size_t... I> constexpr bool takes(std::index_sequence<I...>) {
-    return requires { T{(void(I), AnyInit{})...}; };
+    return requires {
+        T{(void(I), AnyInit{})...};
+    };
 }
 
 template <class T, size_t N> constexpr size_t countFrom() {
@@ -129,7 +131,8 @@ template <class T, class U, class F> void forEachPair(T& a, U& b, F&& f) {
     auto right = tie(b);
     [&]<size_t... I>(std::index_sequence<I...>) {
         (f(std::get<I>(left), std::get<I>(right)), ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(left)>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(left)>>{});
 }
 
 } // namespace Fields

@@ -13,7 +13,7 @@ namespace Settings_Vars {
 
 /// Computer character code -> calculator key index (0..38), kept in insertion order.
 class KeyTable {
-public:
+  public:
     void clear() { pairs_.clear(); }
     /// Adds or replaces the key index of a character code.
     void set(int charCode, int keyIndex);
@@ -25,7 +25,7 @@ public:
     /// The factory keyboard equivalents.
     static KeyTable factory();
 
-private:
+  private:
     std::vector<std::pair<int, int>> pairs_;
 };
 

@@ -2,7 +2,6 @@
 // The calculator's whole state: one module-level instance, no calculator object.
 
 #include "ground/counted.h"
-#include "ground/counted.h"
 #include "ground/program_line.h"
 
 #include <array>

@@ -354,7 +354,8 @@ void MemoryContainer::fillRegisters() {
     if (view == 0) {
         rows.reserve(C::kRegCount + 1);
         for (int i = 0; i < C::kRegCount; ++i)
-            rows.push_back({QString::number(i), qs(Global_Methods::DspReg(std::as_const(C::Regs)[static_cast<size_t>(i)]))});
+            rows.push_back({QString::number(i),
+                            qs(Global_Methods::DspReg(std::as_const(C::Regs)[static_cast<size_t>(i)]))});
         rows.push_back({QStringLiteral("[ I ]"), indexRowText(C::IdxReg.re)});
     } else if (view > 0) {
         if (const auto it = C::Matrix.find(static_cast<char>('A' + view - 1)); it != C::Matrix.end()) {

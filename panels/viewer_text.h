@@ -26,7 +26,8 @@ struct ViewerGeometry {
 
 /// The layout for width w: two side panels of w × 290 / 850 (truncated), the middle takes the rest.
 /// flagWidth is the flag boxes' width, which the layout keeps. Where the "Memory" selector would be narrower
-/// than memoryCaptionWidth, the width its caption needs whole, the letter buttons give it theirs (down to 20).
+/// than memoryCaptionWidth, the width its caption needs whole, the letter buttons give it theirs (down to
+/// 20).
 ViewerGeometry viewerLayout(int w, int flagWidth, int memoryCaptionWidth = 0);
 
 } // namespace Panels

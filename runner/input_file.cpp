@@ -60,7 +60,8 @@ std::string NameOf(const std::string& path) {
 }
 
 bool IsUtf16(const std::string& b) {
-    if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))) return true;
+    if (b.size() >= 2 && ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF')))
+        return true;
     // Without a mark: text of ASCII letters, each beside a zero byte.
     if (b.size() < 4) return false;
     const bool little = b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0;

@@ -58,7 +58,7 @@ std::string SafeError(std::string_view text, const std::string& error) {
 }
 
 std::optional<std::string> ListingFault(const std::string& path, const std::string& bytes,
-                                 ProgramListing::ReadResult& r) {
+                                        ProgramListing::ReadResult& r) {
     const std::string name = RunnerInput::NameOf(path);
     if (RunnerInput::IsUtf16(bytes)) return name + " is UTF-16 text: save it as UTF-8";
     std::string_view text = bytes;
@@ -73,7 +73,8 @@ std::optional<std::string> ListingFault(const std::string& path, const std::stri
     return std::nullopt;
 }
 
-std::optional<std::string> LoadListings(const std::vector<std::string>& paths, ProgramListing::Program& program) {
+std::optional<std::string> LoadListings(const std::vector<std::string>& paths,
+                                        ProgramListing::Program& program) {
     program = {};
     int end = 0; // the last line used so far
     for (const std::string& path : paths) {

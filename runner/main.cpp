@@ -39,8 +39,8 @@ namespace {
 
 namespace C = Calculator;
 namespace GV = Global_Variables;
-using RunnerOutput::Out;
 using RunnerOutput::Err;
+using RunnerOutput::Out;
 
 enum Exit : int { kOk = 0, kErrorBox = 1, kBadInput = 2, kStillRunning = 3 };
 

@@ -19,7 +19,8 @@ constexpr std::string_view kHelp =
     "                       LISTING is one too\n"
     "  --memory FILE.t3k    load a memory file, as File > Open reads it (before the listings)\n"
     "  --keys \"KEYS\"        the keys to type, names separated by blanks: \"12 ENTER -3 * f A\"; a number\n"
-    "                       types its digits, \".\", EEX and CHS (\"1.5E-3\"), \"STO .0\" a dotted register;\n"
+    "                       types its digits, \".\", EEX and CHS (\"1.5E-3\"), \"STO .0\" a dotted "
+    "register;\n"
     "                       the names are those a listing takes (ENTER, CHS, f, g, STO, RCL, GTO, GSB,\n"
     "                       R/S, SST, A..E, LBL, x^2, sqrt, 1/x, x<=y, F?, P/R ...)\n"
     "  --format \"FIX 4\"     the display format: FIX, SCI, ENG or ALL and a digit 0 to 9\n"
@@ -84,7 +85,7 @@ bool isMatrixLetter(std::string_view v) {
     return v.size() == 1 && ((v[0] >= 'A' && v[0] <= 'E') || (v[0] >= 'a' && v[0] <= 'e'));
 }
 
-constexpr std::string_view kValued[] = {"--listing", "--memory",  "--keys",          "--format",
+constexpr std::string_view kValued[] = {"--listing", "--memory",    "--keys",          "--format",
                                         "--print",   "--max-steps", "--write-listing", "--timeout"};
 
 } // namespace
@@ -116,11 +117,16 @@ std::optional<std::string> Parse(std::span<const std::string_view> args, Options
             valued = valued || v == name;
         if (!valued) {
             if (value) return std::string(name) + " takes no value";
-            if (a == "--help" || a == "-h") o.help = true;
-            else if (a == "--version") o.version = true;
-            else if (a == "--trace") o.trace = true;
-            else if (a == "--check") o.check = true;
-            else return "unknown argument '" + std::string(a) + "' (see --help)";
+            if (a == "--help" || a == "-h")
+                o.help = true;
+            else if (a == "--version")
+                o.version = true;
+            else if (a == "--trace")
+                o.trace = true;
+            else if (a == "--check")
+                o.check = true;
+            else
+                return "unknown argument '" + std::string(a) + "' (see --help)";
             continue;
         }
         if (!value) {

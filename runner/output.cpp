@@ -57,7 +57,8 @@ void Err(std::string_view text) {
 std::optional<std::string> WriteFile(const std::string& path, std::string_view bytes) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return "cannot write " + RunnerInput::NameOf(path) + ": it is a folder";
+    if (exists && S_ISDIR(st.st_mode))
+        return "cannot write " + RunnerInput::NameOf(path) + ": it is a folder";
     if (exists && !S_ISREG(st.st_mode)) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return reason(path);

@@ -29,7 +29,8 @@ std::string line(std::string_view name, std::string_view value) {
 
 // A label's argument as a person writes it: "7", ".5", "A".
 std::string labelText(std::string_view arg) {
-    const char letter = arg.size() == 2 && arg[0] != '.' ? Matrix_Fns::letterOfKeyCode(Util::codeValue(arg)) : 0;
+    const char letter =
+        arg.size() == 2 && arg[0] != '.' ? Matrix_Fns::letterOfKeyCode(Util::codeValue(arg)) : 0;
     return letter ? std::string(1, letter) : std::string(arg);
 }
 
@@ -59,8 +60,7 @@ std::string NumberText(double v) {
 }
 
 std::string ValueText(const C::RegStruct& v) {
-    if (v.isMatrix())
-        return std::string(1, v.letter()) + " " + NumberText(v.re) + " " + NumberText(v.im);
+    if (v.isMatrix()) return std::string(1, v.letter()) + " " + NumberText(v.re) + " " + NumberText(v.im);
     if (v.Ty == "c") return NumberText(v.re) + " " + NumberText(v.im);
     return NumberText(v.re);
 }
@@ -69,12 +69,8 @@ std::vector<std::string> Lines(const RunnerOptions::PrintItem& item) {
     using RunnerOptions::Print;
     std::vector<std::string> out;
     switch (item.what) {
-    case Print::Display:
-        out.push_back(Shown(C::dspLine));
-        break;
-    case Print::X:
-        out.push_back(line("X", ValueText(C::Stk[C::kX])));
-        break;
+    case Print::Display: out.push_back(Shown(C::dspLine)); break;
+    case Print::X: out.push_back(line("X", ValueText(C::Stk[C::kX]))); break;
     case Print::Stack:
         for (int i : kStackOrder)
             out.push_back(line(kStackNames[i], ValueText(C::Stk[static_cast<size_t>(i)])));
@@ -82,7 +78,8 @@ std::vector<std::string> Lines(const RunnerOptions::PrintItem& item) {
     case Print::Regs:
         for (int i = 0; i < C::kRegCount; ++i) {
             const C::RegStruct& r = C::Regs[static_cast<size_t>(i)];
-            if (r.re != 0 || r.im != 0 || r.isMatrix()) out.push_back(line("R" + Util::intText(i), ValueText(r)));
+            if (r.re != 0 || r.im != 0 || r.isMatrix())
+                out.push_back(line("R" + Util::intText(i), ValueText(r)));
         }
         if (C::IdxReg.re != 0 || C::IdxReg.im != 0 || C::IdxReg.isMatrix())
             out.push_back(line("I", ValueText(C::IdxReg)));
@@ -98,8 +95,8 @@ std::vector<std::string> Lines(const RunnerOptions::PrintItem& item) {
         out.push_back(line(letter, Util::intText(m.rows) + " " + Util::intText(m.cols)));
         for (int64_t r = 0; r < m.rows; ++r)
             for (int64_t c = 0; c < m.cols; ++c)
-                out.push_back(line(letter + Util::intText(r + 1) + "," + Util::intText(c + 1),
-                                   NumberText(m.at(r, c))));
+                out.push_back(
+                    line(letter + Util::intText(r + 1) + "," + Util::intText(c + 1), NumberText(m.at(r, c))));
         break;
     }
     }
@@ -123,8 +120,8 @@ std::vector<std::string> MissingLabels(const ProgramListing::Program& program) {
             const std::string_view arg = std::string_view(step).substr(head.size());
             // A single argument: "I" (25) names the label through the index register at run time.
             if (arg.find('|') != std::string_view::npos || arg == Keys::kIndexText || held(arg)) break;
-            out.push_back("line " + Util::fmt000(static_cast<int64_t>(n)) + ": " + plainNames(step) + ": no LBL " +
-                          labelText(arg));
+            out.push_back("line " + Util::fmt000(static_cast<int64_t>(n)) + ": " + plainNames(step) +
+                          ": no LBL " + labelText(arg));
             break;
         }
     }

@@ -339,8 +339,11 @@ struct TypedKey {
 constexpr TypedKey kEntryKeys[] = {
     {Qt::Key_5, "5"}, {Qt::Key_5, "5"}, {Qt::Key_Period, "."}, {Qt::Key_5, "5"}, {Qt::Key_Backspace, "\b"}};
 // "1 ENTER 2 +" and CLx by Backspace: every key but the digits ends an action, the stack stays bounded.
-constexpr TypedKey kActionKeys[] = {
-    {Qt::Key_1, "1"}, {Qt::Key_Return, "\r"}, {Qt::Key_2, "2"}, {Qt::Key_Plus, "+"}, {Qt::Key_Backspace, "\b"}};
+constexpr TypedKey kActionKeys[] = {{Qt::Key_1, "1"},
+                                    {Qt::Key_Return, "\r"},
+                                    {Qt::Key_2, "2"},
+                                    {Qt::Key_Plus, "+"},
+                                    {Qt::Key_Backspace, "\b"}};
 
 // Typed keys, round and round, each timed from its key event until the repaint it caused is done.
 template <size_t N> void typeKeys(benchmark::State& state, KeyInputField* field, const TypedKey (&keys)[N]) {

@@ -31,9 +31,9 @@ class CountingHost : public Ports::Host {
 
 // The matrix stores a key is timed with.
 enum Store : int64_t {
-    kNone = 0,  // no matrix
-    k200k = 1,  // A is 400 by 500
-    kFull = 2,  // A and B are 1000 by 1000: the most the store holds
+    kNone = 0, // no matrix
+    k200k = 1, // A is 400 by 500
+    kFull = 2, // A and B are 1000 by 1000: the most the store holds
 };
 
 const char* storeLabel(int64_t store) {

@@ -1,9 +1,9 @@
 // Fast-mode program execution against the same arithmetic written as a plain loop.
 
 #include "dispatch/calculator_reset.h"
+#include "engine/run_controller.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/run_controller.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "tests/support/recorder_host.h"

@@ -4,11 +4,11 @@
 #include "dispatch/calculator_reset.h"
 #include "dispatch/undo_history.h"
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "face/calc_container.h"
 #include "face/face_pictures.h"
 #include "face/smooth_scale.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
 #include "tests/support/recorder_host.h"
 
 #include <QApplication>
@@ -130,8 +130,6 @@ void BM_FirstPaintAfterScaleChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstPaintAfterScaleChange)->Unit(benchmark::kMicrosecond);
-
-
 
 // The keyboard picture scaled on the calling thread to the canvas at the factory scale (on a 1x and a
 // 2x screen), as the start-up's first paint does; beside it Qt's own smooth scaling, which hands a

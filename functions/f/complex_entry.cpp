@@ -2,11 +2,11 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 
 #include <string>
 #include <utility>

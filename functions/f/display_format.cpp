@@ -1,13 +1,13 @@
 #include "functions/f/display_format.h"
 
 #include "engine/display.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/key_codes.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 

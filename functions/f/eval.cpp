@@ -2,12 +2,12 @@
 
 #include "engine/display.h"
 #include "engine/executor.h"
+#include "engine/program.h"
 #include "engine/result_guard.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/program.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/text_util.h"
 #include "numeric/matrix_store.h"
 

@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
+#include "functions/storage/reg_args.h"
 #include "ground/globals.h"
 #include "ground/key_codes.h"
 #include "ground/ports.h"
@@ -13,7 +14,6 @@
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
-#include "functions/storage/reg_args.h"
 
 #include <cmath>
 #include <string>

@@ -2,13 +2,13 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
 #include "functions/g/stats.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 
 #include <cmath>
 #include <initializer_list>

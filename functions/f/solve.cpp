@@ -1,13 +1,13 @@
 #include "functions/f/solve.h"
 
 #include "engine/display.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
+#include "functions/f/eval.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
-#include "functions/f/eval.h"
 
 #include <cmath>
 #include <utility>

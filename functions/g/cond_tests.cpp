@@ -1,10 +1,10 @@
 #include "functions/g/cond_tests.h"
 
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 
 #include <array>

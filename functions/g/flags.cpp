@@ -1,11 +1,11 @@
 #include "functions/g/flags.h"
 
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/key_codes.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 

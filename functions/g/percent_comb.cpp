@@ -1,12 +1,12 @@
 #include "functions/g/percent_comb.h"
 
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 #include "numeric/gamma.h"
 #include "numeric/matrix_complex.h"
 

@@ -1,12 +1,12 @@
 #include "functions/g/program_control.h"
 
 #include "engine/display.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 
 #include <string>

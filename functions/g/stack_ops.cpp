@@ -1,11 +1,11 @@
 #include "functions/g/stack_ops.h"
 
 #include "engine/display.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 
 namespace Calculator {
 

@@ -2,12 +2,12 @@
 
 #include "engine/display.h"
 #include "engine/format.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 
 #include <algorithm>
 #include <cmath>

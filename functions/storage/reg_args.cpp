@@ -1,10 +1,10 @@
 #include "functions/storage/reg_args.h"
 
+#include "engine/stack.h"
+#include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/key_codes.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
@@ -17,7 +17,7 @@ namespace Calculator::RegArgs {
 namespace {
 constexpr int64_t kFirstMatrixCode = Keys::kFirstLetter;
 constexpr int64_t kLastMatrixCode = Keys::kLastLetter;
-constexpr int64_t kDirectLimit = 10;     // direct register arguments are below this
+constexpr int64_t kDirectLimit = 10; // direct register arguments are below this
 constexpr int64_t kIndirectNumber = Keys::kIndirect;
 constexpr int64_t kIndexNumber = Keys::kIndex;
 constexpr int64_t kLastRegister = kRegCount - 1;

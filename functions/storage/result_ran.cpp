@@ -1,12 +1,12 @@
 #include "functions/storage/result_ran.h"
 
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
 #include "functions/storage/matrix_address.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
 #include "numeric/matrix_store.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 #include "engine/display.h"
 #include "engine/face_services.h"
 #include "engine/format.h"
-#include "ground/globals.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 
 namespace Calculator {
 

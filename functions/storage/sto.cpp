@@ -1,13 +1,13 @@
 #include "functions/storage/sto.h"
 
 #include "engine/display.h"
+#include "engine/stack.h"
+#include "engine/tape.h"
+#include "functions/storage/reg_args.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "engine/tape.h"
 #include "ground/text_util.h"
-#include "functions/storage/reg_args.h"
 #include "numeric/matrix_store.h"
 
 #include <string>

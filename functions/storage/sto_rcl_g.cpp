@@ -1,14 +1,14 @@
 #include "functions/storage/sto_rcl_g.h"
 
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/ports.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "engine/tape.h"
-#include "ground/text_util.h"
 #include "functions/storage/matrix_address.h"
 #include "functions/storage/reg_args.h"
+#include "ground/globals.h"
+#include "ground/ports.h"
+#include "ground/state.h"
+#include "ground/text_util.h"
 
 #include <string>
 

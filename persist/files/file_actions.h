@@ -2,8 +2,8 @@
 // The files of the data folder (read at start-up, written at quit) and the memory files the user saves and
 // opens through the file dialogs.
 
-#include "persist/files/ftypes.h"
 #include "face/gui_vars.h"
+#include "persist/files/ftypes.h"
 #include "persist/format/json_form.h"
 
 #include <QString>

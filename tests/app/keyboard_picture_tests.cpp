@@ -2,11 +2,11 @@
 // key press: the display's pop-up menu, Edit > Reset, File > Open, the settings window and ON after f or g.
 
 #include "app/menu_commands.h"
-#include "ground/settings.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/display_menu.h"
 #include "face/face_pictures.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "settings/settings_window.h"
 #include "tests/app/shell_fixture.h"
 

@@ -9,8 +9,8 @@
 #include "app/main_menu_bar.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
-#include "face/gui_vars.h"
 #include "dispatch/calculator_reset.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "tests/support/recorder_host.h"
 

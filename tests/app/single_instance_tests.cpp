@@ -16,15 +16,15 @@
 #include <QSysInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <functional>
-#include <map>
-#include <random>
-#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <linux/sockios.h>
+#include <map>
 #include <poll.h>
+#include <random>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -80,7 +80,8 @@ class SingleInstanceTest : public ShellTest::DataFolderShell {
         put(kOpeningSign, "");
         return owns;
     }
-    /// This process claims the folder, onRaise called at each later start's asking; nullptr unless it owns it.
+    /// This process claims the folder, onRaise called at each later start's asking; nullptr unless it owns
+    /// it.
     std::unique_ptr<SingleInstance> ownFolderHere(std::function<void()> onRaise) const {
         // The lock names this process by its program's name: keep the one Qt reads for it.
         const QString name = QCoreApplication::applicationName();
@@ -197,14 +198,16 @@ TEST_F(SingleInstanceTest, TheOwnerHearsTheWordAfterAnyAmountOfOtherBytes) {
     auto owner = ownFolderHere([&] { ++raised; });
     ASSERT_TRUE(owner);
     const QString name = SingleInstance::serverName(folder());
-    const QByteArray where = QFile::encodeName(QFileInfo(name).isAbsolute() ? name : QDir::tempPath() + '/' + name);
+    const QByteArray where =
+        QFile::encodeName(QFileInfo(name).isAbsolute() ? name : QDir::tempPath() + '/' + name);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(size_t(where.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, where.constData(), size_t(where.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
     const auto sendAll = [fd](const QByteArray& bytes) {
         for (qsizetype sent = 0; sent < bytes.size();) {
             const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);

@@ -131,8 +131,8 @@ std::vector<uint8_t> rowFilters(const QByteArray& png) {
     const size_t stride = 1 + size_t(width) * kBytesPerPixel;
     std::vector<uint8_t> rows(stride * height + 1);
     uLongf size = uLongf(rows.size());
-    if (uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()), uLong(packed.size())) !=
-            Z_OK ||
+    if (uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()),
+                   uLong(packed.size())) != Z_OK ||
         size != stride * height)
         return {};
     std::vector<uint8_t> filters;

@@ -6,14 +6,14 @@
 
 #include "dispatch/dispatcher.h"
 #include "dispatch/key_table.h"
+#include "engine/run_controller.h"
+#include "functions/f/eval.h"
+#include "functions/f/solve.h"
 #include "ground/decimal_text.h"
 #include "ground/globals.h"
-#include "engine/run_controller.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "ground/text_util.h"
-#include "functions/f/eval.h"
-#include "functions/f/solve.h"
 #include "tests/support/recorder_host.h"
 
 #include <gtest/gtest.h>

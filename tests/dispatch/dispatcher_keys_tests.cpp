@@ -4,8 +4,8 @@
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
-#include "ground/globals.h"
 #include "engine/program.h"
+#include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"

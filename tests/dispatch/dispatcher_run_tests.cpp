@@ -3,8 +3,8 @@
 
 #include "dispatch/dispatcher.h"
 
-#include "ground/globals.h"
 #include "engine/run_controller.h"
+#include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"

@@ -4,9 +4,9 @@
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 

@@ -7,12 +7,12 @@
 #include "dispatch/key_table.h"
 
 #include "engine/branching.h"
-#include "ground/globals.h"
 #include "engine/program.h"
 #include "engine/run_controller.h"
+#include "functions/f/eval.h"
+#include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "functions/f/eval.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/support/test_size.h"
 

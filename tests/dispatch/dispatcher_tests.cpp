@@ -4,10 +4,10 @@
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
 
+#include "functions/f/eval.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "functions/f/eval.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 #include <string>

@@ -6,9 +6,9 @@
 
 #include "dispatch/dispatcher.h"
 #include "engine/executor.h"
+#include "engine/listing.h"
 #include "ground/globals.h"
 #include "ground/key_codes.h"
-#include "engine/listing.h"
 #include "ground/state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 

@@ -107,11 +107,9 @@ TEST_F(UndoCountsTest, EveryMatrixWriterRaisesItsLettersCountAndUndoPutsTheMatri
                 EXPECT_GT(Matrix.writes(*l), countsBefore.at(*l)) << *l << " written, not counted";
             }
         }
-        while (UndoHistory::undo()) {
-        }
+        while (UndoHistory::undo()) {}
         EXPECT_EQ(Matrix.items(), before) << "undoing all puts every matrix back";
-        while (UndoHistory::redo()) {
-        }
+        while (UndoHistory::redo()) {}
         EXPECT_EQ(Matrix.items(), after) << "redoing all writes them again";
     }
 }
@@ -133,25 +131,21 @@ TEST_F(UndoCountsTest, AWriteAfterAnUndoOrARedoIsSeen) {
         const std::map<char, Mtx> start = Matrix.items();
         keys(c.first);
         ASSERT_NE(Matrix.items(), start);
-        while (UndoHistory::undo()) {
-        }
+        while (UndoHistory::undo()) {}
         ASSERT_EQ(Matrix.items(), start);
         keys(c.again);
         const std::map<char, Mtx> again = Matrix.items();
         ASSERT_NE(again, start);
-        while (UndoHistory::undo()) {
-        }
+        while (UndoHistory::undo()) {}
         EXPECT_EQ(Matrix.items(), start) << "the write after the undo was undone";
-        while (UndoHistory::redo()) {
-        }
+        while (UndoHistory::redo()) {}
         EXPECT_EQ(Matrix.items(), again);
         // Redo, then a write again.
         UndoHistory::undo();
         UndoHistory::redo();
         keys(c.first);
         ASSERT_NE(Matrix.items(), again);
-        while (UndoHistory::undo()) {
-        }
+        while (UndoHistory::undo()) {}
         EXPECT_EQ(Matrix.items(), start) << "the write after the redo was undone";
     }
 }

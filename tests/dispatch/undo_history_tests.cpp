@@ -4,6 +4,7 @@
 #include "dispatch/undo_history.h"
 
 #include "dispatch/calculator_reset.h"
+#include "dispatch/undo_state.h"
 #include "engine/stack.h"
 #include "functions/f/eval.h"
 #include "ground/globals.h"
@@ -11,7 +12,6 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 #include "persist/format/memory_file.h"
-#include "dispatch/undo_state.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/support/same_bits.h"
 
@@ -308,7 +308,9 @@ class RandomSession {
         case 1: PrgLst[1 + pick(20)] = std::to_string(pick(10)); break;
         case 2: bFlag[pick(kFlagCount)] = !bFlag[pick(kFlagCount)]; break;
         case 3: Stk.fill(Real(static_cast<double>(pick(9)))); break;
-        case 4: Matrix.write('C') = Mtx(static_cast<int64_t>(1 + pick(3)), 2, static_cast<double>(pick(5))); break;
+        case 4:
+            Matrix.write('C') = Mtx(static_cast<int64_t>(1 + pick(3)), 2, static_cast<double>(pick(5)));
+            break;
         default:
             if (auto it = Matrix.find('C'); it != Matrix.end() && !it->second.v.empty())
                 Matrix.write('C').v[pick(it->second.v.size())] = 42;

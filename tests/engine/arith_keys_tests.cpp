@@ -2,8 +2,8 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/entry.h"
-#include "ground/globals.h"
 #include "engine/stack.h"
+#include "ground/globals.h"
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
 

@@ -1,9 +1,9 @@
 #include "engine/entry.h"
 
 #include "dispatch/calculator_reset.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
 

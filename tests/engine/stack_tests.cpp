@@ -1,7 +1,7 @@
 #include "engine/entry.h"
+#include "engine/stack.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
 #include "tests/support/engine_test.h"
 

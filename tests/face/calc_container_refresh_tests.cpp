@@ -1,11 +1,11 @@
 // The face refresh after a key and the overflow blink.
 
 #include "dispatch/calculator_reset.h"
+#include "face/calc_container.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "face/calc_container.h"
-#include "face/gui_vars.h"
 #include "tests/face/face_fixture.h"
 
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/display.h"
+#include "face/calc_container.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "face/calc_container.h"
 #include "tests/face/face_fixture.h"
 
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "face/calc_container.h"
 
 #include "engine/display.h"
+#include "face/face_pictures.h"
+#include "face/gui_vars.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "face/face_pictures.h"
-#include "face/gui_vars.h"
 #include "tests/face/face_fixture.h"
 
 #include <QCoreApplication>

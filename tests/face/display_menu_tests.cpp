@@ -3,11 +3,11 @@
 
 #include "engine/display.h"
 #include "engine/entry.h"
+#include "engine/stack.h"
+#include "functions/f/eval.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
-#include "engine/stack.h"
 #include "ground/state.h"
-#include "functions/f/eval.h"
 #include "tests/face/face_fixture.h"
 #include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
@@ -253,8 +253,9 @@ TEST_F(DisplayMenuTest, TheRealMenuOffersTheItemsAndActsOnTheOneChosen) {
 
 // Each caption takes its first letter not taken above it; an "&" of its own stays a character.
 TEST(AccessKeys, EachCaptionTakesItsFirstFreeLetter) {
-    EXPECT_EQ(AccessKeys::marked({"Copy", "Paste", "-", "Clear", "\u2191Roll Up", "\u2193Roll Down", "Reset"}),
-              (QStringList{"&Copy", "&Paste", "-", "C&lear", "\u2191&Roll Up", "\u2193R&oll Down", "R&eset"}));
+    EXPECT_EQ(
+        AccessKeys::marked({"Copy", "Paste", "-", "Clear", "\u2191Roll Up", "\u2193Roll Down", "Reset"}),
+        (QStringList{"&Copy", "&Paste", "-", "C&lear", "\u2191&Roll Up", "\u2193R&oll Down", "R&eset"}));
     EXPECT_EQ(AccessKeys::marked({"A&B", "ab"}), (QStringList{"&A&&B", "a&b"}));
     EXPECT_EQ(AccessKeys::shown("&A&&B"), "A&B");
     EXPECT_EQ(AccessKeys::shown("C&lear"), "Clear");

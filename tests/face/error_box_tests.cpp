@@ -2,10 +2,10 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
+#include "face/speech_queue.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "face/speech_queue.h"
 #include "tests/face/screenshots.h"
 #include "tests/support/engine_test.h"
 

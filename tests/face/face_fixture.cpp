@@ -2,8 +2,8 @@
 
 #include "dispatch/calculator_reset.h"
 #include "dispatch/dispatcher.h"
-#include "ground/globals.h"
 #include "face/face_pictures.h"
+#include "ground/globals.h"
 
 #include <QPainter>
 #include <QTimer>

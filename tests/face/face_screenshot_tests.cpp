@@ -3,10 +3,10 @@
 
 #include "dispatch/calculator_reset.h"
 #include "engine/display.h"
-#include "ground/globals.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/face_pictures.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/recorder_host.h"
 
 #include <QCoreApplication>

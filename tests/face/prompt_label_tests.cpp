@@ -2,10 +2,10 @@
 // label, underscores included, and the label never covers another annunciator.
 
 #include "dispatch/key_table.h"
-#include "ground/globals.h"
-#include "ground/state.h"
 #include "face/calc_container.h"
 #include "face/face_geometry.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/face/face_fixture.h"
 #include "tests/face/screenshots.h"
 

@@ -92,7 +92,8 @@ TEST_F(DisplayRepaint, ANewStringScaledOnlyWhereItChangedShowsWhatItShowsDrawnWh
         face->UpdateDisplay();
         face->DspNumber("-1.234567 -89");
         (void)shownDisplay();
-        const char* strings[] = {"-1.234568 -89", "-1.2345", " 0.0000", "-1,234,567.", " Error 4", "-8.888888 88"};
+        const char* strings[] = {"-1.234568 -89", "-1.2345",  " 0.0000",
+                                 "-1,234,567.",   " Error 4", "-8.888888 88"};
         for (const char* text : strings) {
             face->DspNumber(text);
             const QImage partly = shownDisplay();

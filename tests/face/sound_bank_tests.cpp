@@ -1,8 +1,8 @@
 #include "face/sound_bank.h"
 
-#include "face/media_module.h"
 #include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
+#include "face/media_module.h"
 #include "ground/settings.h"
 #include "tests/support/engine_test.h"
 

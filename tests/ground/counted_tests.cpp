@@ -44,7 +44,11 @@ TEST(CountedLetterMap, EveryWriteRaisesTheCountOfEachLetterItMayChange) {
              s = std::move(other);
          },
          "ABD"},
-        {"assignment of a plain map", [](Store& s) { s = std::map<char, std::string>{{'E', "e"}}; }, "ABE"},
+        {"assignment of a plain map",
+         [](Store& s) {
+             s = std::map<char, std::string>{{'E', "e"}};
+         },
+         "ABE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +112,9 @@ TEST(CountedArray, NonConstAccessRaisesTheCountAndReadingDoesNot) {
                 ++v;
         },
         [&] { a = Counted::Array<int, 4>(); },
-        [&] { a = std::array<int, 4>{1, 2, 3, 4}; },
+        [&] {
+            a = std::array<int, 4>{1, 2, 3, 4};
+        },
     };
     for (size_t i = 0; i < std::size(writes); ++i) {
         writes[i]();

@@ -6,8 +6,8 @@
 #include "persist/files/program_files.h"
 
 #include "engine/entry.h"
-#include "ground/settings.h"
 #include "engine/stack.h"
+#include "ground/settings.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -91,9 +91,9 @@ TEST(RunnerOptions, BadArgumentsSayWhatIsWrong) {
 
 TEST(RunnerOptions, TheHelpNamesEveryOptionAndEveryExitStatus) {
     const std::string_view help = RunnerOptions::HelpText();
-    for (std::string_view o : {"--listing", "--memory", "--keys", "--format", "--print", "--write-listing",
-                               "--check", "--trace", "--max-steps", "--timeout", "--version", "--help", "-h",
-                               "  0  ", "  1  ", "  2  ", "  3  "})
+    for (std::string_view o :
+         {"--listing", "--memory", "--keys", "--format", "--print", "--write-listing", "--check", "--trace",
+          "--max-steps", "--timeout", "--version", "--help", "-h", "  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(help.find(o), std::string_view::npos) << o;
 }
 
@@ -166,12 +166,16 @@ TEST(SafeText, ControlsNulAndBadBytesAreEscapedAndLongTextIsCut) {
         {std::string("a\0b", 3), "a\\x00b"},
         {"\x1B[31mred\t\r\n\x7F", "\\x1B[31mred\\t\\r\\n\\x7F"},
         {"back\\slash", "back\\\\slash"},
-        {"\xC2\x9B" "2J", "\\u009B2J"},                 // C1 control
-        {"\xFF\xFE" "L", "\\xFF\\xFEL"},                // bytes that begin no UTF-8
-        {"\xC0\xAF", "\\xC0\\xAF"},                     // an overlong form
-        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},            // a surrogate
-        {"\xE2\x88", "\\xE2\\x88"},                     // cut short
-        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},   // past U+10FFFF
+        {"\xC2\x9B"
+         "2J",
+         "\\u009B2J"}, // C1 control
+        {"\xFF\xFE"
+         "L",
+         "\\xFF\\xFEL"},                              // bytes that begin no UTF-8
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // an overlong form
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xE2\x88", "\\xE2\\x88"},                   // cut short
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
         {std::string(100, 'x'), std::string(80, 'x') + "..."},
         {std::string(79, 'x') + "\u2192\u2192", std::string(79, 'x') + "\u2192..."},
     };
@@ -183,8 +187,13 @@ TEST(RunnerReport, NumbersAreTheShortestTextThatReadsBack) {
     const struct {
         double v;
         std::string_view text;
-    } cases[] = {{5, "5"}, {0.1, "0.1"}, {-0.0, "-0"}, {1e-300, "1e-300"}, {-2.5e-7, "-2.5e-07"},
-                 {1.0 / 3, "0.3333333333333333"}, {DBL_MAX, "1.7976931348623157e+308"},
+    } cases[] = {{5, "5"},
+                 {0.1, "0.1"},
+                 {-0.0, "-0"},
+                 {1e-300, "1e-300"},
+                 {-2.5e-7, "-2.5e-07"},
+                 {1.0 / 3, "0.3333333333333333"},
+                 {DBL_MAX, "1.7976931348623157e+308"},
                  {9.999999999e99, "9.999999999e+99"}};
     for (const auto& c : cases) {
         const std::string t = RunnerReport::NumberText(c.v);
@@ -224,8 +233,8 @@ TEST_F(RunnerState, PrintedValuesNameTheirPlace) {
 
 TEST(RunnerReport, EveryCallOfAMissingLabelIsNamedWithItsLine) {
     ProgramListing::Program p{};
-    const char* steps[] = {"42|21|11", "22|7", "32|11", "32|12", "22|25", "42|10|.3", "42|20|0",
-                           "42|21|0", "22|0", "32|.3"};
+    const char* steps[] = {"42|21|11", "22|7",    "32|11",   "32|12", "22|25",
+                           "42|10|.3", "42|20|0", "42|21|0", "22|0",  "32|.3"};
     for (size_t i = 0; i < std::size(steps); ++i)
         p[i + 1] = steps[i];
     EXPECT_EQ(RunnerReport::MissingLabels(p),
@@ -264,8 +273,8 @@ TEST_F(RunnerFiles, AFileThatIsNoRegularFileIsRefusedAtOnce) {
     EXPECT_EQ(errorOf("/dev/null"), "cannot open '/dev/null': it is not a regular file (a device)");
     EXPECT_EQ(errorOf((dir / "none").string()),
               "cannot open '" + (dir / "none").string() + "': No such file or directory");
-    EXPECT_EQ(errorOf(file("big", std::string(101, 'x')), 100), "'" + (dir / "big").string() +
-                                                                   "' is larger than 100 bytes");
+    EXPECT_EQ(errorOf(file("big", std::string(101, 'x')), 100),
+              "'" + (dir / "big").string() + "' is larger than 100 bytes");
 }
 
 TEST_F(RunnerFiles, APipeTheShellOpenedIsReadAsAFile) {
@@ -291,7 +300,8 @@ TEST_F(RunnerFiles, WhatIsPlainlyNoListingIsNamed) {
         {"le2.txt", std::string("L\0B\0L\0 \0A\0", 10), "is UTF-16 text"},
         {"be.txt", std::string("\0L\0B\0L", 6), "is UTF-16 text"},
         {"bad.txt", "LBL A\nGTO Q\n", "line 2: 'GTO Q': no label Q"},
-        {"codes.txt", [] {
+        {"codes.txt",
+         [] {
              std::string line;
              for (int i = 0; i < 300'000; ++i)
                  line += "7 ";

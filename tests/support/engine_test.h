@@ -9,7 +9,7 @@
 namespace TestSupport {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     RecorderHost host;
     void SetUp() override {
         CalculatorReset::reset(CalculatorReset::Scope::Factory);

@@ -1,8 +1,8 @@
 #pragma once
 // A host that records every outward call, for tests, fuzzers and benchmarks.
 
-#include "ground/ports.h"
 #include "functions/step_table.h"
+#include "ground/ports.h"
 
 #include <functional>
 #include <ostream>

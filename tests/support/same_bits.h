@@ -42,7 +42,8 @@ template <class T> bool sameBits(const T& a, const T& b) {
     } else if constexpr (detail::IsTuple<T>::value) {
         return [&]<size_t... I>(std::index_sequence<I...>) {
             return (sameBits(std::get<I>(a), std::get<I>(b)) && ...);
-        }(std::make_index_sequence<std::tuple_size_v<T>>{});
+        }
+        (std::make_index_sequence<std::tuple_size_v<T>>{});
     } else if constexpr (std::is_aggregate_v<T> && !std::is_array_v<T>) {
         bool same = true;
         Fields::forEachPair(a, b, [&](const auto& x, const auto& y) { same = same && sameBits(x, y); });

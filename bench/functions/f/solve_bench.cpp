@@ -1,12 +1,12 @@
 // SOLVE and integration over a stored program: evaluations and time per operation.
 
 #include "dispatch/calculator_reset.h"
+#include "functions/f/integrate.h"
+#include "functions/f/solve.h"
 #include "ground/globals.h"
 #include "ground/ports.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "functions/f/integrate.h"
-#include "functions/f/solve.h"
 #include "tests/support/recorder_host.h"
 
 #include <benchmark/benchmark.h>

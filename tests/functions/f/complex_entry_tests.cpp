@@ -1,8 +1,8 @@
 #include "engine/display.h"
 #include "engine/executor.h"
+#include "functions/f/complex_entry.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/f/complex_entry.h"
 #include "tests/support/engine_test.h"
 
 #include <string>

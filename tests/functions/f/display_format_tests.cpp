@@ -1,7 +1,7 @@
+#include "functions/f/display_format.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "functions/f/display_format.h"
 #include "tests/support/engine_test.h"
 
 using namespace Calculator;

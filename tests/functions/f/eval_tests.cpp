@@ -1,11 +1,11 @@
 #include "engine/display.h"
 #include "engine/entry.h"
-#include "ground/globals.h"
-#include "ground/settings.h"
-#include "ground/state.h"
 #include "functions/f/eval.h"
 #include "functions/f/integrate.h"
 #include "functions/f/solve.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/functions/f/fn_program.h"
 
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "engine/executor.h"
+#include "functions/f/f_functions.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/f/f_functions.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

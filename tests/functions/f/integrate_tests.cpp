@@ -1,10 +1,10 @@
 #include "engine/display.h"
-#include "ground/globals.h"
 #include "engine/run_controller.h"
-#include "ground/settings.h"
-#include "ground/state.h"
 #include "functions/f/eval.h"
 #include "functions/f/integrate.h"
+#include "ground/globals.h"
+#include "ground/settings.h"
+#include "ground/state.h"
 #include "tests/functions/f/fn_program.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/display.h"
 #include "engine/entry.h"
+#include "functions/f/labels_clears.h"
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "ground/state.h"
-#include "functions/f/labels_clears.h"
 #include "tests/support/engine_test.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
-#include "ground/globals.h"
-#include "ground/state.h"
 #include "functions/f/to_rect.h"
 #include "functions/g/angle_modes.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "engine/display.h"
 #include "engine/entry.h"
+#include "functions/g/cond_tests.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/g/cond_tests.h"
 #include "tests/support/engine_test.h"
 
 #include <string>

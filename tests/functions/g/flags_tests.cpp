@@ -1,7 +1,7 @@
 #include "engine/executor.h"
+#include "functions/g/flags.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/g/flags.h"
 #include "tests/support/engine_test.h"
 
 #include <array>

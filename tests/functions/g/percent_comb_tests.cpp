@@ -1,7 +1,7 @@
-#include "ground/globals.h"
-#include "ground/state.h"
 #include "functions/f/perm_random.h"
 #include "functions/g/percent_comb.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

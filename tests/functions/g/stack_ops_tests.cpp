@@ -1,6 +1,6 @@
+#include "functions/g/stack_ops.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/g/stack_ops.h"
 #include "tests/support/engine_test.h"
 
 using namespace Calculator;

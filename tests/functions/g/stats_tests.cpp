@@ -1,8 +1,8 @@
 #include "engine/executor.h"
-#include "ground/globals.h"
-#include "ground/state.h"
 #include "engine/stats_keys.h"
 #include "functions/g/stats.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <array>

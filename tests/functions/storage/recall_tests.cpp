@@ -1,9 +1,9 @@
 #include "engine/display.h"
 #include "engine/entry.h"
-#include "ground/globals.h"
 #include "engine/stack.h"
-#include "ground/state.h"
 #include "functions/storage/recall.h"
+#include "ground/globals.h"
+#include "ground/state.h"
 #include "tests/support/engine_test.h"
 
 #include <cmath>

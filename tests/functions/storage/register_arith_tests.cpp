@@ -1,8 +1,8 @@
 #include "engine/display.h"
 #include "engine/entry.h"
+#include "functions/storage/register_arith.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/storage/register_arith.h"
 #include "tests/support/engine_test.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
+#include "functions/storage/stats_recall.h"
 #include "ground/globals.h"
 #include "ground/state.h"
-#include "functions/storage/stats_recall.h"
 #include "tests/support/engine_test.h"
 
 using namespace Calculator;

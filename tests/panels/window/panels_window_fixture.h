@@ -22,9 +22,7 @@ class Window : public ShellTest::Shell {
         Shell::SetUp();
         QStandardPaths::setTestModeEnabled(true);
         LayerWiring::wire();
-        LayerLinks::links().findDataFolder = [this] {
-            Gui_Vars::AppFolder = dir.path().toStdString();
-        };
+        LayerLinks::links().findDataFolder = [this] { Gui_Vars::AppFolder = dir.path().toStdString(); };
     }
     void TearDown() override {
         Shell::TearDown();

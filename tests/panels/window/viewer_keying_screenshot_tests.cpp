@@ -67,7 +67,8 @@ TEST_F(ViewerKeyingShot, TheNarrowestViewerOnAShortMatrix) {
     QApplication::processEvents();
     const QImage shown = viewer->screen()->grabWindow(window()->winId()).toImage();
     const QPoint belowRows = viewer->lbReg()->viewport()->mapTo(window(), QPoint(40, 4 * 25 + 40));
-    EXPECT_EQ(shown.pixelColor(belowRows), QColor(Gui_Vars::colorDsp.r, Gui_Vars::colorDsp.g, Gui_Vars::colorDsp.b));
+    EXPECT_EQ(shown.pixelColor(belowRows),
+              QColor(Gui_Vars::colorDsp.r, Gui_Vars::colorDsp.g, Gui_Vars::colorDsp.b));
     EXPECT_TRUE(QPixmap::fromImage(shown).save(QCoreApplication::applicationDirPath() +
                                                QStringLiteral("/viewer-narrowest-matrix.png")));
 }

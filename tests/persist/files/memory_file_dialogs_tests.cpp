@@ -10,13 +10,12 @@
 #include "tests/persist/files/data_folder_fixture.h"
 #include "tests/support/hostile_files.h"
 
-
 #include <sys/stat.h>
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <memory>

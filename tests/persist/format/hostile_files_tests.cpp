@@ -41,8 +41,7 @@ constexpr int kManyObjects = 10 * kMany;
 using HostileFilesTest = TestSupport::EngineTest;
 
 TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
-    const auto state =
-        StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")"));
+    const auto state = StateFile::ApplyStateText(unknownMembers(kMany, R"("REG-05":"r|7")"));
     EXPECT_TRUE(state.parsed);
     // A member the format has not costs a constant, and is counted: the quit would drop it.
     EXPECT_EQ(state.ignored, kMany);
@@ -53,8 +52,7 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
     EXPECT_TRUE(StateFile::ApplyStateText(repeatedMember(kMany, "REG-06")).parsed);
     EXPECT_EQ(Regs[6], Real(kMany - 1));
 
-    const auto settings =
-        SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)"));
+    const auto settings = SettingsFile::ApplySettingsText(unknownMembers(kMany, R"("DECS":7)"));
     EXPECT_TRUE(settings.parsed);
     EXPECT_EQ(settings.ignored, kMany);
     EXPECT_EQ(Settings_Vars::nDecs, 7);
@@ -62,8 +60,7 @@ TEST_F(HostileFilesTest, TheStateAndSettingsReadersPassOverManyMembersAtOnce) {
 
 TEST_F(HostileFilesTest, AMemoryFileOfManyUnknownMembersLoadsAndNamesTheFirstFew) {
     constexpr int kUnknown = 150000;
-    const auto result =
-        MemoryFile::LoadText(unknownMembers(kUnknown, R"("REG":{"R5":"r|7"})"));
+    const auto result = MemoryFile::LoadText(unknownMembers(kUnknown, R"("REG":{"R5":"r|7"})"));
     EXPECT_EQ(result.status, MemoryFile::LoadStatus::Loaded);
     EXPECT_EQ(Regs[5], Real(7));
     EXPECT_EQ(result.ignored, kUnknown);

@@ -231,7 +231,8 @@ TEST_F(ProgramListingTest, TypedLinesReadAsTheKeysWouldStoreThem) {
         {"42,21,11  [ f ][ LBL ] [ A ]", "42|21|11"},
         {"42 21 11 f LBL A", "42|21|11"},
         {"44 16 11  [STO] [ A ]", "44|16|11"},
-        // A digit's code followed by its name, the face's legend of the flag test, the program display's lines.
+        // A digit's code followed by its name, the face's legend of the flag test, the program display's
+        // lines.
         {"001- 7  7", "7"},
         {"7 7", "7"},
         {"F? 3", "43|6|3"},
