@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "app/signal_quit.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -250,7 +252,10 @@ class Listener : public QThread {
     }
 
     void answer(int fd) {
-        if (quitting_) {
+        // A quit signal not served yet counts as the quit itself: an owner stopped with a SIGTERM pending
+        // and then let go runs this thread and its event loop at once, and a "done" said before the event
+        // loop has begun the quit would end the later start, which finds nothing to bring to the front.
+        if (quitting_ || SignalQuit::pending()) {
             sendAll(fd, kQuitting);
             return;
         }
