@@ -391,15 +391,20 @@ void storeMatrix(char letter, Calculator::Mtx m) {
     Calculator::resultMtx = "A";
 }
 
+// The shell's window laid out at scale 1.0, the calculator's memory reset.
+MainWindow* windowAtFullScaleAfterReset() {
+    MainWindow* window = shell().mainWindow();
+    Global_Variables::scrScale = 1.0;
+    window->UpdateLayout();
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    return window;
+}
+
 // A typed key of "1 ENTER 2 + CLx" with Undo recording on or off (the first argument) and the matrix store of
 // the second: none, 200,000 elements, or the full store of two 1000-by-1000 matrices. Recording must cost
 // the same at every size of the store.
 void BM_TypedKeyUndo(benchmark::State& state) {
-    App& app = shell();
-    MainWindow* window = app.mainWindow();
-    Global_Variables::scrScale = 1.0;
-    window->UpdateLayout();
-    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    MainWindow* window = windowAtFullScaleAfterReset();
     switch (state.range(1)) {
     case 1: storeMatrix('A', Calculator::Mtx(400, 500, 2.0)); break;
     case 2:
@@ -424,11 +429,7 @@ constexpr size_t kEarlyLateKeys = 500;
 constexpr size_t kKeysBetween = 10000;
 
 void BM_TypedKeyEarlyLate(benchmark::State& state) {
-    App& app = shell();
-    MainWindow* window = app.mainWindow();
-    Global_Variables::scrScale = 1.0;
-    window->UpdateLayout();
-    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    MainWindow* window = windowAtFullScaleAfterReset();
     UndoHistory::setRecording(state.range(0) != 0);
     QCoreApplication::processEvents();
     std::vector<double> early, late;
