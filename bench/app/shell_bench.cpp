@@ -3,7 +3,7 @@
 // tape of 100,000 rows or of none, shown or hidden), the memory and threads at rest after the start-up
 // (beside the bare window) and after f and g are pressed once, and a key typed on the computer keyboard from
 // its key event to the repainted display, also with Undo recording on and off beside matrix stores of three
-// sizes.
+// sizes, and the same key early and late in a long run of keys.
 //
 // Each start-up runs in a child process of its own, so that every one is a first start; they are
 // registered first, before anything here creates a QApplication in this process. No child ever opens a
@@ -320,6 +320,11 @@ App& shell() {
     if (!running.app) {
         running.qtApp = std::make_unique<GuardedApplication>(running.argc, running.argv);
         running.app = Startup::start();
+        // What the opening left to the event loop runs first: the window fitted to the screen once its frame
+        // is known would otherwise take back the scale the first figure sets, and that figure alone would be
+        // measured at the fitted scale.
+        waitForFirstFrame(running.app->mainWindow());
+        settle();
     }
     return *running.app;
 }
@@ -345,19 +350,23 @@ constexpr TypedKey kActionKeys[] = {{Qt::Key_1, "1"},
                                     {Qt::Key_Plus, "+"},
                                     {Qt::Key_Backspace, "\b"}};
 
-// Typed keys, round and round, each timed from its key event until the repaint it caused is done.
+// One typed key, timed from its key event until the repaint it caused is done; its seconds.
+double typeKey(KeyInputField* field, const TypedKey& k) {
+    const auto start = std::chrono::steady_clock::now();
+    QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
+    QCoreApplication::sendEvent(field, &down);
+    QCoreApplication::sendEvent(field, &up);
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Typed keys, round and round, each timed.
 template <size_t N> void typeKeys(benchmark::State& state, KeyInputField* field, const TypedKey (&keys)[N]) {
     size_t next = 0;
     std::vector<double> samples;
     for (auto _ : state) {
-        const TypedKey& k = keys[next++ % N];
-        const auto start = std::chrono::steady_clock::now();
-        QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
-        QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
-        QCoreApplication::sendEvent(field, &down);
-        QCoreApplication::sendEvent(field, &up);
-        QCoreApplication::processEvents();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = typeKey(field, keys[next++ % N]);
         samples.push_back(s);
         state.SetIterationTime(s);
     }
@@ -382,15 +391,20 @@ void storeMatrix(char letter, Calculator::Mtx m) {
     Calculator::resultMtx = "A";
 }
 
+// The shell's window laid out at scale 1.0, the calculator's memory reset.
+MainWindow* windowAtFullScaleAfterReset() {
+    MainWindow* window = shell().mainWindow();
+    Global_Variables::scrScale = 1.0;
+    window->UpdateLayout();
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    return window;
+}
+
 // A typed key of "1 ENTER 2 + CLx" with Undo recording on or off (the first argument) and the matrix store of
 // the second: none, 200,000 elements, or the full store of two 1000-by-1000 matrices. Recording must cost
 // the same at every size of the store.
 void BM_TypedKeyUndo(benchmark::State& state) {
-    App& app = shell();
-    MainWindow* window = app.mainWindow();
-    Global_Variables::scrScale = 1.0;
-    window->UpdateLayout();
-    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    MainWindow* window = windowAtFullScaleAfterReset();
     switch (state.range(1)) {
     case 1: storeMatrix('A', Calculator::Mtx(400, 500, 2.0)); break;
     case 2:
@@ -408,6 +422,36 @@ void BM_TypedKeyUndo(benchmark::State& state) {
     CalculatorReset::reset(CalculatorReset::Scope::Memory);
 }
 
+// The same keys early and late in one run: "1 ENTER 2 + CLx" typed kEarlyLateKeys times over after a reset
+// of the memory, with Undo recording on or off (the argument); the first kEarlyLateKeys keys and the last
+// are the two figures. A key must cost the same however many keys came before it in the process.
+constexpr size_t kEarlyLateKeys = 500;
+constexpr size_t kKeysBetween = 10000;
+
+void BM_TypedKeyEarlyLate(benchmark::State& state) {
+    MainWindow* window = windowAtFullScaleAfterReset();
+    UndoHistory::setRecording(state.range(0) != 0);
+    QCoreApplication::processEvents();
+    std::vector<double> early, late;
+    size_t typed = 0;
+    for (auto _ : state) {
+        const double s = typeKey(window->efKeyInput(), kActionKeys[typed % std::size(kActionKeys)]);
+        if (typed < kEarlyLateKeys) early.push_back(s);
+        if (typed >= kEarlyLateKeys + kKeysBetween) late.push_back(s);
+        ++typed;
+        state.SetIterationTime(s);
+    }
+    const double e = percentile(early, 0.5), l = percentile(late, 0.5);
+    state.counters["early_median_us"] = e * 1e6;
+    state.counters["late_median_us"] = l * 1e6;
+    state.counters["late_over_early"] = l / e;
+    state.counters["early_p99_us"] = percentile(early, 0.99) * 1e6;
+    state.counters["late_p99_us"] = percentile(late, 0.99) * 1e6;
+    state.SetLabel(state.range(0) ? "undo on" : "undo off");
+    UndoHistory::setRecording(true);
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+}
+
 BENCHMARK(BM_TypedKey)->Arg(30)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_TypedKeyUndo)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
@@ -415,6 +459,13 @@ BENCHMARK(BM_TypedKeyUndo)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(300);
+BENCHMARK(BM_TypedKeyEarlyLate)
+    ->ArgName("undo")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2 * kEarlyLateKeys + kKeysBetween);
 
 } // namespace
 

@@ -2,13 +2,19 @@
 // the face and the key dispatcher, to the stack and the display.
 
 #include "app/key_input_field.h"
+#include "dispatch/undo_history.h"
 #include "face/calc_container.h"
 #include "ground/globals.h"
 #include "ground/state.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/test_size.h"
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -98,6 +104,96 @@ TEST_F(KeyboardTyping, AHeldElementKeyAddressesOneElementAndItsDisplayStaysUp) {
     EXPECT_EQ(C::Stk[C::kY].re, 0.0); // one recall, not one per repeat
     EXPECT_EQ(C::Regs[0].re, 1.0);
     EXPECT_EQ(C::Regs[1].re, 2.0);
+}
+
+// What the shell holds that a key could leave behind: its objects (the application's and every window's,
+// with all their children), its widgets and the timers those objects run.
+struct Holdings {
+    qsizetype objects = 0, widgets = 0, timers = 0;
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings holdingsNow() {
+    QObjectList all = qApp->findChildren<QObject*>();
+    all.append(qApp);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        all.append(w);
+        all.append(w->findChildren<QObject*>());
+    }
+    Holdings h{all.size(), QApplication::allWidgets().size(), 0};
+    for (QObject* o : all)
+        h.timers += QAbstractEventDispatcher::instance()->registeredTimers(o).size();
+    return h;
+}
+
+std::ostream& operator<<(std::ostream& os, const Holdings& h) {
+    return os << h.objects << " objects, " << h.widgets << " widgets, " << h.timers << " timers";
+}
+
+// The repaints that keys cause: paint events and the pixels they cover, over the whole application.
+class PaintCount : public QObject {
+  public:
+    PaintCount() { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+    qint64 pixels = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+struct RoundWork {
+    int paints = 0;
+    qint64 pixels = 0;
+    size_t undoBytes = 0; // what the round's steps add to the undo history
+    bool operator==(const RoundWork&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const RoundWork& w) {
+    return os << w.paints << " paints of " << w.pixels << " pixels, " << w.undoBytes << " undo bytes";
+}
+
+TEST_F(KeyboardTyping, AKeyTypedLateDoesTheWorkItDidEarlyAndLeavesNothingBehind) {
+    // "1 ENTER 2 + CLx" round after round: every key but the digits ends an action, the stack stays
+    // bounded. A round typed after ten times as many rounds as the first count repaints what it repainted
+    // then, and the shell holds as many objects and timers as it did then; with Undo recording each round
+    // adds the same bytes to the history, and without it the history stays empty.
+    const auto round = [&] {
+        PaintCount count;
+        const size_t bytes = UndoHistory::bytesHeld();
+        typeText("1");
+        QTest::keyClick(window()->efKeyInput(), Qt::Key_Return);
+        typeText("2+");
+        QTest::keyClick(window()->efKeyInput(), Qt::Key_Backspace);
+        QApplication::processEvents();
+        return RoundWork{count.paints, count.pixels, UndoHistory::bytesHeld() - bytes};
+    };
+    const int n = TestSize::rounds(200, 20);
+    for (bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "Undo recording" : "Undo not recording");
+        UndoHistory::setRecording(recording);
+        round(); // what a first key sets up (its sound, the display at its size) out of the way
+        for (int i = 1; i < n; ++i)
+            round();
+        const Holdings afterN = holdingsNow();
+        const RoundWork early = round();
+        for (int i = n + 1; i < 10 * n; ++i)
+            round();
+        const RoundWork late = round();
+        EXPECT_EQ(holdingsNow(), afterN);
+        EXPECT_EQ(late, early);
+        EXPECT_GT(early.paints, 0);
+        EXPECT_EQ(early.undoBytes > 0, recording);
+        EXPECT_EQ(UndoHistory::undoSteps() > 0, recording);
+    }
+    UndoHistory::setRecording(true);
 }
 
 } // namespace
