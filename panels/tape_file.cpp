@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace Panels {
@@ -133,20 +138,64 @@ size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t 
 }
 
 namespace {
+/// The start of the line that ends at end: just after the line end before it, or begin. beyondAscii tells
+/// whether any of the line's bytes is not ASCII.
+const char* lineStart(const char* begin, const char* end, bool& beyondAscii) {
+    unsigned high = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a tape's lines are some tens of bytes.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; end - begin >= 16; end -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        const unsigned ends =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        const unsigned highs = unsigned(_mm_movemask_epi8(v));
+        if (ends != 0) {
+            const int last = 31 - __builtin_clz(ends); // the line end nearest to end
+            beyondAscii = (high | highs >> (last + 1)) != 0;
+            return end - 16 + last + 1;
+        }
+        high |= highs;
+    }
+#endif
+    for (; end > begin && end[-1] != '\r' && end[-1] != '\n'; --end)
+        high |= static_cast<uchar>(end[-1]) & 0x80u;
+    beyondAscii = high != 0;
+    return end;
+}
+
 /// The row of a line of ASCII bytes no longer than a row keeps: the columns are widened as they are, each
 /// control character as a blank, and the row's share of the file is its bytes.
 QString asciiColumn(QByteArrayView part) {
     if (part.isEmpty()) return {};
     QString text(part.size(), Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(text.data());
-    for (const char c : part)
-        *to++ = isControlChar(char16_t(c)) ? u' ' : char16_t(c);
+    const char* from = part.data();
+    const char* const end = from + part.size();
+#ifdef __SSE2__
+    // Sixteen characters at a time: ASCII bytes compare as signed, so a control character is one below a
+    // blank or DEL.
+    const __m128i blank = _mm_set1_epi8(' '), del = _mm_set1_epi8(0x7F), zero = _mm_setzero_si128();
+    for (; end - from >= 16; from += 16, to += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i control = _mm_or_si128(_mm_cmplt_epi8(v, blank), _mm_cmpeq_epi8(v, del));
+        v = _mm_or_si128(_mm_and_si128(control, blank), _mm_andnot_si128(control, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; from < end; ++from)
+        *to++ = isControlChar(char16_t(*from)) ? u' ' : char16_t(*from);
     return text;
 }
 
 TextRow rowOfAsciiLine(QByteArrayView line, bool& dropped, qint64& bytes) {
-    const qsizetype t1 = line.indexOf('\t');
-    const qsizetype t2 = t1 < 0 ? -1 : line.indexOf('\t', t1 + 1);
+    auto tabFrom = [&](qsizetype from) -> qsizetype {
+        const void* tab = std::memchr(line.data() + from, '\t', size_t(line.size() - from));
+        return tab ? static_cast<const char*>(tab) - line.data() : -1;
+    };
+    const qsizetype t1 = tabFrom(0);
+    const qsizetype t2 = t1 < 0 ? -1 : tabFrom(t1 + 1);
     const QByteArrayView keys = t1 < 0 ? line : line.first(t1);
     const QByteArrayView display =
         t1 < 0 ? QByteArrayView() : (t2 < 0 ? line.sliced(t1 + 1) : line.sliced(t1 + 1, t2 - t1 - 1));
@@ -202,19 +251,15 @@ TapeLoad parseTape(const QByteArray& bytes) {
     qsizetype end = data.size();
     if (end > 0 && isLineEnd(end - 1)) end -= end >= 2 && data.sliced(end - 2, 2) == "\r\n" ? 2 : 1;
     for (bool first = data.isEmpty(); !first;) {
-        // Back to the line's start, noting whether any of its bytes is beyond ASCII.
-        const char* from = data.data() + end;
-        uchar highBits = 0;
-        while (from > data.data() && from[-1] != '\r' && from[-1] != '\n')
-            highBits |= static_cast<uchar>(*--from);
-        const qsizetype start = from - data.data();
+        bool beyondAscii = false;
+        const qsizetype start = lineStart(data.data(), data.data() + end, beyondAscii) - data.data();
         first = start == 0;
         QByteArrayView line = data.sliced(start, end - start);
         bool dropped = false;
         qint64 rowBytes = 0;
         bool lineNotUtf8 = false;
         TextRow row;
-        if (highBits < 0x80 && line.size() <= kTapeRowMaxChars)
+        if (!beyondAscii && line.size() <= kTapeRowMaxChars)
             row = rowOfAsciiLine(line, dropped, rowBytes); // most rows: one byte a character, never cut
         else
             row = rowOfBytes(line, units, lineNotUtf8, dropped, rowBytes);
