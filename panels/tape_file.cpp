@@ -93,9 +93,8 @@ bool decodeUtf8(QByteArrayView bytes, std::u16string& units) {
         } else if (b >= 0xC2 && b <= 0xDF && follows(1, 0x80, 0xBF)) {
             *to++ = char16_t((b & 0x1F) << 6 | (at[1] & 0x3F));
             at += 2;
-        } else if (b >= 0xE0 && b <= 0xEF &&
-                   follows(2, b == 0xE0 ? 0xA0 : 0x80,
-                           b == 0xED ? 0x9F : 0xBF)) { // no overlong, no surrogate
+        } else if (b >= 0xE0 && b <= 0xEF && follows(2, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF)) {
+            // (neither an overlong form nor a surrogate: those are not UTF-8)
             *to++ = char16_t((b & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
             at += 3;
         } else if (b >= 0xF0 && b <= 0xF4 && follows(3, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF)) {
@@ -112,9 +111,6 @@ bool decodeUtf8(QByteArrayView bytes, std::u16string& units) {
     return true;
 }
 
-} // namespace
-
-namespace {
 qint64 utf8Bytes(const QString& text) {
     qint64 n = 0;
     for (const QChar c : text)
