@@ -5,11 +5,8 @@
 namespace Panels {
 
 namespace {
-// The control characters (Unicode's Cc, which is exactly these two ranges), told apart without a look-up
-// in the character tables: a long tape's reading asks for every character of every row.
 bool isControl(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    return isControlChar(c.unicode());
 }
 } // namespace
 

@@ -306,9 +306,13 @@ void TapeContainer::noteKeyText(const QString& text) {
 
 void TapeContainer::measureKeyColumn() {
     keyColumnNeed_ = 0;
+    // A tape repeats its keystroke texts row after row: a text like the one before it needs no measuring.
+    const QString* before = nullptr;
     for (const TextRow& r : model_->rows()) {
         if (keyColumnNeed_ >= keyColumnMost()) break;
+        if (before && *before == r.c0) continue;
         noteKeyText(r.c0);
+        before = &r.c0;
     }
 }
 

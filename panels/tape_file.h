@@ -37,7 +37,7 @@ size_t rowsBeyondLimits(const std::vector<TextRow>& rows, qint64& bytes, size_t 
 struct TapeLoad {
     std::vector<TextRow> rows;
     QString error;            // empty when the file read cleanly (or does not exist)
-    qint64 bytes = 0;         // the rows' share of the file, counted by loadTapeFile
+    qint64 bytes = 0;         // the rows' share of the file, counted as they are read
     bool rowsDropped = false; // the file holds older rows than the tape keeps, which were not read
     bool stopped = false;     // a quit was asked for while the rows were read: they are not all there
 };

@@ -2,9 +2,11 @@
 
 #include "persist/files/stored_file.h"
 #include "tests/support/recorder_host.h"
+#include "tests/support/test_size.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <random>
 
 namespace {
 
@@ -77,6 +80,69 @@ TEST(TapeFile, WriterAndReaderGiveBackTheRows) {
     EXPECT_EQ(bytes, QByteArray("[ENTER]\t+1.0000\r\n\t\r\nX = +5.0000\tL\r\n"));
     EXPECT_EQ(Panels::parseTape(bytes).rows, rows);
     EXPECT_TRUE(Panels::serializeTape({}).isEmpty());
+}
+
+// Rows of every kind of character, as the tape holds them (each control character already a blank), come
+// back from their file as they went, with the bytes the reading counts being the file's: ASCII rows and
+// the rest are read by different paths.
+TEST(TapeFile, RandomRowsComeBackFromTheirFile) {
+    const char16_t* pieces[] = {u"a",      u"Z",      u"7",      u" ",      u"[ f ]",  u"\t",
+                                u"\r",     u"\n",     u"\x01",   u"\x7f",   u"\u0085", u"\u00e9",
+                                u"\u2191", u"\u2026", u"\ufeff", u"\ufffe", u"\uffff", u"\U0001F600"};
+    std::mt19937 rng(36);
+    auto text = [&] {
+        QString t;
+        for (int n = int(rng() % 12); n > 0; --n)
+            t += QString::fromUtf16(pieces[rng() % std::size(pieces)]);
+        return Panels::oneLineText(t);
+    };
+    for (int round = 0, rounds = TestSize::rounds(20000, 2000); round < rounds; ++round) {
+        std::vector<TextRow> rows(rng() % 6);
+        for (TextRow& r : rows)
+            r = {text(), text()};
+        const QByteArray bytes = Panels::serializeTape(rows);
+        const Panels::TapeLoad load = Panels::parseTape(bytes);
+        ASSERT_EQ(load.rows, rows) << bytes.toHex().toStdString();
+        ASSERT_TRUE(load.error.isEmpty()) << bytes.toHex().toStdString();
+        ASSERT_EQ(load.bytes, bytes.size()) << bytes.toHex().toStdString();
+    }
+}
+
+// A line of any bytes reads as Qt's UTF-8 decoder reads it (a byte-order mark at its start dropped,
+// replacement characters where it is not UTF-8), with control characters as blanks, and is an error
+// exactly where the decoder finds one.
+TEST(TapeFile, ALineOfAnyBytesReadsAsTheUtf8DecoderReadsIt) {
+    const char* pieces[] = {"a",
+                            "\x01",
+                            "\x7f",
+                            "\xC3\xA9",
+                            "\xC2\x85",
+                            "\xE2\x86\x91",
+                            "\xEF\xBB\xBF",
+                            "\xF0\x9F\x98\x80",
+                            "\xC0\x80",
+                            "\xE0\x80\x80",
+                            "\xED\xA0\x80",
+                            "\xF4\x90\x80\x80",
+                            "\xF8\x88\x80\x80\x80",
+                            "\x80",
+                            "\xC3",
+                            "\xE2\x86",
+                            "\xF0\x9F\x98",
+                            "\xFF"};
+    std::mt19937 rng(8);
+    for (int round = 0, rounds = TestSize::rounds(50000, 5000); round < rounds; ++round) {
+        QByteArray line;
+        for (int n = 1 + int(rng() % 10); n > 0; --n)
+            line += pieces[rng() % std::size(pieces)];
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = Panels::oneLineText(utf8.decode(line));
+        // After a first line, so that a mark at the start is the line's own, not the file's.
+        const Panels::TapeLoad load = Panels::parseTape("first\r\n" + line);
+        ASSERT_EQ(load.rows, (std::vector<TextRow>{{"first", {}}, {decoded, {}}}))
+            << line.toHex().toStdString();
+        ASSERT_EQ(load.error.isEmpty(), !utf8.hasError()) << line.toHex().toStdString();
+    }
 }
 
 // Each row ends with the platform's line end, so a pasted tape is one row a line in any editor; a lone CR
