@@ -78,9 +78,9 @@ void wireLayers() {
 }
 
 std::unique_ptr<App> start() {
-    // The bezel and the plain keyboard are the largest pictures of the first frame: they are read while
-    // the windows and panels are made, instead of one after the other at the first paint.
-    FacePictures::preload({"DspFrm", "KxNxN"});
+    // The bezel is the largest picture of the first frame: it is read while the windows and panels are
+    // made, instead of at the first paint. The keyboard follows once the settings give its scale.
+    FacePictures::preload({"DspFrm"});
     wireLayers();
     auto app = std::make_unique<App>();
     app->Event_Open();

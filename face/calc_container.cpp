@@ -16,8 +16,10 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +164,17 @@ void CalcContainer::UpdateLayout() {
         k->setGeometry(toQRect(FG::scaled(designRect(k), s)));
     kbdNormal_->setGeometry(toQRect(FG::scaled(designRect(kbdNormal_), s)));
     kbdNormal_->update();
+}
+
+static_assert(FG::kPrescaledScale == GV::kStartScale,
+              "the keyboard's build-time copies are for the first scale");
+
+void CalcContainer::preloadKeyboard() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QSize shown = toQRect(FG::scaled(FG::kKeyboardRect, GV::scrScale)).size();
+    FacePictures::preloadScaled(KeyboardPictures::name(KeyboardPictures::current().canvas),
+                                ScreenPixmap::devicePixels(shown, ratio));
 }
 
 void CalcContainer::fitDisplayWidth() {
