@@ -78,9 +78,6 @@ void wireLayers() {
 }
 
 std::unique_ptr<App> start() {
-    // The bezel is the largest picture of the first frame: it is read while the windows and panels are
-    // made, instead of at the first paint. The keyboard follows once the settings give its scale.
-    FacePictures::preload({"DspFrm"});
     wireLayers();
     auto app = std::make_unique<App>();
     app->Event_Open();

@@ -1,9 +1,11 @@
 // Makes the copies of the keyboard pictures that the face reads at its first scale on a screen of pixel
 // ratio 1, from the full pictures in the folder named on the command line and by the face's own scaling
 // and layout, so that they have the very pixels the face would make from the full pictures at its first
-// paint: the keyboard scaled whole ("KxNxN-720x288.png"), and every key cut from the full picture and
-// scaled on its own, as a key control does, laid where the keys are shown ("KxNxN-keys-720x288.png").
+// paint: the keyboard scaled whole ("KxNxN-720x288.png"), every key cut from the full picture and scaled
+// on its own, as a key control does, laid where the keys are shown ("KxNxN-keys-720x288.png"), and the
+// bezel composed for the first digit count and scaled ("DspFrm-10-720x132.png").
 
+#include "face/bezel_picture.h"
 #include "face/face_geometry.h"
 #include "face/smooth_scale.h"
 
@@ -18,6 +20,9 @@
 namespace {
 
 namespace FG = FaceGeometry;
+
+// The digit count of a first start.
+constexpr int64_t kFirstDigits = 10;
 
 constexpr const char* kKeyboards[] = {"KxNxN", "KxUxN", "KxNxF", "KxUxF", "KxNxG", "KxUxG"};
 
@@ -88,6 +93,19 @@ int main(int argc, char** argv) {
         };
         save("", full.isNull() ? QImage() : SmoothScale::scaled(full, size));
         save("-keys", keyCuts);
+    }
+    const QImage frame = asRead(dir.filePath(QStringLiteral("DspFrm.png")));
+    const QSize bezel = shown(FG::kBezelRect).size();
+    const QString bezelFile =
+        sized.arg(QStringLiteral("DspFrm"), QStringLiteral("-%1").arg(FG::displayDigits(kFirstDigits)))
+            .arg(bezel.width())
+            .arg(bezel.height());
+    if (frame.isNull() ||
+        !SmoothScale::scaled(BezelPicture::composed(frame, FG::displayDigits(kFirstDigits)), bezel)
+             .convertToFormat(QImage::Format_ARGB32)
+             .save(dir.filePath(bezelFile), "PNG")) {
+        std::fprintf(stderr, "t3k_prescale: cannot make %s\n", qPrintable(bezelFile));
+        ok = false;
     }
     return ok ? 0 : 1;
 }
