@@ -5,6 +5,7 @@
 // on its own, as a key control does, laid where the keys are shown ("KxNxN-keys-720x288.png"), and the
 // bezel composed for the first digit count and scaled ("DspFrm-10-720x132.png").
 
+#include "assets/paint_kit.h"
 #include "face/bezel_picture.h"
 #include "face/face_geometry.h"
 #include "face/smooth_scale.h"
@@ -85,8 +86,7 @@ int main(int argc, char** argv) {
         const auto save = [&](const QString& part, const QImage& image) {
             const QString file =
                 sized.arg(QString::fromLatin1(name), part).arg(size.width()).arg(size.height());
-            if (image.isNull() ||
-                !image.convertToFormat(QImage::Format_ARGB32).save(dir.filePath(file), "PNG")) {
+            if (image.isNull() || !AssetGen::writePng(dir.path(), file, image)) {
                 std::fprintf(stderr, "t3k_prescale: cannot make %s\n", qPrintable(file));
                 ok = false;
             }
@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
             .arg(bezel.width())
             .arg(bezel.height());
     if (frame.isNull() ||
-        !SmoothScale::scaled(BezelPicture::composed(frame, FG::displayDigits(kFirstDigits)), bezel)
-             .convertToFormat(QImage::Format_ARGB32)
-             .save(dir.filePath(bezelFile), "PNG")) {
+        !AssetGen::writePng(
+            dir.path(), bezelFile,
+            SmoothScale::scaled(BezelPicture::composed(frame, FG::displayDigits(kFirstDigits)), bezel))) {
         std::fprintf(stderr, "t3k_prescale: cannot make %s\n", qPrintable(bezelFile));
         ok = false;
     }
