@@ -190,6 +190,9 @@ void App::Event_Open() {
         },
         [&] { LayerLinks::call(links.readSettings); },
         [&] { LayerLinks::call(links.readMemory); },
+        // The scale, the digit count and USER mode are known now: the first frame's pictures are read
+        // meanwhile.
+        [] { CalcContainer::preloadFirstFrame(); },
         [&] {
             LayerLinks::call(links.buildTooltips);
             Gui_Vars::colorDsp = Gui_Vars::DisplayColor(Settings_Vars::iDspBrth);

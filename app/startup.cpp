@@ -78,9 +78,6 @@ void wireLayers() {
 }
 
 std::unique_ptr<App> start() {
-    // The bezel and the plain keyboard are the largest pictures of the first frame: they are read while
-    // the windows and panels are made, instead of one after the other at the first paint.
-    FacePictures::preload({"DspFrm", "KxNxN"});
     wireLayers();
     auto app = std::make_unique<App>();
     app->Event_Open();

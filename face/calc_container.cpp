@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatcher.h"
 #include "engine/run_controller.h"
+#include "face/bezel_picture.h"
 #include "face/display_cells.h"
 #include "face/display_menu.h"
 #include "face/face_geometry.h"
@@ -16,8 +17,11 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +43,11 @@ constexpr int kInitialKeySize = 100;
 
 QColor toQColor(Gui_Vars::Rgb c) {
     return QColor(c.r, c.g, c.b);
+}
+
+// The bezel's build-time copy for a digit count at a size in pixels ("DspFrm-10-720x132.png").
+QString bezelFile(int64_t digits, QSize pixels) {
+    return FacePictures::prescaledFile("DspFrm", pixels, std::to_string(digits));
 }
 
 QRect toQRect(const FG::DesignRect& r) {
@@ -164,6 +173,23 @@ void CalcContainer::UpdateLayout() {
     kbdNormal_->update();
 }
 
+static_assert(FG::kPrescaledScale == GV::kStartScale,
+              "the keyboard's build-time copies are for the first scale");
+
+void CalcContainer::preloadFirstFrame() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const auto pixels = [&](const FG::DesignRect& r) {
+        return ScreenPixmap::devicePixels(toQRect(FG::scaled(r, GV::scrScale)).size(), ratio);
+    };
+    FacePictures::preloadScaled(KeyboardPictures::name(KeyboardPictures::current().canvas),
+                                pixels(FG::kKeyboardRect));
+    // A build-time bezel is a small file, read at the paint; the full frame is the largest picture.
+    const QSize bezel = pixels(FG::kBezelRect);
+    if (!QFile::exists(FacePictures::folder() + bezelFile(FG::displayDigits(Settings_Vars::nDigits), bezel)))
+        FacePictures::preload({"DspFrm"});
+}
+
 void CalcContainer::fitDisplayWidth() {
     // The display is as wide as the digit count needs; set here, with the layout, never while painting.
     const int64_t w = FG::scaled(FG::displayDesignWidth(Settings_Vars::nDigits), GV::scrScale);
@@ -274,20 +300,15 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
     if (c.scaled.isNull() || c.size != all.size() || c.ratio != ratio || c.key != n ||
         c.generation != FacePictures::generation()) {
         c.scaled = QImage();
-        // The frame is read for this and let go: only the composed bezel at its shown size is kept.
-        if (const QImage* frame = FacePictures::borrow("DspFrm")) {
-            QImage composed(static_cast<int>(FG::kFaceW), static_cast<int>(FG::kBezelH),
-                            QImage::Format_ARGB32_Premultiplied);
-            composed.fill(Qt::transparent);
-            QPainter p(&composed);
-            const int h = static_cast<int>(FG::kBezelH);
-            for (const DisplayCells::Slice& s : DisplayCells::bezelSlices(n))
-                p.drawImage(QRect(static_cast<int>(s.dstX), 0, static_cast<int>(s.dstW), h), *frame,
-                            QRect(static_cast<int>(s.srcX), 0, static_cast<int>(s.srcW), h));
-            p.end();
-            c.scaled = SmoothScale::scaled(composed, ScreenPixmap::devicePixels(all.size(), ratio));
-            c.scaled.setDevicePixelRatio(ratio);
-        }
+        const QSize pixels = ScreenPixmap::devicePixels(all.size(), ratio);
+        // The bezel composed and scaled at build time for this digit count and size, where there is one;
+        // else the frame is read for this and let go: only the composed bezel at its shown size is kept.
+        if (const QImage* made = FacePictures::borrowFile(bezelFile(n, pixels));
+            made && made->size() == pixels)
+            c.scaled = *made;
+        else if (const QImage* frame = FacePictures::borrow("DspFrm"))
+            c.scaled = SmoothScale::scaled(BezelPicture::composed(*frame, n), pixels);
+        if (!c.scaled.isNull()) c.scaled.setDevicePixelRatio(ratio);
         c.image = QImage();
         c.size = all.size();
         c.ratio = ratio;

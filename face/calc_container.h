@@ -36,6 +36,9 @@ class CalcContainer : public QWidget {
     /// The one face of the run, created with all its controls on the first call.
     static CalcContainer* getInstance();
     ~CalcContainer() override;
+    /// Starts reading the largest pictures of the first frame, at the sizes they are drawn at for
+    /// Global_Variables::scrScale on the primary screen, while the rest of the start-up goes on.
+    static void preloadFirstFrame();
 
     /// Places and sizes every control for Global_Variables::scrScale (the caller has sized the face itself)
     /// and scales the annunciators' font.

@@ -145,6 +145,7 @@ void KbdKeyMaster::paintEvent(QPaintEvent*) {
         cutGeneration_ = FacePictures::generation();
     }
     if (cuts_[slot].isNull()) cuts_[slot] = cutFromCanvas(KeyboardPictures::name(choice), ratio);
+    if (cuts_[slot].isNull()) cuts_[slot] = cutFromPrescaled(KeyboardPictures::name(choice), ratio);
     if (cuts_[slot].isNull()) {
         // Borrowed: the other keys that cut the same picture in this paint read it no further, and none
         // of them keeps it.
@@ -187,6 +188,25 @@ QImage KbdKeyMaster::cutFromCanvas(std::string_view picture, qreal ratio) const 
     if (!all) return {};
     QImage cut =
         all->copy(QRect(QPoint(static_cast<int>(std::round(x)), static_cast<int>(std::round(y))), pixels));
+    cut.setDevicePixelRatio(ratio);
+    return cut;
+}
+
+QImage KbdKeyMaster::cutFromPrescaled(std::string_view picture, qreal ratio) const {
+    namespace FG = FaceGeometry;
+    if (!canvas || ratio != 1.0) return {};
+    // The build-time copy holds every key as this key scales itself, placed where the keys are shown at
+    // the scale it was made for; at any other place or size the key scales its own cut.
+    const auto shown = [](const FG::DesignRect& r) {
+        const FG::DesignRect p = FG::scaled(r, FG::kPrescaledScale);
+        return QRect(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w),
+                     static_cast<int>(p.h));
+    };
+    if (geometry() != shown({oX, oY, oW, oH}) || canvas->geometry() != shown(FG::kKeyboardRect)) return {};
+    const QImage* keys =
+        FacePictures::borrowFile(FacePictures::prescaledFile(picture, canvas->size(), "keys"));
+    if (!keys || keys->size() != canvas->size()) return {};
+    QImage cut = keys->copy(geometry().translated(-canvas->pos()));
     cut.setDevicePixelRatio(ratio);
     return cut;
 }

@@ -96,6 +96,7 @@ class KbdKeyMaster : public QWidget {
 
   private:
     QImage cutFromCanvas(std::string_view picture, qreal ratio) const;
+    QImage cutFromPrescaled(std::string_view picture, qreal ratio) const;
     int index_;
     // The key's cut of each keyboard picture at the key's current size and the screen's pixel ratio: made
     // when first drawn, dropped when either or the pictures change, so a repaint after a key is a plain copy.

@@ -62,6 +62,9 @@ struct KeyLayout {
 /// The 39 keys by key index.
 const std::array<KeyLayout, kKeyCount>& keyTable();
 
+/// The scale the build-time copies of the keyboard pictures are made for: the window's first scale.
+inline constexpr double kPrescaledScale = 0.3;
+
 /// A design value in pixels: v times the scale in double precision, cut toward zero (never rounded).
 int64_t scaled(int64_t v, double scale);
 /// Each field of r scaled on its own.

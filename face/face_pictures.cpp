@@ -38,8 +38,10 @@ struct Store {
     std::map<std::string_view, QImage> opened;               // only pictures whose file opened
     std::map<std::string_view, QImage> scaled;               // one scaled copy of a picture read for it
     std::map<std::string_view, QImage> borrowed;             // let go at the next turn of the event loop
+    std::map<QString, QImage> borrowedFiles;                 // build-time copies, let go likewise
     std::map<std::string_view, std::future<QImage>> pending; // being read on a thread of their own
-    std::atomic<bool> abandoned = false;                     // the reads on their threads give up
+    std::map<std::string_view, std::pair<QSize, std::future<QImage>>> pendingScaled; // build-time copies
+    std::atomic<bool> abandoned = false; // the reads on their threads give up
     int generation = 0;
     std::set<std::string_view> reported; // pictures the user has been told of, for this folder
     QStringList unreported;              // file names waiting for the box already asked for
@@ -107,10 +109,32 @@ QString fileOf(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png";
 }
 
+// The copy of a picture that the generator scaled at build time, with the same code, to the size the face
+// draws it at by default: a small file to decode instead of the full picture, and no scaling. A null
+// picture when there is none of that size (the caller then scales the full picture itself).
+QImage readPrescaled(std::string_view name, QSize size) {
+    Store& s = store();
+    QImage image;
+    if (auto it = s.pendingScaled.find(name); it != s.pendingScaled.end()) {
+        // A read for another size is waited for and dropped: the picture is scaled from the full one.
+        if (it->second.first == size) image = it->second.second.get();
+        s.pendingScaled.erase(it);
+        if (image.isNull()) return {};
+    } else {
+        const QString path = folder() + prescaledFile(name, size);
+        if (!QFile::exists(path)) return {};
+        image = read(path, s.abandoned);
+    }
+    if (image.size() != size) return {};
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 // The full-size pictures borrowed for one pass of paints are let go, and so is the memory they took: the
 // allocator would otherwise keep it resident for the rest of the run, one picture's worth after another.
 void letGoOfBorrowed() {
     store().borrowed.clear();
+    store().borrowedFiles.clear();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -144,6 +168,20 @@ void preload(std::initializer_list<std::string_view> names) {
         s.pending.emplace(knownName(name), std::async(std::launch::async, read, folder() + fileOf(name),
                                                       std::cref(s.abandoned)));
     }
+}
+
+void preloadScaled(std::string_view name, QSize size) {
+    Store& s = store();
+    if (!known(name) || s.pendingScaled.contains(name) ||
+        (s.scaled.contains(name) && s.scaled.at(name).size() == size))
+        return;
+    const QString path = folder() + prescaledFile(name, size);
+    if (!QFile::exists(path)) {
+        preload({name});
+        return;
+    }
+    s.pendingScaled.emplace(
+        knownName(name), std::pair{size, std::async(std::launch::async, read, path, std::cref(s.abandoned))});
 }
 
 QImage take(std::string_view name) {
@@ -182,25 +220,50 @@ const QImage* borrow(std::string_view name) {
     if (auto it = s.borrowed.find(name); it != s.borrowed.end()) return &it->second;
     QImage image = take(name);
     if (image.isNull()) return nullptr;
-    if (s.borrowed.empty()) QTimer::singleShot(0, QCoreApplication::instance(), letGoOfBorrowed);
+    if (s.borrowed.empty() && s.borrowedFiles.empty())
+        QTimer::singleShot(0, QCoreApplication::instance(), letGoOfBorrowed);
     auto [it, inserted] = s.borrowed.emplace(knownName(name), std::move(image));
+    return &it->second;
+}
+
+const QImage* borrowFile(const QString& file) {
+    Store& s = store();
+    if (auto it = s.borrowedFiles.find(file); it != s.borrowedFiles.end()) return &it->second;
+    const QString path = folder() + file;
+    if (!QFile::exists(path)) return nullptr;
+    QImage image = read(path, s.abandoned);
+    if (image.isNull()) return nullptr;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (s.borrowed.empty() && s.borrowedFiles.empty())
+        QTimer::singleShot(0, QCoreApplication::instance(), letGoOfBorrowed);
+    auto [it, inserted] = s.borrowedFiles.emplace(file, std::move(image));
     return &it->second;
 }
 
 const QImage* scaled(std::string_view name, QSize size) {
     Store& s = store();
     if (auto it = s.scaled.find(name); it != s.scaled.end() && it->second.size() == size) return &it->second;
-    const QImage* whole = borrow(name);
-    if (!whole) return nullptr;
-    QImage copy = SmoothScale::scaled(*whole, size);
+    QImage copy = known(name) ? readPrescaled(name, size) : QImage();
+    if (copy.isNull()) {
+        const QImage* whole = borrow(name);
+        if (!whole) return nullptr;
+        copy = SmoothScale::scaled(*whole, size);
+    }
     auto [it, inserted] = s.scaled.insert_or_assign(knownName(name), std::move(copy));
     return &it->second;
+}
+
+QString prescaledFile(std::string_view name, QSize size, std::string_view part) {
+    QString file = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (!part.empty()) file += '-' + QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    return file + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
 }
 
 void abandonPreload() {
     Store& s = store();
     s.abandoned = true;
     s.pending.clear(); // each read gives up at its next step
+    s.pendingScaled.clear();
     s.abandoned = false;
 }
 
@@ -213,9 +276,11 @@ void setFolder(const QString& path) {
     Store& s = store();
     s.folder = path.endsWith('/') ? path : path + '/';
     s.pending.clear(); // waits for reads still running; their pictures are of the former folder
+    s.pendingScaled.clear();
     s.opened.clear();
     s.scaled.clear();
     s.borrowed.clear();
+    s.borrowedFiles.clear();
     s.reported.clear();
     s.unreported.clear();
     ++s.generation;

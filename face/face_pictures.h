@@ -27,11 +27,23 @@ const QImage* borrow(std::string_view name);
 /// is kept of each picture, at the size last asked for. nullptr as get().
 const QImage* scaled(std::string_view name, QSize size);
 
+/// The file name of a copy of the named picture made at build time at `size` ("KxNxN-720x288.png"), which
+/// scaled() reads instead of the full picture when the folder has it; with a part, of another picture made
+/// from it at that size ("KxNxN-keys-720x288.png": each key scaled on its own, where the key is shown).
+QString prescaledFile(std::string_view name, QSize size, std::string_view part = {});
+/// A file of the folder that is not one of the pictures (a build-time copy), read and kept as borrow()
+/// keeps a picture; nullptr, and nobody told, when the folder has no such file.
+const QImage* borrowFile(const QString& file);
+
 /// Starts reading the named pictures on threads of their own, so that their first get() waits only for
 /// what is left of the read; unknown names and pictures already opened or being read are passed over.
 void preload(std::initializer_list<std::string_view> names);
-/// Ends the reads that preload() started, at once and wherever they are, and forgets them: a later get()
-/// reads its picture itself. The process calls it on its way out, before Qt's own parts go.
+/// Starts reading the named picture for scaled(name, size) on a thread of its own: its build-time copy of
+/// that size where the folder has one, else the full picture as preload() does.
+void preloadScaled(std::string_view name, QSize size);
+/// Ends the reads that preload() and preloadScaled() started, at once and wherever they are, and forgets
+/// them: a later get() reads its picture itself. The process calls it on its way out, before Qt's own parts
+/// go.
 void abandonPreload();
 /// The folder the pictures are read from: the program's resources, ":/assets/", unless set.
 QString folder();

@@ -64,6 +64,32 @@ TEST_F(FacePicturesTest, APreloadOfAMissingFileStillFindsItOnceAdded) {
     EXPECT_EQ(image->pixelColor(3, 3), QColor(Qt::red));
 }
 
+// A copy made at build time is read for its own size only, preloaded or not; other sizes, and a preload for
+// another size, scale the full picture.
+TEST_F(FacePicturesTest, ABuildTimeCopyIsUsedForItsOwnSizeOnly) {
+    write(dirA, "KxNxN", Qt::red);
+    QImage copy(20, 10, QImage::Format_ARGB32);
+    copy.fill(Qt::green);
+    ASSERT_TRUE(copy.save(dirA.filePath(FacePictures::prescaledFile("KxNxN", {20, 10}))));
+    const struct {
+        QSize preloadFor, asked;
+        QColor seen;
+    } rows[] = {{{}, {20, 10}, Qt::green},
+                {{}, {10, 5}, Qt::red},
+                {{20, 10}, {20, 10}, Qt::green},
+                {{20, 10}, {10, 5}, Qt::red},
+                {{10, 5}, {20, 10}, Qt::green}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.asked.width() << " preloaded for " << r.preloadFor.width());
+        FacePictures::setFolder(dirA.path());
+        if (r.preloadFor.isValid()) FacePictures::preloadScaled("KxNxN", r.preloadFor);
+        const QImage* shown = FacePictures::scaled("KxNxN", r.asked);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), r.asked);
+        EXPECT_EQ(shown->pixelColor(2, 2), r.seen);
+    }
+}
+
 TEST_F(FacePicturesTest, EveryPictureIsBuiltIntoTheProgram) {
     FacePictures::setFolder(QStringLiteral(":/assets/"));
     struct Row {

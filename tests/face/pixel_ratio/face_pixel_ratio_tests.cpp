@@ -7,8 +7,14 @@
 #include "tests/face/face_fixture.h"
 #include "tests/face/screenshots.h"
 
+#include "ground/settings.h"
+#include "ground/state.h"
+
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +122,43 @@ TEST_F(FacePixelRatioTest,
                 << "detail " << detail << ", at ratio 1 " << wantDetail;
         }
     }
+    face->setScreen(screenOfRatio(1));
+}
+
+// The copies of the keyboard made at build time for the first scale draw the face pixel for pixel as the
+// full pictures scaled at the first paint do; at any other scale or ratio the full pictures are scaled.
+TEST_F(FacePixelRatioTest, TheBuildTimeCopiesDrawTheSameFaceAsTheFullPicturesScaled) {
+    QTemporaryDir fullOnly;
+    ASSERT_TRUE(fullOnly.isValid());
+    for (const QString& file : QDir(QStringLiteral(":/assets/")).entryList(QDir::Files))
+        if (!file.contains('-')) {
+            ASSERT_TRUE(QFile::copy(":/assets/" + file, fullOnly.filePath(file)));
+        }
+    const bool highlight = Settings_Vars::bHilight;
+    const std::string lastFn = Calculator::LastFn;
+    const struct {
+        double scale;
+        qreal ratio;
+        bool user;
+        const char* lastFn;
+    } rows[] = {{0.3, 1, false, ""}, {0.3, 1, true, "42"}, {0.3, 1, false, "43"},
+                {0.3, 2, false, ""}, {0.25, 1, false, ""}, {1, 1, false, ""}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << r.scale << " ratio " << r.ratio << " f/g " << r.lastFn);
+        Settings_Vars::bHilight = true;
+        Calculator::bUser = r.user;
+        Calculator::LastFn = r.lastFn;
+        FacePictures::setFolder(fullOnly.path());
+        const QImage scaledAtPaint = grabAt(r.scale, r.ratio, "face_full_pictures_scaled");
+        FacePictures::setFolder(QStringLiteral(":/assets/"));
+        const QImage fromCopies = grabAt(r.scale, r.ratio, "face_build_time_copies");
+        ASSERT_FALSE(fromCopies.isNull());
+        EXPECT_TRUE(fromCopies == scaledAtPaint);
+    }
+    Settings_Vars::bHilight = highlight;
+    Calculator::bUser = false;
+    Calculator::LastFn = lastFn;
     face->setScreen(screenOfRatio(1));
 }
 
