@@ -8,7 +8,6 @@
 #include "ground/state.h"
 #include "tests/face/face_fixture.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -26,10 +25,9 @@ using FaceTestSupport::FaceTest;
 constexpr std::string_view kRunning = "  RUNNIN9  ";
 constexpr int kTickMs = 100;
 constexpr int kPauseMs = 2000;
-// Qt may fire a coarse timer up to 5 % early; late it may be by any amount on a loaded machine, so the
-// periods are checked as the timers' own intervals, with a lower bound on what was seen, and a stop "within
-// a tick" is counted in the run timer's ticks, not in milliseconds.
-constexpr double kEarliest = 0.95;
+// A loaded machine may fire a timer late by any amount, so the periods are checked as the timers' own
+// intervals and what ends a period is counted in the timers' firings, not in milliseconds: a stop "within a
+// tick" in the run timer's ticks, the end of a pause in the pause timer's one timeout.
 
 class RunTimerTest : public FaceTest {
   protected:
@@ -124,8 +122,7 @@ TEST_F(RunTimerTest, PseHoldsTheValueForTwoSecondsAndTheRunGoesOn) {
         Settings_Vars::bFast = fast;
         start({"5", "42|31", "6", "43|32"}); // 5, PSE, 6, RTN
         ASSERT_TRUE(QTest::qWaitFor([] { return C::bPause; }, 1000));
-        QElapsedTimer paused;
-        paused.start();
+        QSignalSpy pauseEnds(face->PSETimer(), &QTimer::timeout);
         EXPECT_EQ(host.drawn.back(), C::dspLine);
         EXPECT_TRUE(showsDspLine()); // the value, not the running text
         EXPECT_TRUE(face->displayVisible());
@@ -134,8 +131,10 @@ TEST_F(RunTimerTest, PseHoldsTheValueForTwoSecondsAndTheRunGoesOn) {
         EXPECT_EQ(effectSounds(), 1);
 
         EXPECT_EQ(face->PSETimer()->interval(), kPauseMs);
+        EXPECT_TRUE(face->PSETimer()->isSingleShot());
         ASSERT_TRUE(QTest::qWaitFor([] { return !C::bPause; }, 10000));
-        EXPECT_GE(static_cast<double>(paused.elapsed()), kEarliest * kPauseMs);
+        // The pause ended by its timer, once: not earlier, by a tick of the run timer.
+        EXPECT_EQ(pauseEnds.count(), 1);
         EXPECT_EQ(*face->dspPic(), runningPicture);
         EXPECT_FALSE(face->PSETimer()->isActive());
 
