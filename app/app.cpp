@@ -161,7 +161,7 @@ void App::showMainWindow() {
         panels.viewer = viewer_;
         panels.faceLayout = [] { CalcContainer::getInstance()->UpdateLayout(); };
         panels.viewerLayout = [this] { viewer_->UpdLayout(); };
-        panels.tapeOpen = [this] { tape_->Event_Open(); };
+        panels.tapeOpen = [this] { tape_->Event_Open(Panels::TapeContainer::Reading::Meanwhile); };
         panels.viewerOpen = [this] { viewer_->Event_Open(); };
         panels.keyDown = [](int index) { CalcContainer::getInstance()->kbdDown(index); };
         panels.keyUp = [](int index) { CalcContainer::getInstance()->kbdUp(index); };

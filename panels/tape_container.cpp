@@ -34,8 +34,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace Panels {
 
@@ -58,6 +60,8 @@ constexpr qsizetype kTipUnwrappedChars = 120; // far beyond any row the calculat
 const QColor kHeadingText(1, 1, 1);
 constexpr int kSoundPress = 0, kSoundTape = 6;
 constexpr int kButtonWidth = 50, kButtonHeight = 30, kButtonBottomGap = 10, kButtonFontSize = 14;
+// A shorter tape file is read at once: it takes less than a millisecond, and a thread would gain nothing.
+constexpr qint64 kReadMeanwhileBytes = 64 << 10;
 constexpr int kPrintLeft = 10, kTraceLeft = 70, kCopyRight = 70, kClearRight = 10; // right: gap to the edge
 const QColor kButtonTitle(250, 250, 250);
 
@@ -170,7 +174,21 @@ QImage buttonFace(bool green) {
 }
 } // namespace
 
-TapeContainer::~TapeContainer() = default;
+/// The reading of the tape file on a thread of its own, which ends with it.
+struct TapeContainer::Loading {
+    QString path;
+    TapeOpening opening;      // the thread's, until it has ended
+    std::atomic<bool> cancel; // the panel goes: the reading stops at its next look
+    std::thread thread;
+    ~Loading() {
+        cancel = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+TapeContainer::~TapeContainer() {
+    loading_.reset();
+}
 
 TapeContainer::TapeContainer(QWidget* parent) : QWidget(parent), model_(new TextTableModel(this)) {
     setObjectName(QStringLiteral("TapeContainer"));
@@ -349,32 +367,24 @@ void TapeContainer::layoutControls() {
     buClear_->move(w - kClearRight - kButtonWidth, top);
 }
 
-void TapeContainer::Event_Open() {
+void TapeContainer::Event_Open(Reading reading) {
     bckRect_->setFill(toQColor(Gui_Vars::colorFrm));
     for (buToolMaster* b : {buClear_, buCopy_, buPrintDsp_, buTrace_})
         b->frameColor = toQColor(Gui_Vars::colorFrm);
     Event_Paint();
+    loading_.reset();
+    printedWhileLoading_.clear();
     model_->clear();
     model_->setAlignment(0, Qt::AlignLeft);
     model_->setAlignment(1, Qt::AlignLeft);
     // The close writes the file only once the opening has read it, and never into an unusable folder.
     atClose_ = AtClose::LeaveAlone;
     if (File_Actions::DataFolderUsable()) {
-        TapeOpening opening = openTapeFile(tapeFilePath());
-        bytes_ = opening.load.bytes;
-        model_->setRows(std::move(opening.load.rows));
-        measureKeyColumn();
-        atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
-        // A quit asked while the file was read ends the run: the file stays as it is, and nothing is said.
-        if (opening.load.stopped) atClose_ = AtClose::LeaveAlone;
-        const QString kept =
-            opening.keep ? QStringLiteral("it could not be copied (%1) and will not be replaced at quit")
-                               .arg(opening.copyReason)
-                         : QStringLiteral("the file was kept as %1").arg(opening.copyName);
-        if (!opening.load.error.isEmpty() && !opening.load.stopped)
-            Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); %2")
-                                         .arg(opening.load.error, kept)
-                                         .toStdString());
+        const QString path = tapeFilePath();
+        if (reading == Reading::Meanwhile && QFileInfo(path).size() >= kReadMeanwhileBytes)
+            startLoading(path);
+        else
+            takeOpening(openTapeFile(path), Tell::Box);
     }
     followEnd_ = true;
     showNewestRow();
@@ -383,7 +393,68 @@ void TapeContainer::Event_Open() {
     emit viewTapeChecked(true);
 }
 
+void TapeContainer::startLoading(const QString& path) {
+    loading_ = std::make_unique<Loading>();
+    Loading* loading = loading_.get();
+    loading->path = path;
+    // The host is asked from the reading's thread only whether a signal to quit waits, which it can tell
+    // from any thread; the panel's going stops the reading too.
+    Ports::Host& host = Ports::host();
+    const int number = ++loadings_;
+    loading->thread = std::thread([this, loading, &host, number] {
+        loading->opening =
+            openTapeFile(loading->path, [loading, &host] { return loading->cancel || host.quitWaiting(); });
+        // Handed over by the event loop; a panel gone meanwhile drops the call with its posted events.
+        QMetaObject::invokeMethod(
+            this,
+            [this, number] {
+                if (number == loadings_) finishLoading();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TapeContainer::finishLoading(Tell tell) {
+    if (!loading_) return;
+    const std::unique_ptr<Loading> done = std::move(loading_);
+    done->thread.join();
+    TapeOpening opening = std::move(done->opening);
+    // A reading stopped for a quit leaves the file alone, which would lose the rows printed meanwhile: the
+    // file is then read whole after all.
+    if (opening.load.stopped && !printedWhileLoading_.empty())
+        opening = openTapeFile(done->path, [] { return false; });
+    takeOpening(std::move(opening), tell);
+    emit rowsLoaded();
+}
+
+void TapeContainer::takeOpening(TapeOpening opening, Tell tell) {
+    bytes_ = opening.load.bytes;
+    model_->setRows(std::move(opening.load.rows));
+    measureKeyColumn();
+    atClose_ = opening.keep ? AtClose::KeepAndFail : AtClose::Write;
+    // A quit asked while the file was read ends the run: the file stays as it is, and nothing is said.
+    if (opening.load.stopped) atClose_ = AtClose::LeaveAlone;
+    // The rows printed meanwhile follow, as they would have followed rows read at once; before the box,
+    // whose own event loop may print more.
+    std::vector<TextRow> printed = std::move(printedWhileLoading_);
+    printedWhileLoading_.clear();
+    for (TextRow& row : printed)
+        appendRow(std::move(row));
+    fitColumns();
+    followEnd_ = true;
+    showNewestRow();
+    const QString kept = opening.keep
+                             ? QStringLiteral("it could not be copied (%1) and will not be replaced at quit")
+                                   .arg(opening.copyReason)
+                             : QStringLiteral("the file was kept as %1").arg(opening.copyName);
+    if (tell == Tell::Box && !opening.load.error.isEmpty() && !opening.load.stopped)
+        Ports::host().messageBox(QStringLiteral("Error Loading Paper Tape content (%1); %2")
+                                     .arg(opening.load.error, kept)
+                                     .toStdString());
+}
+
 bool TapeContainer::Event_Close() {
+    finishLoading(Tell::Nothing);
     saveError_.clear();
     if (atClose_ == AtClose::KeepAndFail) {
         saveError_ = QStringLiteral("it could not be copied aside at the start");
@@ -416,6 +487,13 @@ void TapeContainer::addRow(const QString& keys, const QString& display) {
     // A row is cut as the reader would cut it, so that the file gives back what the tape shows.
     if (row.c0.size() + row.c1.size() + 1 > kTapeRowMaxChars)
         row = parseTape(serializeTape({row})).rows.front();
+    if (loading_)
+        printedWhileLoading_.push_back(std::move(row));
+    else
+        appendRow(std::move(row));
+}
+
+void TapeContainer::appendRow(TextRow row) {
     const qint64 rowBytes = tapeRowBytes(row);
     const qint64 rows = model_->rowCount();
     if (rows > 0 && (rows + 1 > FileLimits::kTapeMaxRows || bytes_ + rowBytes > FileLimits::kTapeMaxBytes)) {
@@ -452,6 +530,7 @@ void TapeContainer::printKey(std::string_view keys, std::string_view display) {
 }
 
 void TapeContainer::removeAllRows() {
+    finishLoading();
     model_->clear();
     keyColumnNeed_ = 0;
     fitColumns();
@@ -460,12 +539,14 @@ void TapeContainer::removeAllRows() {
 }
 
 void TapeContainer::removeAllRowsUndoably() {
+    finishLoading();
     if (model_->rowCount() == 0) return;
     UndoHistory::attach(std::make_unique<TapeRowsBack>(this, model_->rows()));
     removeAllRows();
 }
 
 void TapeContainer::setRows(std::vector<TextRow> rows) {
+    finishLoading();
     qint64 bytes = 0;
     for (const TextRow& r : rows)
         bytes += tapeRowBytes(r);
@@ -505,6 +586,7 @@ bool TapeContainer::buTrace_MouseDown() {
 
 bool TapeContainer::buCopy_MouseDown() {
     Global_Methods::PlaySound(kSoundPress);
+    finishLoading();
     QGuiApplication::clipboard()->setText(tapeClipboardText(model_->rows()));
     return true;
 }

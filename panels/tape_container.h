@@ -2,6 +2,7 @@
 // The paper tape beside the face: the rows the operations print while tape printing is on, kept between runs
 // in the tape file, with the Print, Trace, Copy and Clear buttons below them.
 
+#include "panels/tape_file.h"
 #include "panels/tape_list.h"
 
 #include <QLabel>
@@ -37,10 +38,17 @@ class TapeContainer : public QWidget {
     /// The one tape panel of the application, created on first use.
     static TapeContainer* getInstance();
 
+    /// How the opening reads the tape file: at once, or, for a file long enough to hold up the first paint,
+    /// on a thread of its own while the window comes up.
+    enum class Reading { Now, Meanwhile };
     /// The opening, once when the main window embeds the panel: loads the tape file, shown at its newest
     /// row, and sets tape printing and the Trace button from trace mode. A tape file that cannot be read is
-    /// copied aside and reported.
-    void Event_Open();
+    /// copied aside and reported. Read Meanwhile, the rows come once the event loop hands them over
+    /// (rowsLoaded): a row printed before that lands after them, and whatever needs the whole tape (the
+    /// close, Copy, Clear, setRows) takes them over at once.
+    void Event_Open(Reading reading = Reading::Now);
+    /// Whether the opening's rows are still being read.
+    bool loading() const { return loading_ != nullptr; }
     /// The closing at quit: writes the tape file, once the opening has read it, and switches tape printing
     /// off. A failed write leaves the former file whole and returns false, for the caller to report
     /// (kTapeSaveError with saveError()); so does a damaged file that the opening could not copy aside, which
@@ -66,7 +74,7 @@ class TapeContainer : public QWidget {
     /// Makes the tape of these rows, oldest first, shown at its newest row; beyond the tape's limits the
     /// oldest are dropped.
     void setRows(std::vector<TextRow> rows);
-    /// The rows, oldest first.
+    /// The rows, oldest first (none of the file's while it is still being read).
     const std::vector<TextRow>& rows() const { return model_->rows(); }
     /// The tooltip of a row shown elided: the row's two texts whole, on two lines. Empty for a row that
     /// shows whole.
@@ -96,6 +104,8 @@ class TapeContainer : public QWidget {
   signals:
     /// The check mark of View > Paper Tape: set by the opening, removed by the closing.
     void viewTapeChecked(bool checked);
+    /// The rows read meanwhile have been handed to the tape.
+    void rowsLoaded();
 
   protected:
     void resizeEvent(QResizeEvent*) override;
@@ -118,7 +128,23 @@ class TapeContainer : public QWidget {
     void measureKeyColumn();
     /// Scrolls to the last row.
     void showNewestRow();
+    /// Appends a row already made one line and cut as the file would cut it.
+    void appendRow(TextRow row);
+    /// Reads the tape file on a thread of its own.
+    void startLoading(const QString& path);
+    /// Whether the load error of an opening taken over is said in a box: not at the close, where a quit is
+    /// under way (the damaged file has been copied aside all the same).
+    enum class Tell { Box, Nothing };
+    /// Waits for the rows read meanwhile, if any, and takes them over.
+    void finishLoading(Tell tell = Tell::Box);
+    /// Gives the tape the rows of an opening, with the rows printed while it was read after them, and
+    /// decides what the close does with the file.
+    void takeOpening(TapeOpening opening, Tell tell);
 
+    struct Loading;
+    std::unique_ptr<Loading> loading_;
+    std::vector<TextRow> printedWhileLoading_;
+    int loadings_ = 0; // tells a late hand-over of an earlier reading from the current one
     TextTableModel* model_;
     FilledRect* bckRect_;
     TapeList* lbList_;

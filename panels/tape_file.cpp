@@ -230,8 +230,9 @@ TextRow rowOfBytes(QByteArrayView line, std::u16string& units, bool& lineNotUtf8
 
 } // namespace
 
-TapeLoad parseTape(const QByteArray& bytes) {
+TapeLoad parseTape(const QByteArray& bytes, const QuitLook& quitWaiting) {
     TapeLoad out;
+    const QuitLook& quitLook = quitWaiting ? quitWaiting : JsonForm::quitWaiting;
     QByteArrayView data(bytes);
     if (data.startsWith(kBom)) data = data.sliced(sizeof(kBom) - 1);
     // From the newest line back, and only as much of a line as a row keeps: the tape keeps its newest rows,
@@ -269,7 +270,7 @@ TapeLoad parseTape(const QByteArray& bytes) {
         cutRows += dropped ? 1 : 0;
         keptBytes += rowBytes;
         out.rows.push_back(std::move(row));
-        if (out.rows.size() % kRowsBetweenQuitLooks == 0 && JsonForm::quitWaiting()) {
+        if (out.rows.size() % kRowsBetweenQuitLooks == 0 && quitLook()) {
             out.stopped = true;
             break;
         }
@@ -311,7 +312,7 @@ QString tapeClipboardText(const std::vector<TextRow>& rows) {
     return text;
 }
 
-TapeLoad loadTapeFile(const QString& path) {
+TapeLoad loadTapeFile(const QString& path, const QuitLook& quitWaiting) {
     const QFileInfo info(path);
     if (!info.exists()) return {};
     if (!info.isFile()) return {{}, QStringLiteral("it is not a file")};
@@ -320,7 +321,7 @@ TapeLoad loadTapeFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {{}, f.errorString()};
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError || bytes.size() != info.size()) return {{}, f.errorString()};
-    TapeLoad load = parseTape(bytes);
+    TapeLoad load = parseTape(bytes, quitWaiting);
     if (load.rowsDropped && load.error.isEmpty())
         load.error = QStringLiteral("it holds more than the tape keeps, %1 rows or %2 bytes; its newest rows "
                                     "are shown")
@@ -329,9 +330,9 @@ TapeLoad loadTapeFile(const QString& path) {
     return load;
 }
 
-TapeOpening openTapeFile(const QString& path) {
+TapeOpening openTapeFile(const QString& path, const QuitLook& quitWaiting) {
     TapeOpening out;
-    out.load = loadTapeFile(path);
+    out.load = loadTapeFile(path, quitWaiting);
     if (out.load.error.isEmpty() || out.load.stopped) return out;
     const StoredFile::KeptCopy kept = StoredFile::keepDatedCopy(path, QString::fromLatin1(kTapeBackupKind));
     out.keep = !kept.ok;

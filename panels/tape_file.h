@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace Panels {
@@ -42,6 +43,11 @@ struct TapeLoad {
     bool stopped = false;     // a quit was asked for while the rows were read: they are not all there
 };
 
+/// Asked every few thousand rows whether a quit waits: the reading stops when it answers true. The
+/// default asks the host (JsonForm::quitWaiting); a reading on a thread of its own is given a look that
+/// is safe to ask there.
+using QuitLook = std::function<bool()>;
+
 /// The rows of a tape file's bytes: a line ends at CR LF, LF or CR; the keystroke text runs to the first
 /// TAB, the display text to the second; a leading byte-order mark is dropped. Bytes that are not UTF-8 set
 /// the error and read as replacement characters. A line longer than kTapeRowMaxChars is cut there and ends
@@ -49,7 +55,7 @@ struct TapeLoad {
 /// control characters become blanks, as in a printed row. Only the newest rows within the tape's limits are
 /// read (rowsDropped says whether older ones were passed over), and a quit asked for meanwhile stops the
 /// reading (stopped).
-TapeLoad parseTape(const QByteArray& bytes);
+TapeLoad parseTape(const QByteArray& bytes, const QuitLook& quitWaiting = {});
 /// The file's bytes for the rows: keystroke text, TAB, display text, CR LF for each row.
 QByteArray serializeTape(const std::vector<TextRow>& rows);
 /// The rows as clipboard text: TAB between the columns, each row ended by "\n", so that a pasted tape is one
@@ -59,7 +65,7 @@ QString tapeClipboardText(const std::vector<TextRow>& rows);
 /// Reads the tape file whole. A missing file gives no rows and no error; a file too large, unreadable or
 /// not UTF-8 gives the error (and the rows that could be decoded, when it was read). A file of more rows
 /// than the tape keeps gives its newest rows, and the error says so.
-TapeLoad loadTapeFile(const QString& path);
+TapeLoad loadTapeFile(const QString& path, const QuitLook& quitWaiting = {});
 /// The tape file as the opening reads it: a file that could not be read whole is copied at once to a dated
 /// copy beside it ("PaperData.txt.bak.<date>_<time>", the newest five kept), so that neither the quit's new
 /// tape nor a kill before it can lose the part that was not shown. keep is set when that copy failed: the
@@ -70,7 +76,7 @@ struct TapeOpening {
     QString copyName;   // the copy made
     QString copyReason; // why none could be made
 };
-TapeOpening openTapeFile(const QString& path);
+TapeOpening openTapeFile(const QString& path, const QuitLook& quitWaiting = {});
 /// Writes the rows atomically: on any failure the former file stays whole and the reason is returned.
 StoredFile::WriteResult saveTapeFile(const QString& path, const std::vector<TextRow>& rows);
 
