@@ -543,6 +543,150 @@ TEST_F(TapePanel, ADamagedTapeThatCannotBeCopiedIsNeverReplaced) {
               QStringList{"PaperData.txt"});
 }
 
+// A long tape file is read meanwhile and its rows handed over by the event loop: the tape then holds what
+// the opening at once gives it, shown at its newest row, with the same one box for a damaged file, and the
+// quit writes the same file.
+TEST_F(TapePanel, ATapeReadMeanwhileEndsAsOneReadAtOnce) {
+    const QByteArray rows = numberedRows(20000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"a clean tape", rows},
+        {"bytes that are not UTF-8", rows + "broken \xFF\tno\r\n"},
+        {"a row cut", rows + "key\t" + QByteArray(5000, 'd') + "\r\n"},
+    };
+    tape.resize(250, 720);
+    tape.show();
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        struct Opened {
+            std::vector<TextRow> rows;
+            std::vector<std::string> messages;
+            QByteArray written;
+        };
+        // Each opening in a folder of its own, with the copy a damaged file leaves named as its box names it.
+        auto open = [&](Panels::TapeContainer& panel, Panels::TapeContainer::Reading reading) {
+            QTemporaryDir folder;
+            Gui_Vars::AppFolder = folder.path().toStdString();
+            QFile out(folder.filePath("PaperData.txt"));
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f.bytes);
+            out.close();
+            host.messages.clear();
+            QSignalSpy loaded(&panel, &Panels::TapeContainer::rowsLoaded);
+            panel.Event_Open(reading);
+            if (reading == Panels::TapeContainer::Reading::Meanwhile) {
+                EXPECT_TRUE(panel.loading());
+                EXPECT_TRUE(panel.rows().empty());
+                EXPECT_TRUE(host.messages.empty()) << "the box comes with the rows";
+                EXPECT_TRUE(loaded.wait());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(loaded.count(), 1);
+                EXPECT_TRUE(rowWhole(int(panel.rows().size()) - 1)) << "shown at its newest row";
+            }
+            Opened o{panel.rows(), host.messages, {}};
+            for (const QString& copy : StoredFile::datedCopies(folder.path(), "PaperData.txt", "bak"))
+                for (std::string& m : o.messages)
+                    m.replace(m.find(copy.toStdString()), size_t(copy.size()), "<copy>");
+            EXPECT_TRUE(panel.Event_Close());
+            o.written = readFile(folder.filePath("PaperData.txt"));
+            Gui_Vars::AppFolder = dir.path().toStdString();
+            return o;
+        };
+        Panels::TapeContainer atOnce;
+        const Opened now = open(atOnce, Panels::TapeContainer::Reading::Now);
+        const Opened meanwhile = open(tape, Panels::TapeContainer::Reading::Meanwhile);
+        EXPECT_EQ(meanwhile.rows.size(), now.rows.size());
+        EXPECT_TRUE(meanwhile.rows == now.rows);
+        EXPECT_EQ(meanwhile.messages, now.messages);
+        EXPECT_EQ(meanwhile.written, now.written);
+    }
+}
+
+// Rows printed while the file is still being read come after its rows: on the tape, in the clipboard and in
+// the file the quit writes. A Clear meanwhile clears the file's rows too, and its undo gives them all back.
+TEST_F(TapePanel, RowsPrintedWhileTheTapeIsReadComeAfterItsRows) {
+    const QByteArray rows = numberedRows(20000);
+    writeFile(rows);
+    tape.Event_Open(Panels::TapeContainer::Reading::Meanwhile);
+    ASSERT_TRUE(tape.loading());
+    tape.addRow("[ f ][ LBL ] [ A ]", "");
+    GV::bPrint = true;
+    C::Key0_9("5");
+    C::Key36();
+    QSignalSpy loaded(&tape, &Panels::TapeContainer::rowsLoaded);
+    ASSERT_TRUE(loaded.wait());
+    const std::vector<TextRow> printed = {
+        {"[ f ][ LBL ] [ A ]", ""}, {"", "+5.0000"}, {"[ENTER]", "+5.0000"}};
+    ASSERT_EQ(tape.rows().size(), 20000 + printed.size());
+    EXPECT_EQ(tape.rows()[19999], (TextRow{"19999", "x"}));
+    EXPECT_TRUE(std::equal(printed.begin(), printed.end(), tape.rows().begin() + 20000));
+    ASSERT_TRUE(tape.Event_Close());
+    const QByteArray written = rows + Panels::serializeTape(printed);
+    EXPECT_EQ(readFile(file()), written);
+
+    tape.Event_Open(Panels::TapeContainer::Reading::Meanwhile);
+    ASSERT_TRUE(tape.loading());
+    tape.addRow("[ SIN ]", "+0.0000");
+    tape.buCopy_MouseDown();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromLatin1(written + "[ SIN ]\t+0.0000\r\n").replace("\r\n", "\n"));
+
+    tape.Event_Open(Panels::TapeContainer::Reading::Meanwhile);
+    tape.addRow("[ COS ]", "+1.0000");
+    UndoHistory::clear();
+    QTest::mouseClick(tape.buClear(), Qt::LeftButton);
+    EXPECT_FALSE(tape.loading());
+    EXPECT_TRUE(tape.rows().empty());
+    QCoreApplication::processEvents(); // the reading's own hand-over comes too late to change anything
+    EXPECT_TRUE(tape.rows().empty());
+    ASSERT_TRUE(UndoHistory::undo());
+    ASSERT_EQ(tape.rows().size(), 20000 + printed.size() + 1)
+        << "the file's rows and the one printed meanwhile";
+    EXPECT_EQ(tape.rows().back(), (TextRow{"[ COS ]", "+1.0000"}));
+}
+
+// A quit before the reading has ended loses no row: the close waits for it and writes the file's rows and
+// those printed since. A reading stopped because a quit waits leaves the file as it is, unless rows were
+// printed meanwhile: the file is then read whole, and they follow its rows. A panel that goes meanwhile
+// stops its reading.
+TEST_F(TapePanel, AQuitBeforeTheTapeIsReadLosesNoRow) {
+    // More rows than the reading reads between two looks for a quit.
+    const QByteArray rows = numberedRows(40000);
+    const QByteArray printed = "[ENTER]\t+1.0000\r\n";
+    const struct {
+        const char* name;
+        bool quitWaits;
+        bool print;
+    } cases[] = {
+        {"nothing printed", false, false},
+        {"a row printed", false, true},
+        {"a quit waits, nothing printed", true, false},
+        {"a quit waits, a row printed", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(rows);
+        if (c.quitWaits) host.quitCheck = [] { return true; };
+        tape.Event_Open(Panels::TapeContainer::Reading::Meanwhile);
+        if (c.print) tape.addRow("[ENTER]", "+1.0000");
+        EXPECT_TRUE(tape.Event_Close());
+        host.quitCheck = nullptr;
+        EXPECT_EQ(readFile(file()), c.print ? rows + printed : rows);
+        EXPECT_TRUE(host.messages.empty());
+    }
+
+    writeFile(rows);
+    {
+        Panels::TapeContainer gone;
+        gone.Event_Open(Panels::TapeContainer::Reading::Meanwhile);
+        gone.addRow("[ENTER]", "+1.0000");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(file()), rows);
+}
+
 TEST_F(TapePanel, TooLargeTapeIsNotLoadedAndNotOverwritten) {
     {
         QFile f(file());
