@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace Panels {
@@ -160,12 +161,8 @@ const char* lineStart(const char* begin, const char* end, bool& beyondAscii) {
     return end;
 }
 
-/// The row of a line of ASCII bytes no longer than a row keeps: the columns are widened as they are, each
-/// control character as a blank, and the row's share of the file is its bytes.
-QString asciiColumn(QByteArrayView part) {
-    if (part.isEmpty()) return {};
-    QString text(part.size(), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+/// ASCII bytes widened to UTF-16 at to, each control character as a blank.
+void widenAscii(QByteArrayView part, char16_t* to) {
     const char* from = part.data();
     const char* const end = from + part.size();
 #ifdef __SSE2__
@@ -182,9 +179,34 @@ QString asciiColumn(QByteArrayView part) {
 #endif
     for (; from < end; ++from)
         *to++ = isControlChar(char16_t(*from)) ? u' ' : char16_t(*from);
+}
+
+QString asciiColumn(QByteArrayView part) {
+    if (part.isEmpty()) return {};
+    QString text(part.size(), Qt::Uninitialized);
+    widenAscii(part, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 
+/// Both columns of a row of ASCII bytes, in one block of memory where each text ends in a null as a string's
+/// does: one allocation a row instead of two, which was most of what reading a long tape cost. The two
+/// strings hold the block as two copies of one string would, so that a change to either copies it first.
+TextRow asciiRow(QByteArrayView keys, QByteArrayView display) {
+    if (keys.isEmpty() || display.isEmpty()) return {asciiColumn(keys), asciiColumn(display)};
+    auto [block, units] = QTypedArrayData<char16_t>::allocate(keys.size() + 1 + display.size() + 1);
+    if (!block) throw std::bad_alloc();
+    char16_t* const second = units + keys.size() + 1;
+    widenAscii(keys, units);
+    units[keys.size()] = u'\0';
+    widenAscii(display, second);
+    second[display.size()] = u'\0';
+    block->ref(); // the second string's share
+    return {QString(QString::DataPointer(block, units, keys.size())),
+            QString(QString::DataPointer(block, second, display.size()))};
+}
+
+/// The row of a line of ASCII bytes no longer than a row keeps: the columns are widened as they are, each
+/// control character as a blank, and the row's share of the file is its bytes.
 TextRow rowOfAsciiLine(QByteArrayView line, bool& dropped, qint64& bytes) {
     auto tabFrom = [&](qsizetype from) -> qsizetype {
         const void* tab = std::memchr(line.data() + from, '\t', size_t(line.size() - from));
@@ -197,7 +219,7 @@ TextRow rowOfAsciiLine(QByteArrayView line, bool& dropped, qint64& bytes) {
         t1 < 0 ? QByteArrayView() : (t2 < 0 ? line.sliced(t1 + 1) : line.sliced(t1 + 1, t2 - t1 - 1));
     dropped = t2 >= 0;
     bytes = kRowEndBytes + keys.size() + display.size();
-    return {asciiColumn(keys), asciiColumn(display)};
+    return asciiRow(keys, display);
 }
 
 /// The row of any line: decoded here when it is UTF-8 throughout, else by Qt's decoder (lineNotUtf8 says

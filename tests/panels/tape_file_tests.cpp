@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 
 namespace {
@@ -80,6 +81,46 @@ TEST(TapeFile, WriterAndReaderGiveBackTheRows) {
     EXPECT_EQ(bytes, QByteArray("[ENTER]\t+1.0000\r\n\t\r\nX = +5.0000\tL\r\n"));
     EXPECT_EQ(Panels::parseTape(bytes).rows, rows);
     EXPECT_TRUE(Panels::serializeTape({}).isEmpty());
+}
+
+// The two texts of a row read from the file may share one block of memory: each still ends where it ends,
+// for readers of its null-ended form too, and a change to one, or to one left alone when the other is gone,
+// leaves the other as it was.
+TEST(TapeFile, TheTextsOfARowReadStayApartThroughChanges) {
+    const QByteArray line("[ f ][ LBL ] [ A ]\t+1.0000\r\n");
+    const struct {
+        const char* name;
+        std::function<void(TextRow&)> change;
+        TextRow expected;
+    } cases[] = {
+        {"nothing", [](TextRow&) {}, {"[ f ][ LBL ] [ A ]", "+1.0000"}},
+        {"keys appended to", [](TextRow& r) { r.c0 += "[ B ]"; }, {"[ f ][ LBL ] [ A ][ B ]", "+1.0000"}},
+        {"display prepended to", [](TextRow& r) { r.c1.prepend("X"); }, {"[ f ][ LBL ] [ A ]", "X+1.0000"}},
+        {"keys written over", [](TextRow& r) { r.c0[0] = u'('; }, {"( f ][ LBL ] [ A ]", "+1.0000"}},
+        {"keys gone, display prepended to",
+         [](TextRow& r) {
+             r.c0 = QString();
+             r.c1.prepend(QString(30, u'y'));
+         },
+         {"", QString(30, u'y') + "+1.0000"}},
+        {"display gone, keys appended to",
+         [](TextRow& r) {
+             r.c1 = QString();
+             r.c0.append(QString(30, u'z'));
+         },
+         {"[ f ][ LBL ] [ A ]" + QString(30, u'z'), ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TextRow> rows = Panels::parseTape(line + line).rows;
+        ASSERT_EQ(rows.size(), 2u);
+        c.change(rows[0]);
+        EXPECT_EQ(rows[0], c.expected);
+        EXPECT_EQ(rows[1], (TextRow{"[ f ][ LBL ] [ A ]", "+1.0000"})) << "the other row";
+        for (const QString& text : {rows[0].c0, rows[0].c1, rows[1].c0, rows[1].c1})
+            EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.utf16())), text)
+                << "ends in a null where it ends";
+    }
 }
 
 // Rows of every kind of character, as the tape holds them (each control character already a blank), come
