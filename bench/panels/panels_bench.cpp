@@ -1,5 +1,5 @@
 // The viewer's refresh after a key with a full memory, the tape's append on a short tape and on one of
-// 100,000 rows, and the tape's load at 100,000 rows.
+// 100,000 rows, and the tape's load at 100,000 rows, read at once or meanwhile.
 
 #include "bench/app/first_frame.h"
 #include "dispatch/calculator_reset.h"
@@ -167,6 +167,44 @@ void BM_TapeLoad(benchmark::State& state) {
     Gui_Vars::AppFolder.clear();
 }
 BENCHMARK(BM_TapeLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+/// The opening of the same tape as the start-up does it, read meanwhile: each iteration is what the main
+/// thread spends (its CPU time) on the opening and, once the reading's thread has ended, on taking the rows
+/// over and painting them; the wall time from the opening to the rows painted is counted beside it.
+void BM_TapeLoadMeanwhile(benchmark::State& state) {
+    QTemporaryDir dir;
+    Gui_Vars::AppFolder = dir.path().toStdString();
+    Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(kBigTape));
+    Panels::TapeContainer tape;
+    tape.resize(250, 720);
+    tape.show();
+    BenchSupport::PaintWatch rowsPainted(tape.lbList()->viewport());
+    double wall = 0;
+    for (auto _ : state) {
+        // The start-up has no rows before: the last iteration's are freed outside the time.
+        tape.removeAllRows();
+        QCoreApplication::processEvents();
+        const double cpuStart = threadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        tape.Event_Open(Panels::TapeContainer::Reading::Meanwhile);
+        while (tape.loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The repaint the rows ask for, unless the hand-over's own events already ran it.
+        constexpr int kRepaintRounds = 3;
+        const int paints = rowsPainted.paints;
+        for (int round = 0; round < kRepaintRounds && rowsPainted.paints == paints; ++round)
+            QCoreApplication::processEvents();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(threadSeconds() - cpuStart);
+    }
+    state.counters["wall_ms"] = wall / static_cast<double>(state.iterations()) * 1e3;
+    Gui_Vars::AppFolder.clear();
+}
+BENCHMARK(BM_TapeLoadMeanwhile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 
