@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace Panels {
@@ -177,8 +178,8 @@ QImage buttonFace(bool green) {
 /// The reading of the tape file on a thread of its own, which ends with it.
 struct TapeContainer::Loading {
     QString path;
-    TapeOpening opening;      // the thread's, until it has ended
-    std::atomic<bool> cancel; // the panel goes: the reading stops at its next look
+    TapeOpening opening;             // the thread's, until it has ended
+    std::atomic<bool> cancel{false}; // the panel goes: the reading stops at its next look
     std::thread thread;
     ~Loading() {
         cancel = true;
@@ -401,9 +402,16 @@ void TapeContainer::startLoading(const QString& path) {
     // from any thread; the panel's going stops the reading too.
     Ports::Host& host = Ports::host();
     const int number = ++loadings_;
-    loading->thread = std::thread([this, loading, &host, number] {
-        loading->opening =
-            openTapeFile(loading->path, [loading, &host] { return loading->cancel || host.quitWaiting(); });
+    auto read = [this, loading, &host, number] {
+        try {
+            loading->opening = openTapeFile(
+                loading->path, [loading, &host] { return loading->cancel || host.quitWaiting(); });
+        } catch (const std::exception& e) {
+            // Nothing was read (memory ran out): the file is said to be unread and stays as it is.
+            loading->opening = {};
+            loading->opening.load.error = loading->opening.copyReason = QString::fromLocal8Bit(e.what());
+            loading->opening.keep = true;
+        }
         // Handed over by the event loop; a panel gone meanwhile drops the call with its posted events.
         QMetaObject::invokeMethod(
             this,
@@ -411,7 +419,14 @@ void TapeContainer::startLoading(const QString& path) {
                 if (number == loadings_) finishLoading();
             },
             Qt::QueuedConnection);
-    });
+    };
+    try {
+        loading->thread = std::thread(read);
+    } catch (const std::system_error&) {
+        // No thread to be had: read at once.
+        loading_.reset();
+        takeOpening(openTapeFile(path), Tell::Box);
+    }
 }
 
 void TapeContainer::finishLoading(Tell tell) {
