@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -45,10 +46,13 @@ const std::vector<Panels::TextRow>& earlierRun() {
 
 class TapeRestart : public PanelsWindowTest::Window {
   protected:
-    /// Starts the application over the tape file of an earlier run, at a scale, with the viewer or not.
-    Panels::TapeContainer* restart(double scale, bool viewer) {
+    /// Starts the application over the tape file of an earlier run, at a scale, with the viewer or not,
+    /// and with so many older rows before the earlier run's.
+    Panels::TapeContainer* restart(double scale, bool viewer, int olderRows = 0) {
         QFile f(dir.filePath("PaperData.txt"));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < olderRows; ++i)
+            f.write("[ENTER]\t+" + QByteArray::number(i) + ".000000000E+05\r\n");
         for (const auto& r : earlierRun())
             f.write((r.c0 + u'\t' + r.c1 + QStringLiteral("\r\n")).toUtf8());
         f.close();
@@ -59,7 +63,8 @@ class TapeRestart : public PanelsWindowTest::Window {
             Settings_Vars::fixMode = "SCI";
             Settings_Vars::nDecs = 9;
         };
-        open();
+        app = std::make_unique<App>();
+        app->Event_Open();
         return Panels::TapeContainer::getInstance();
     }
 
@@ -91,6 +96,7 @@ class TapeRestart : public PanelsWindowTest::Window {
 
 TEST_F(TapeRestart, NewestRowsWholeAtEverySizeTheWindowCanTake) {
     Panels::TapeContainer* tape = restart(0.3, true);
+    QApplication::processEvents();
     ASSERT_TRUE(tape->isVisible());
     expectNewestRowsWhole(tape);
     for (const char* viewer : {"shown", "hidden"}) {
@@ -107,14 +113,36 @@ TEST_F(TapeRestart, NewestRowsWholeAtEverySizeTheWindowCanTake) {
 
 TEST_F(TapeRestart, PictureAtScale03) {
     restart(0.3, false);
+    QApplication::processEvents();
     expectNewestRowsWhole(Panels::TapeContainer::getInstance());
     EXPECT_TRUE(window()->grab().save(QCoreApplication::applicationDirPath() + "/tape-restart-0.3.png"));
 }
 
 TEST_F(TapeRestart, PictureAtScale05) {
     restart(0.5, true);
+    QApplication::processEvents();
     expectNewestRowsWhole(Panels::TapeContainer::getInstance());
     EXPECT_TRUE(window()->grab().save(QCoreApplication::applicationDirPath() + "/tape-restart-0.5.png"));
+}
+
+// A tape long enough to hold up the first paint is read while the window comes up: a row printed before
+// its rows are handed over follows them, and once they are there the tape shows its newest rows whole.
+TEST_F(TapeRestart, ALongTapeIsReadWhileTheWindowComesUp) {
+    constexpr int kOlderRows = 20000;
+    Panels::TapeContainer* tape = restart(0.3, false, kOlderRows);
+    ASSERT_TRUE(tape->loading()) << "no event has run since the opening";
+    EXPECT_TRUE(tape->rows().empty());
+    tape->addRow("[ + ] =", "+9.000000000E+05");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tape->loading(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(tape->rows().size(), kOlderRows + earlierRun().size() + 1);
+    EXPECT_EQ(tape->rows()[kOlderRows], earlierRun().front());
+    EXPECT_EQ(tape->rows().back(), (Panels::TextRow{"[ + ] =", "+9.000000000E+05"}));
+    EXPECT_TRUE(host.messages.empty());
+    const QRect newest =
+        tape->lbList()->visualRect(tape->lbList()->model()->index(int(tape->rows().size()) - 1, 0));
+    EXPECT_TRUE(tape->lbList()->viewport()->rect().contains(newest)) << "the newest row, whole";
+    EXPECT_TRUE(window()->grab().save(QCoreApplication::applicationDirPath() + "/tape-restart-long.png"));
 }
 
 } // namespace
