@@ -153,18 +153,26 @@ void BM_TapeAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_TapeAppend)->Arg(10)->Arg(kBigTape)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_TapeLoad(benchmark::State& state) {
+/// A data folder of its own, for as long as it lives, holding a tape file of kBigTape rows, and a tape shown
+/// to open it.
+struct BigTapeFolder {
     QTemporaryDir dir;
-    Gui_Vars::AppFolder = dir.path().toStdString();
-    Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(kBigTape));
     Panels::TapeContainer tape;
-    tape.resize(250, 720);
-    tape.show();
+    BigTapeFolder() {
+        Gui_Vars::AppFolder = dir.path().toStdString();
+        Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(kBigTape));
+        tape.resize(250, 720);
+        tape.show();
+    }
+    ~BigTapeFolder() { Gui_Vars::AppFolder.clear(); }
+};
+
+void BM_TapeLoad(benchmark::State& state) {
+    BigTapeFolder folder;
     for (auto _ : state) {
-        tape.Event_Open();
+        folder.tape.Event_Open();
         QCoreApplication::processEvents();
     }
-    Gui_Vars::AppFolder.clear();
 }
 BENCHMARK(BM_TapeLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -172,12 +180,8 @@ BENCHMARK(BM_TapeLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAgg
 /// thread spends (its CPU time) on the opening and, once the reading's thread has ended, on taking the rows
 /// over and painting them; the wall time from the opening to the rows painted is counted beside it.
 void BM_TapeLoadMeanwhile(benchmark::State& state) {
-    QTemporaryDir dir;
-    Gui_Vars::AppFolder = dir.path().toStdString();
-    Panels::saveTapeFile(Panels::TapeContainer::tapeFilePath(), tapeRows(kBigTape));
-    Panels::TapeContainer tape;
-    tape.resize(250, 720);
-    tape.show();
+    BigTapeFolder folder;
+    Panels::TapeContainer& tape = folder.tape;
     BenchSupport::PaintWatch rowsPainted(tape.lbList()->viewport());
     double wall = 0;
     for (auto _ : state) {
@@ -198,7 +202,6 @@ void BM_TapeLoadMeanwhile(benchmark::State& state) {
         state.SetIterationTime(threadSeconds() - cpuStart);
     }
     state.counters["wall_ms"] = wall / static_cast<double>(state.iterations()) * 1e3;
-    Gui_Vars::AppFolder.clear();
 }
 BENCHMARK(BM_TapeLoadMeanwhile)
     ->UseManualTime()
