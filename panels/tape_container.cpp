@@ -158,8 +158,11 @@ class TapeRowsBack final : public UndoHistory::Extra {
     }
     size_t bytes() const override {
         size_t n = sizeof(*this) + rows_.capacity() * sizeof(TextRow);
-        for (const TextRow& r : rows_)
-            n += static_cast<size_t>(r.c0.capacity() + r.c1.capacity()) * sizeof(QChar);
+        for (const TextRow& r : rows_) {
+            // The two texts of a row read from the file share one block, counted once.
+            const bool oneBlock = r.c1.data_ptr().isSharedWith(r.c0.data_ptr());
+            n += static_cast<size_t>(r.c0.capacity() + (oneBlock ? 0 : r.c1.capacity())) * sizeof(QChar);
+        }
         return n;
     }
 

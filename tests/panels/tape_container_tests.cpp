@@ -543,6 +543,32 @@ TEST_F(TapePanel, ADamagedTapeThatCannotBeCopiedIsNeverReplaced) {
               QStringList{"PaperData.txt"});
 }
 
+// The undo of a Clear counts the rows it keeps as they take memory, whether they were read from the file
+// (where a row's two texts may share one block) or printed: a count of a shared block twice would make the
+// history drop older steps for room it does not use.
+TEST_F(TapePanel, TheUndoOfAClearCountsTheRowsItKeepsOnce) {
+    QByteArray bytes;
+    std::vector<TextRow> printed;
+    for (int i = 0; i < 2000; ++i) {
+        bytes += "[ f ][ LBL ] [ A ]\t+" + QByteArray::number(i) + ".0000\r\n";
+        printed.push_back({QString::fromLatin1("[ f ][ LBL ] [ A ]"), QStringLiteral("+%1.0000").arg(i)});
+    }
+    writeFile(bytes);
+    auto clearedBytes = [&] {
+        UndoHistory::clear();
+        const size_t before = UndoHistory::bytesHeld();
+        tape.buClear_MouseDown();
+        return UndoHistory::bytesHeld() - before;
+    };
+    tape.Event_Open();
+    const size_t read = clearedBytes();
+    tape.setRows(printed);
+    const size_t made = clearedBytes();
+    // Each text has room for its ending null; one block holds both texts and both nulls.
+    EXPECT_LE(read, made + printed.size() * 2 * sizeof(QChar));
+    EXPECT_GE(read, made / 2 + made / 4) << "the texts are all counted";
+}
+
 // A long tape file is read meanwhile and its rows handed over by the event loop: the tape then holds what
 // the opening at once gives it, shown at its newest row, with the same one box for a damaged file, and the
 // quit writes the same file.
