@@ -71,11 +71,21 @@ Lanes lanesOf(QRgb p) {
     return __builtin_convertvector(b, Lanes);
 }
 
+// Each lane's low byte (every lane at most 255), gathered by one shuffle.
 QRgb pixelOf(Lanes v) {
-    const Bytes b = __builtin_convertvector(v, Bytes);
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    constexpr uint8_t k = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 3;
+    const Bytes16 low = __builtin_shuffle(
+        reinterpret_cast<Bytes16&>(v), Bytes16{k, k + 4, k + 8, k + 12, k, k, k, k, k, k, k, k, k, k, k, k});
     QRgb p;
-    std::memcpy(&p, &b, sizeof p);
+    std::memcpy(&p, &low, sizeof p);
     return p;
+}
+
+bool isZero(Lanes v) {
+    uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return !(halves[0] | halves[1]);
 }
 
 // A premultiplied pixel (each lane at most 255) laid over the opaque colour `backdrop`: each channel plus
@@ -84,7 +94,7 @@ QRgb pixelOf(Lanes v) {
 // 255 * 255.
 [[gnu::always_inline]] inline Lanes laidOver(Lanes v, Lanes backdrop) {
     constexpr int kAlpha = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
-    const Lanes x = backdrop * (255 - v[kAlpha]) + 128;
+    const Lanes x = backdrop * (255 - __builtin_shuffle(v, Lanes{} + kAlpha)) + 128;
     const Lanes sum = v + ((x + (x >> 8)) >> 8);
     return sum > 255 ? Lanes{} + 255 : sum;
 }
@@ -157,9 +167,10 @@ template <int Taps>
 [[gnu::always_inline]] inline void blendColumns(const uint32_t* acc, int sFrom, const AxisMap& xs, int taps,
                                                 int x0, int x1, QRgb* dst, const Lanes* backdrop) {
     if constexpr (Taps > 0) taps = Taps;
-    // Most of a display is its colour alone: a pixel that reads only transparent black is the colour.
+    // Most of a display is its colour alone: a pixel that reads only transparent black is the colour, and
+    // so is a run of pixels that reads only transparent black, which one pass over what it reads finds.
     const QRgb clear = pixelOf(backdrop ? laidOver(Lanes{}, *backdrop) : Lanes{});
-    for (int x = x0; x < x1; ++x) {
+    const auto pixel = [&](int x) {
         const uint32_t* a = acc + static_cast<size_t>(xs.first(x) - sFrom) * 4;
         const int* wx = xs.weights(x);
         Lanes v = Lanes{} + kHalf;
@@ -169,11 +180,9 @@ template <int Taps>
                 std::memcpy(&p[i], a + 4 * i, sizeof p[i]);
                 any |= p[i];
             }
-            uint64_t halves[2];
-            std::memcpy(halves, &any, sizeof halves);
-            if (!(halves[0] | halves[1])) {
+            if (isZero(any)) {
                 dst[x] = clear;
-                continue;
+                return;
             }
             for (int i = 0; i < Taps; ++i)
                 v += static_cast<uint32_t>(wx[i]) * p[i];
@@ -187,7 +196,26 @@ template <int Taps>
         v >>= kShift + 8;
         v = v > 255 ? Lanes{} + 255 : v;
         dst[x] = pixelOf(backdrop ? laidOver(v, *backdrop) : v);
+    };
+    constexpr int kRun = 8;
+    int x = x0;
+    for (; x + kRun <= x1; x += kRun) {
+        const uint32_t* from = acc + static_cast<size_t>(xs.first(x) - sFrom) * 4;
+        const uint32_t* to = acc + static_cast<size_t>(xs.end(x + kRun - 1) - sFrom) * 4;
+        Lanes any{};
+        for (const uint32_t* q = from; q < to; q += 4) {
+            Lanes p;
+            std::memcpy(&p, q, sizeof p);
+            any |= p;
+        }
+        if (isZero(any))
+            std::fill_n(dst + x, kRun, clear);
+        else
+            for (int i = 0; i < kRun; ++i)
+                pixel(x + i);
     }
+    for (; x < x1; ++x)
+        pixel(x);
 }
 
 T3K_WIDE_CLONES void blendColumnsAnyTaps(const uint32_t* acc, int sFrom, const AxisMap& xs, int x0, int x1,
