@@ -74,11 +74,12 @@ Lanes lanesOf(QRgb p) {
 // Each lane's low byte (every lane at most 255), gathered by one shuffle.
 QRgb pixelOf(Lanes v) {
     using Bytes16 = uint8_t __attribute__((vector_size(16)));
-    constexpr uint8_t k = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 3;
-    const Bytes16 low = __builtin_shuffle(
-        reinterpret_cast<Bytes16&>(v), Bytes16{k, k + 4, k + 8, k + 12, k, k, k, k, k, k, k, k, k, k, k, k});
+    constexpr int k = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 3;
+    Bytes16 bytes;
+    std::memcpy(&bytes, &v, sizeof bytes);
+    const Bytes b = __builtin_shufflevector(bytes, bytes, k, k + 4, k + 8, k + 12);
     QRgb p;
-    std::memcpy(&p, &low, sizeof p);
+    std::memcpy(&p, &b, sizeof p);
     return p;
 }
 
@@ -94,7 +95,7 @@ bool isZero(Lanes v) {
 // 255 * 255.
 [[gnu::always_inline]] inline Lanes laidOver(Lanes v, Lanes backdrop) {
     constexpr int kAlpha = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
-    const Lanes x = backdrop * (255 - __builtin_shuffle(v, Lanes{} + kAlpha)) + 128;
+    const Lanes x = backdrop * (255 - __builtin_shufflevector(v, v, kAlpha, kAlpha, kAlpha, kAlpha)) + 128;
     const Lanes sum = v + ((x + (x >> 8)) >> 8);
     return sum > 255 ? Lanes{} + 255 : sum;
 }
