@@ -13,7 +13,8 @@ namespace SmoothScale {
 
 /// How one axis of a picture maps onto the scaled one: for every destination pixel, the first source
 /// pixel it reads and the weights of that pixel and the ones after it, in units of 1/kOne (summing to
-/// kOne).
+/// kOne). Every pixel has taps() weights, those past its count() zero, so that the scaling's inner loops
+/// have one length for the whole axis.
 class AxisMap {
   public:
     static constexpr int kShift = 12;
@@ -25,15 +26,21 @@ class AxisMap {
     int first(int d) const { return first_[static_cast<size_t>(d)]; }
     /// One past the last source pixel destination pixel d reads.
     int end(int d) const { return first(d) + count(d); }
-    int count(int d) const { return offset_[static_cast<size_t>(d) + 1] - offset_[static_cast<size_t>(d)]; }
-    const int* weights(int d) const { return weights_.data() + offset_[static_cast<size_t>(d)]; }
+    int count(int d) const { return count_[static_cast<size_t>(d)]; }
+    /// The most source pixels any destination pixel reads.
+    int taps() const { return taps_; }
+    /// The taps() weights of destination pixel d.
+    const int* weights(int d) const {
+        return weights_.data() + static_cast<size_t>(d) * static_cast<size_t>(taps_);
+    }
     /// The destination pixels [from, to) that read any source pixel in [s0, s1).
     std::pair<int, int> reading(int s0, int s1) const;
 
   private:
     int sourceLength_ = 0;
+    int taps_ = 0;
     std::vector<int> first_;
-    std::vector<int> offset_{0};
+    std::vector<int> count_;
     std::vector<int> weights_;
 };
 

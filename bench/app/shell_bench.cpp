@@ -3,7 +3,7 @@
 // tape of 100,000 rows or of none, shown or hidden), the memory and threads at rest after the start-up
 // (beside the bare window) and after f and g are pressed once, and a key typed on the computer keyboard from
 // its key event to the repainted display, also with Undo recording on and off beside matrix stores of three
-// sizes, and the same key early and late in a long run of keys.
+// sizes, the keys that draw the display anew, and the same key early and late in a long run of keys.
 //
 // Each start-up runs in a child process of its own, so that every one is a first start; they are
 // registered first, before anything here creates a QApplication in this process. No child ever opens a
@@ -384,6 +384,34 @@ void BM_TypedKey(benchmark::State& state) {
     typeKeys(state, window->efKeyInput(), kEntryKeys);
 }
 
+// The keys that draw the display anew (most of its characters change): "1 ENTER 2 + CLx" at the display
+// scale of the argument (percent), with Undo recording as the application has it; beside the median and
+// the 99th percentile of them all, each key's median.
+void BM_TypedKeyWholeDisplay(benchmark::State& state) {
+    App& app = shell();
+    MainWindow* window = app.mainWindow();
+    Global_Variables::scrScale = double(state.range(0)) / 100.0;
+    window->UpdateLayout();
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+    QCoreApplication::processEvents();
+    std::vector<double> all, byKey[std::size(kActionKeys)];
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t k = next++ % std::size(kActionKeys);
+        const double s = typeKey(window->efKeyInput(), kActionKeys[k]);
+        all.push_back(s);
+        byKey[k].push_back(s);
+        state.SetIterationTime(s);
+    }
+    state.counters["median_us"] = percentile(all, 0.5) * 1e6;
+    state.counters["p99_us"] = percentile(all, 0.99) * 1e6;
+    static const char* const kNames[] = {"digit_after_CLx", "ENTER", "digit_after_ENTER", "plus", "CLx"};
+    static_assert(std::size(kNames) == std::size(kActionKeys));
+    for (size_t k = 0; k < std::size(kActionKeys); ++k)
+        state.counters[std::string(kNames[k]) + "_median_us"] = percentile(byKey[k], 0.5) * 1e6;
+    CalculatorReset::reset(CalculatorReset::Scope::Memory);
+}
+
 // Stores m under letter as a RESULT would.
 void storeMatrix(char letter, Calculator::Mtx m) {
     Calculator::resultMtx = std::string(1, letter);
@@ -453,6 +481,12 @@ void BM_TypedKeyEarlyLate(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TypedKey)->Arg(30)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_TypedKeyWholeDisplay)
+    ->Arg(30)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 BENCHMARK(BM_TypedKeyUndo)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"undo", "store"})

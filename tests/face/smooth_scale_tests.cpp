@@ -1,5 +1,6 @@
 // The face's own smooth scaling: the pixels Qt's smooth scaling gives, within a level or two, growing and
-// shrinking; a few columns scaled again are the columns of the whole; and the display, after a new string
+// shrinking; byte for byte the pixels of the same arithmetic done the plain way, laid over a colour or not;
+// a few columns scaled again are the columns of the whole; and the display, after a new string
 // scaled again only where its characters changed, shows what it shows drawn whole.
 
 #include "face/face_pictures.h"
@@ -8,6 +9,7 @@
 #include "ground/globals.h"
 #include "ground/settings.h"
 #include "tests/face/face_fixture.h"
+#include "tests/face/reference_scale.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -58,6 +60,57 @@ TEST(SmoothScale, GivesQtsSmoothScalingsPixelsGrowingAndShrinking) {
         const QImage qts = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_LE(largestDifference(mine, qts), 8);
+    }
+}
+
+// Every way the inner loops divide: one, two, a few or many source pixels a destination pixel on either
+// axis, growing one axis while shrinking the other, over transparent and opaque parts of the picture.
+TEST(SmoothScale, GivesThePixelsOfThePlainArithmeticByteForByte) {
+    const QImage source = testPicture(240, 96);
+    const QSize sizes[] = {{257, 101}, {1260, 160}, {150, 60}, {72, 29}, {68, 27},  {46, 19}, {30, 12},
+                           {240, 48},  {500, 40},   {60, 200}, {3, 2},   {239, 95}, {241, 97}};
+    for (const QSize size : sizes)
+        for (const QRgb background : {QRgb(0), QRgb(0xff697359), QRgb(0xffffffff)}) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " over " << std::hex << background);
+            const QImage want = FaceTestSupport::referenceScaled(source, size, background);
+            if (!background) {
+                EXPECT_EQ(SmoothScale::scaled(source, size), want);
+            }
+            const SmoothScale::AxisMap xs(source.width(), size.width()), ys(source.height(), size.height());
+            QImage whole(size, want.format()), part(size, want.format());
+            SmoothScale::scaleColumns(source, xs, ys, whole, 0, size.width(), background);
+            EXPECT_EQ(whole, want);
+            // A range of columns alone: those columns, and nothing outside them written.
+            part.fill(Qt::red);
+            const int from = size.width() / 3, to = std::max(from + 1, size.width() * 2 / 3);
+            SmoothScale::scaleColumns(source, xs, ys, part, from, to, background);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    ASSERT_EQ(part.pixel(x, y),
+                              x >= from && x < to ? want.pixel(x, y) : QColor(Qt::red).rgb())
+                        << x << "," << y;
+        }
+}
+
+// Laying a picture over a colour: every alpha over colours with dark, light and middle channels.
+TEST(SmoothScale, OverLaysEveryPixelAsThePlainArithmeticDoes) {
+    QImage image(256, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int a = 0; a < 256; ++a) {
+        image.setPixel(a, 0, qRgba(0, 0, 0, a));
+        image.setPixel(a, 1, qRgba(a, a, a, a));
+        image.setPixel(a, 2, qRgba(a / 2, a, a / 3, a));
+        image.setPixel(a, 3, qRgba(a, 0, a * 3 / 4, a));
+    }
+    for (const QRgb background : {QRgb(0xff000000), QRgb(0xffffffff), QRgb(0xff697359), QRgb(0xff01fe80)}) {
+        const QImage laid = SmoothScale::over(image, background);
+        ASSERT_EQ(laid.format(), QImage::Format_RGB32);
+        // A scale to the same size is the picture itself; its pixel laid over the colour the plain way.
+        const SmoothScale::AxisMap xs(256, 256), ys(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(laid.pixel(x, y), FaceTestSupport::referencePixel(image, xs, ys, x, y, background))
+                    << std::hex << background << std::dec << " at " << x << "," << y;
     }
 }
 
