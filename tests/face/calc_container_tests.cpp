@@ -332,6 +332,39 @@ TEST_F(FaceTest, BezelIsComposedFromSlicesForTheDigitCount) {
     }
 }
 
+// The bezel over a new display colour and over the former one again: drawn from the build-time copy of
+// its size, which is read again for each colour, and from the full frame where there is no copy.
+TEST_F(FaceTest, TheBezelOverANewColourAndBackIsTheSame) {
+    QImage frame(2400, 440, QImage::Format_ARGB32);
+    frame.fill(QColor(200, 0, 0, 120)); // half seen through: the colour beneath shows in every pixel
+    pictures.write("DspFrm", frame);
+    GV::scrScale = 0.3;
+    face->UpdateLayout();
+    const QSize pixels = face->backFrame()->size();
+    QImage copy(pixels, QImage::Format_ARGB32);
+    copy.fill(QColor(0, 0, 200, 120));
+    pictures.write(FacePictures::prescaledFile("DspFrm", pixels, "10").chopped(4).toStdString(), copy);
+    for (const double scale : {0.3, 0.35}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        Settings_Vars::nDigits = 10;
+        const auto bezel = [&] {
+            face->UpdateDisplay();
+            const QImage whole = paintFace(scale);
+            return whole.copy(face->backFrame()->geometry()).copy(0, 0, 20, 20);
+        };
+        Settings_Vars::iDspBrth = 0;
+        const QImage first = bezel();
+        Settings_Vars::iDspBrth = 1;
+        const QImage other = bezel();
+        Settings_Vars::iDspBrth = 0;
+        const QImage again = bezel();
+        EXPECT_NE(first, other);
+        EXPECT_EQ(first, again);
+        // The copy where there is one of the size, else the frame.
+        EXPECT_EQ(qBlue(first.pixel(5, 5)) > qRed(first.pixel(5, 5)), scale == 0.3);
+    }
+}
+
 // Counts the paint events of every widget of the face.
 class PaintCounter : public QObject {
   public:
