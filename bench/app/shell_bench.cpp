@@ -59,7 +59,8 @@ using BenchSupport::waitForFirstFrame;
 // What a child measured: its time, and its memory and threads when it measured them.
 struct Figures {
     double seconds = -1;
-    double peakMB = 0, restMB = 0, afterFMB = 0, afterGMB = 0, threads = 0, restPeakMB = 0, restAnonMB = 0;
+    double peakMB = 0, restMB = 0, afterFMB = 0, afterGMB = 0, threads = 0, restPeakMB = 0, restAnonMB = 0,
+           threadsAfterG = 0;
 };
 
 // Runs body in a fresh child process with its own QApplication and returns what it measured.
@@ -209,6 +210,7 @@ Figures shellMemory(bool clicks) {
         (key == fKey ? f.afterFMB : f.afterGMB) = BenchSupport::usageNow().rssMB;
     }
     f.peakMB = BenchSupport::usageNow().peakMB;
+    f.threadsAfterG = BenchSupport::usageNow().threads;
     return f;
 }
 
@@ -235,6 +237,7 @@ void report(benchmark::State& state, const std::vector<Figures>& runs, bool shel
     if (shell) {
         state.counters["after_f_MB"] = median(&Figures::afterFMB);
         state.counters["after_g_MB"] = median(&Figures::afterGMB);
+        state.counters["after_g_threads"] = median(&Figures::threadsAfterG);
     }
 }
 

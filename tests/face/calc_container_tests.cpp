@@ -9,8 +9,10 @@
 #include "tests/face/face_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -363,6 +365,44 @@ TEST_F(FaceTest, TheBezelOverANewColourAndBackIsTheSame) {
         // The copy where there is one of the size, else the frame.
         EXPECT_EQ(qBlue(first.pixel(5, 5)) > qRed(first.pixel(5, 5)), scale == 0.3);
     }
+}
+
+// The threads of this process that Qt's global thread pool started (it names them so).
+int poolThreads() {
+    int n = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)") ++n;
+    }
+    return n;
+}
+
+// Once its keys have drawn themselves over it, the keyboard repaints only between them: a clip of many
+// pieces to a row, which Qt's raster engine would hand to a pool of threads that stays for the rest of the
+// run.
+TEST_F(FaceTest, TheKeyboardRepaintedBetweenItsKeysStartsNoThreads) {
+    for (const auto& [name, colour] : kKeyboardColours)
+        pictures.solid(name, 2400, 960, colour);
+    pictures.glyphs();
+    face->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(face));
+    QTest::qWait(100); // the first paints
+    for (const double scale : {0.3, 0.5}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        GV::scrScale = scale;
+        face->resize(static_cast<int>(2400 * scale), static_cast<int>(1400 * scale));
+        face->UpdateLayout();
+        QTest::qWait(50);
+        for (const char* lastFn : {"42", "43", ""}) {
+            Settings_Vars::bHilight = true;
+            C::LastFn = lastFn;
+            face->repaintKeyboard();
+            face->kbdNormal()->repaint();
+        }
+        EXPECT_EQ(poolThreads(), 0);
+    }
+    face->hide();
 }
 
 // Counts the paint events of every widget of the face.
