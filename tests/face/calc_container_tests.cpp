@@ -380,7 +380,8 @@ int poolThreads() {
 
 // Once its keys have drawn themselves over it, the keyboard repaints only between them: a clip of many
 // pieces to a row, which Qt's raster engine would hand to a pool of threads that stays for the rest of the
-// run.
+// run. Counted against the threads the pool had before: none in a process of its own, as ctest runs each
+// test, while tests that ran earlier in the same process may have started it.
 TEST_F(FaceTest, TheKeyboardRepaintedBetweenItsKeysStartsNoThreads) {
     for (const auto& [name, colour] : kKeyboardColours)
         pictures.solid(name, 2400, 960, colour);
@@ -388,6 +389,7 @@ TEST_F(FaceTest, TheKeyboardRepaintedBetweenItsKeysStartsNoThreads) {
     face->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(face));
     QTest::qWait(100); // the first paints
+    const int before = poolThreads();
     for (const double scale : {0.3, 0.5}) {
         SCOPED_TRACE(::testing::Message() << "scale " << scale);
         GV::scrScale = scale;
@@ -400,7 +402,7 @@ TEST_F(FaceTest, TheKeyboardRepaintedBetweenItsKeysStartsNoThreads) {
             face->repaintKeyboard();
             face->kbdNormal()->repaint();
         }
-        EXPECT_EQ(poolThreads(), 0);
+        EXPECT_LE(poolThreads(), before);
     }
     face->hide();
 }
