@@ -93,7 +93,11 @@ QIcon App::appIcon() {
     QIcon icon;
     const QDir pictures(QStringLiteral(":/assets"));
     std::vector<std::pair<int, QString>> sizes;
-    for (const QString& file : pictures.entryList({QStringLiteral("icon-*.png")})) {
+    // Picked by hand rather than by a name filter, which would compile a pattern at every start.
+    for (const QString& file : pictures.entryList()) {
+        if (!file.startsWith(QStringLiteral("icon-"), Qt::CaseInsensitive) ||
+            !file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+            continue;
         const int size = file.section('-', 1).section('.', 0, 0).toInt();
         if (size > 0 && size <= kLargestWindowIcon) sizes.emplace_back(size, pictures.filePath(file));
     }

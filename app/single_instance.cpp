@@ -172,6 +172,8 @@ class Listener : public QThread {
   public:
     Listener(QString name, std::function<void()> onRaise)
         : name_(std::move(name)), onRaise_(std::move(onRaise)) {
+        // The name the system shows for the thread (ps -L, a debugger), which stays for the whole run.
+        setObjectName(QStringLiteral("t3k-listener"));
         if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
     }
     ~Listener() override {

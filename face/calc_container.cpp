@@ -297,28 +297,25 @@ void CalcContainer::backFrame_Paint(QPainter& g) {
     const int64_t n = FG::displayDigits(Settings_Vars::nDigits);
     Cache& c = bezelCache_;
     const qreal ratio = backFrame_->devicePixelRatioF();
-    if (c.scaled.isNull() || c.size != all.size() || c.ratio != ratio || c.key != n ||
-        c.generation != FacePictures::generation()) {
-        c.scaled = QImage();
-        const QSize pixels = ScreenPixmap::devicePixels(all.size(), ratio);
-        // The bezel composed and scaled at build time for this digit count and size, where there is one;
-        // else the frame is read for this and let go: only the composed bezel at its shown size is kept.
-        if (const QImage* made = FacePictures::borrowFile(bezelFile(n, pixels));
-            made && made->size() == pixels)
-            c.scaled = *made;
-        else if (const QImage* frame = FacePictures::borrow("DspFrm"))
-            c.scaled = SmoothScale::scaled(BezelPicture::composed(*frame, n), pixels);
-        if (!c.scaled.isNull()) c.scaled.setDevicePixelRatio(ratio);
-        c.image = QImage();
-        c.size = all.size();
-        c.ratio = ratio;
-        c.key = n;
-        c.generation = FacePictures::generation();
-    }
+    if (c.size != all.size() || c.ratio != ratio || c.key != n || c.generation != FacePictures::generation())
+        c = {QImage(), QImage(), 0, all.size(), ratio, n, FacePictures::generation()};
     // Laid over the display colour once, so that a repaint copies it; a new colour lays it over again.
     const QRgb colour = toQColor(Gui_Vars::colorDsp).rgb();
-    if (!c.scaled.isNull() && (c.image.isNull() || c.colour != colour)) {
-        c.image = SmoothScale::over(c.scaled, colour);
+    if (c.image.isNull() || c.colour != colour) {
+        QImage scaled = c.scaled;
+        if (scaled.isNull()) {
+            const QSize pixels = ScreenPixmap::devicePixels(all.size(), ratio);
+            // The bezel composed and scaled at build time for this digit count and size, where there is
+            // one, read again for a new colour: it is a small file. Else the frame is read for this and let
+            // go, and only the composed bezel at its shown size is kept.
+            if (const QImage* made = FacePictures::borrowFile(bezelFile(n, pixels));
+                made && made->size() == pixels)
+                scaled = *made;
+            else if (const QImage* frame = FacePictures::borrow("DspFrm"))
+                c.scaled = scaled = SmoothScale::scaled(BezelPicture::composed(*frame, n), pixels);
+        }
+        c.image = scaled.isNull() ? QImage() : SmoothScale::over(scaled, colour);
+        c.image.setDevicePixelRatio(ratio);
         c.colour = colour;
     }
     if (c.image.isNull())

@@ -126,7 +126,7 @@ class CalcContainer : public QWidget {
     // The bezel at the screen's device pixels, remade only when the size, the screen's pixel ratio, the
     // digit count or the pictures change.
     struct Cache {
-        QImage scaled; // the frame at the screen's pixels
+        QImage scaled; // the frame at the screen's pixels, where it was scaled here
         QImage image;  // laid over the colour
         QRgb colour = 0;
         QSize size;

@@ -15,8 +15,9 @@ namespace ScreenPixmap {
 QSize devicePixels(QSize size, qreal ratio);
 
 /// Draws `image` (of the screen's pixels, its pixel ratio set) at the painter's origin, at one device pixel
-/// a pixel. It goes in bands of a few rows: Qt's raster engine hands a taller fill under a clip of many
-/// rectangles (a widget partly covered by opaque ones) to its global thread pool, which then stays.
+/// a pixel. It goes in bands of a few rows, fewer the more pieces the paint's clip cuts a row into (a
+/// widget partly covered by opaque ones): Qt's raster engine hands a fill of many pieces of rows to its
+/// global thread pool, which then stays.
 void draw(QPainter& g, const QImage& image);
 
 } // namespace ScreenPixmap

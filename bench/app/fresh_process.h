@@ -19,13 +19,15 @@ extern char** environ;
 
 namespace BenchSupport {
 
-/// What a fresh process measured of itself once at rest: resident memory now and at its peak (MB), threads.
+/// What a fresh process measured of itself once at rest: resident memory now and at its peak (MB), of it the
+/// process's own (anonymous) memory now, which unlike the mapped files' pages does not depend on how the
+/// system's cache holds them, and threads.
 struct RestFigures {
-    double rssMB = 0, peakMB = 0;
+    double rssMB = 0, peakMB = 0, anonMB = 0;
     int threads = 0;
 };
 
-/// This process's resident memory now and at its peak, and its thread count.
+/// This process's resident memory now and at its peak, its own memory now, and its thread count.
 inline RestFigures usageNow() {
     RestFigures u;
     QFile status(QStringLiteral("/proc/self/status"));
@@ -35,6 +37,7 @@ inline RestFigures usageNow() {
         if (f.size() < 2) continue;
         if (f[0] == "VmRSS:") u.rssMB = f[1].toDouble() / 1024.0;
         if (f[0] == "VmHWM:") u.peakMB = f[1].toDouble() / 1024.0;
+        if (f[0] == "RssAnon:") u.anonMB = f[1].toDouble() / 1024.0;
         if (f[0] == "Threads:") u.threads = f[1].toInt();
     }
     return u;

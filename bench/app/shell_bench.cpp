@@ -59,7 +59,8 @@ using BenchSupport::waitForFirstFrame;
 // What a child measured: its time, and its memory and threads when it measured them.
 struct Figures {
     double seconds = -1;
-    double peakMB = 0, restMB = 0, afterFMB = 0, afterGMB = 0, threads = 0, restPeakMB = 0;
+    double peakMB = 0, restMB = 0, afterFMB = 0, afterGMB = 0, threads = 0, restPeakMB = 0, restAnonMB = 0,
+           threadsAfterG = 0;
 };
 
 // Runs body in a fresh child process with its own QApplication and returns what it measured.
@@ -181,10 +182,11 @@ void BM_StartupShellWithBigTape(benchmark::State& state) {
 
 // Memory at rest: the peak and the resident memory, and the threads, once the first frame is painted and
 // what the start-up started has settled (a quarter second of events); for the shell also after f and then
-// g have been pressed once (each shows a keyboard picture of its own).
+// g have been pressed once (each shows a keyboard picture of its own). The first key's click loads the
+// sound libraries; the same presses with the clicks off show what the face itself keeps for them.
 using BenchSupport::settle;
 
-Figures shellMemory() {
+Figures shellMemory(bool clicks) {
     std::unique_ptr<App> app = startBoxless();
     waitForFirstFrame(app->mainWindow());
     settle();
@@ -192,7 +194,9 @@ Figures shellMemory() {
     const BenchSupport::RestFigures rest = BenchSupport::usageNow();
     f.restMB = rest.rssMB;
     f.restPeakMB = rest.peakMB;
+    f.restAnonMB = rest.anonMB;
     f.threads = rest.threads;
+    Settings_Vars::bClickSnd = clicks;
     CalcContainer* face = CalcContainer::getInstance();
     int fKey = -1, gKey = -1;
     for (const FaceGeometry::KeyLayout& k : FaceGeometry::keyTable()) {
@@ -206,6 +210,7 @@ Figures shellMemory() {
         (key == fKey ? f.afterFMB : f.afterGMB) = BenchSupport::usageNow().rssMB;
     }
     f.peakMB = BenchSupport::usageNow().peakMB;
+    f.threadsAfterG = BenchSupport::usageNow().threads;
     return f;
 }
 
@@ -213,7 +218,7 @@ Figures bareMemory() {
     const std::unique_ptr<QMainWindow> w = showBareWindow();
     settle();
     const BenchSupport::RestFigures u = BenchSupport::usageNow();
-    return {0, u.peakMB, u.rssMB, 0, 0, double(u.threads), u.peakMB};
+    return {0, u.peakMB, u.rssMB, 0, 0, double(u.threads), u.peakMB, u.anonMB};
 }
 
 void report(benchmark::State& state, const std::vector<Figures>& runs, bool shell) {
@@ -227,17 +232,26 @@ void report(benchmark::State& state, const std::vector<Figures>& runs, bool shel
     state.counters["peak_MB"] = median(&Figures::peakMB);
     state.counters["rest_peak_MB"] = median(&Figures::restPeakMB);
     state.counters["rest_MB"] = median(&Figures::restMB);
+    state.counters["rest_anon_MB"] = median(&Figures::restAnonMB);
     state.counters["threads"] = median(&Figures::threads);
     if (shell) {
         state.counters["after_f_MB"] = median(&Figures::afterFMB);
         state.counters["after_g_MB"] = median(&Figures::afterGMB);
+        state.counters["after_g_threads"] = median(&Figures::threadsAfterG);
     }
 }
 
 void BM_MemoryShell(benchmark::State& state) {
     std::vector<Figures> runs;
     for (auto _ : state)
-        runs.push_back(inChildFigures(shellMemory));
+        runs.push_back(inChildFigures([] { return shellMemory(true); }));
+    report(state, runs, true);
+}
+
+void BM_MemoryShellSilent(benchmark::State& state) {
+    std::vector<Figures> runs;
+    for (auto _ : state)
+        runs.push_back(inChildFigures([] { return shellMemory(false); }));
     report(state, runs, true);
 }
 
@@ -272,6 +286,7 @@ void freshStart(benchmark::State& state, const std::string& program, const char*
     state.counters["first_frame_ms"] = median([](auto& r) { return r.secondsToFirstFrame * 1e3; });
     state.counters["rest_MB"] = median([](auto& r) { return r.rest.rssMB; });
     state.counters["rest_peak_MB"] = median([](auto& r) { return r.rest.peakMB; });
+    state.counters["rest_anon_MB"] = median([](auto& r) { return r.rest.anonMB; });
     state.counters["threads"] = median([](auto& r) { return r.rest.threads; });
 }
 
@@ -303,6 +318,7 @@ BENCHMARK(BM_StartupShellWithBigTape)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 BENCHMARK(BM_MemoryShell)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryShellSilent)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryBareMainWindow)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The running shell for the key figures, made once in this process after the start-ups and taken down

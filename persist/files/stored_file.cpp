@@ -216,18 +216,55 @@ QString temporaryNameFor(const QString& fileName) {
     return QLatin1Char('.') + fileName + kMark + suffix;
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Whether text, from `at` on, holds the characters of shape there: '9' for a digit, any other as itself.
+bool matchesShape(QStringView text, qsizetype at, QStringView shape) {
+    if (text.size() - at < shape.size()) return false;
+    for (qsizetype i = 0; i < shape.size(); ++i)
+        if (shape[i] == u'9' ? !isAsciiDigit(text[at + i]) : text[at + i] != shape[i]) return false;
+    return true;
+}
+
+// What may lie between an own name and the mark: nothing, or a dated copy's kind and time stamp and, after
+// the first copy of a second, its number (".bad.2026-12-27_08-05-13-2").
+bool isCopyPart(QStringView part) {
+    if (part.isEmpty()) return true;
+    if (!part.startsWith(u".bad.") && !part.startsWith(u".bak.")) return false;
+    constexpr qsizetype kKindLength = 5;
+    const QStringView stamp = u"9999-99-99_99-99-99";
+    if (!matchesShape(part, kKindLength, stamp)) return false;
+    const QStringView number = part.sliced(kKindLength + stamp.size());
+    if (number.isEmpty()) return true;
+    return number.size() > 1 && number[0] == u'-' &&
+           std::all_of(number.begin() + 1, number.end(), isAsciiDigit);
+}
+
+bool isAsciiLetterOrDigit(QChar c) {
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
 bool isTemporaryName(const QString& fileName, const QStringList& ownNames) {
-    // One of the own names, or a dated copy of one, then the mark and exactly the characters the writer
-    // uses, and nothing before or after.
-    QStringList names;
-    for (const QString& name : ownNames)
-        names << QRegularExpression::escape(name);
-    const QRegularExpression marked(
-        QStringLiteral("\\A\\.(?:%1)(?:\\.(?:bad|bak)\\.\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(?:-\\d+)?)?"
-                       "\\.t3k-save-[A-Za-z0-9]{%2}\\z")
-            .arg(names.join('|'))
-            .arg(kRandomLength));
-    return !ownNames.isEmpty() && marked.match(fileName).hasMatch();
+    // A dot, one of the own names, perhaps a dated copy's part, then the mark and exactly the characters
+    // the writer uses, and nothing before or after. Matched by hand: the start-up asks this of every file
+    // in the data folder, and a pattern would be compiled for each.
+    const QStringView name(fileName);
+    const qsizetype tail = kMark.size() + kRandomLength;
+    if (name.size() < 1 + tail || !name.startsWith(u'.')) return false;
+    const QStringView random = name.last(kRandomLength);
+    if (!name.chopped(kRandomLength).endsWith(kMark) ||
+        !std::all_of(random.begin(), random.end(), isAsciiLetterOrDigit))
+        return false;
+    const QStringView before = name.sliced(1, name.size() - 1 - tail);
+    for (const QString& own : ownNames)
+        if (before.startsWith(own) && isCopyPart(before.sliced(own.size()))) return true;
+    return false;
 }
 
 WriteResult write(const QString& path, const QByteArray& bytes) {

@@ -9,8 +9,10 @@
 #include "tests/face/face_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -330,6 +332,79 @@ TEST_F(FaceTest, BezelIsComposedFromSlicesForTheDigitCount) {
         const QImage image = paintFace(1.0);
         EXPECT_EQ(image.pixelColor(r.x, 10), r.colour);
     }
+}
+
+// The bezel over a new display colour and over the former one again: drawn from the build-time copy of
+// its size, which is read again for each colour, and from the full frame where there is no copy.
+TEST_F(FaceTest, TheBezelOverANewColourAndBackIsTheSame) {
+    QImage frame(2400, 440, QImage::Format_ARGB32);
+    frame.fill(QColor(200, 0, 0, 120)); // half seen through: the colour beneath shows in every pixel
+    pictures.write("DspFrm", frame);
+    GV::scrScale = 0.3;
+    face->UpdateLayout();
+    const QSize pixels = face->backFrame()->size();
+    QImage copy(pixels, QImage::Format_ARGB32);
+    copy.fill(QColor(0, 0, 200, 120));
+    pictures.write(FacePictures::prescaledFile("DspFrm", pixels, "10").chopped(4).toStdString(), copy);
+    for (const double scale : {0.3, 0.35}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        Settings_Vars::nDigits = 10;
+        const auto bezel = [&] {
+            face->UpdateDisplay();
+            const QImage whole = paintFace(scale);
+            return whole.copy(face->backFrame()->geometry()).copy(0, 0, 20, 20);
+        };
+        Settings_Vars::iDspBrth = 0;
+        const QImage first = bezel();
+        Settings_Vars::iDspBrth = 1;
+        const QImage other = bezel();
+        Settings_Vars::iDspBrth = 0;
+        const QImage again = bezel();
+        EXPECT_NE(first, other);
+        EXPECT_EQ(first, again);
+        // The copy where there is one of the size, else the frame.
+        EXPECT_EQ(qBlue(first.pixel(5, 5)) > qRed(first.pixel(5, 5)), scale == 0.3);
+    }
+}
+
+// The threads of this process that Qt's global thread pool started (it names them so).
+int poolThreads() {
+    int n = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)") ++n;
+    }
+    return n;
+}
+
+// Once its keys have drawn themselves over it, the keyboard repaints only between them: a clip of many
+// pieces to a row, which Qt's raster engine would hand to a pool of threads that stays for the rest of the
+// run. Counted against the threads the pool had before: none in a process of its own, as ctest runs each
+// test, while tests that ran earlier in the same process may have started it.
+TEST_F(FaceTest, TheKeyboardRepaintedBetweenItsKeysStartsNoThreads) {
+    for (const auto& [name, colour] : kKeyboardColours)
+        pictures.solid(name, 2400, 960, colour);
+    pictures.glyphs();
+    face->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(face));
+    QTest::qWait(100); // the first paints
+    const int before = poolThreads();
+    for (const double scale : {0.3, 0.5}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        GV::scrScale = scale;
+        face->resize(static_cast<int>(2400 * scale), static_cast<int>(1400 * scale));
+        face->UpdateLayout();
+        QTest::qWait(50);
+        for (const char* lastFn : {"42", "43", ""}) {
+            Settings_Vars::bHilight = true;
+            C::LastFn = lastFn;
+            face->repaintKeyboard();
+            face->kbdNormal()->repaint();
+        }
+        EXPECT_LE(poolThreads(), before);
+    }
+    face->hide();
 }
 
 // Counts the paint events of every widget of the face.

@@ -201,4 +201,45 @@ TEST_F(StoredFileWrites, AReadTakesTheFilesSizeAndStopsAtTheCap) {
               StoredFile::ReadResult::TooLarge);
 }
 
+// The names of a write's temporary files, of the target and of its dated copies, against the near misses a
+// user's own files may have: every part of the name is checked, and nothing may come before or after it.
+TEST(StoredFileNames, OnlyAWritesOwnTemporaryNamesAreTemporary) {
+    const QStringList own = {"Memory.txt", "Memory.txt.old", "PaperData.txt"};
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {".Memory.txt.t3k-save-Ab12Cd", true},
+        {".Memory.txt.old.t3k-save-Ab12Cd", true}, // the longer of two names that begin alike
+        {".PaperData.txt.bak.2026-12-27_08-05-13.t3k-save-999999", true},
+        {".Memory.txt.bad.2026-12-27_08-05-13-2.t3k-save-Ab12Cd", true},
+        {".Memory.txt.bad.2026-12-27_08-05-13-0042.t3k-save-Ab12Cd", true},
+        {".Memory.txt.old.bad.2026-12-27_08-05-13.t3k-save-Ab12Cd", true},
+        {".Memory.txt.bad.2026-12-27_08-05-13-.t3k-save-Ab12Cd", false}, // a number with no digits
+        {".Memory.txt.bad.2026-12-27_08-05-1.t3k-save-Ab12Cd", false},   // a digit short
+        {".Memory.txt.bad.2026-12-27_08-05-13x.t3k-save-Ab12Cd", false},
+        {".Memory.txt.bad.2026-12-27 08-05-13.t3k-save-Ab12Cd", false},
+        {".Memory.txt.bad.2026-1\u0662-27_08-05-13.t3k-save-Ab12Cd", false}, // a digit of another script
+        {".Memory.txt.bax.2026-12-27_08-05-13.t3k-save-Ab12Cd", false},
+        {".Memory.txt.bad2026-12-27_08-05-13.t3k-save-Ab12Cd", false},
+        {".Memory.txt.bad.t3k-save-Ab12Cd", false},
+        {".Memory.txt.old2.t3k-save-Ab12Cd", false},
+        {".memory.txt.t3k-save-Ab12Cd", false}, // names are told apart by case
+        {".Memory.txt.t3k-save-Ab12\u00e9d", false},
+        {".Memory.txt.t3k-save-Ab12C", false},
+        {".Memory.txt.t3k-save-Ab12Cd.", false},
+        {".Memory.txt.T3K-save-Ab12Cd", false},
+        {".Memory.txtt3k-save-Ab12Cd", false},
+        {".t3k-save-Ab12Cd", false},
+        {"Memory.txt.t3k-save-Ab12Cd", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StoredFile::isTemporaryName(QString::fromUtf8(c.name), own), c.temporary) << c.name;
+    }
+    EXPECT_FALSE(StoredFile::isTemporaryName(".Memory.txt.t3k-save-Ab12Cd", {}));
+    // A name that temporaryNameFor gives is one.
+    EXPECT_TRUE(StoredFile::isTemporaryName(StoredFile::temporaryNameFor("PaperData.txt"), own));
+}
+
 } // namespace
