@@ -39,7 +39,7 @@ TEST_F(AppTest, OpeningRunsItsStepsInOrderAndShowsTheWindowLast) {
         steps.push_back("folder");
     };
     links.readSettings = [&] {
-        if (app->tape() && app->viewer()) steps.push_back("panels");
+        if (app->tape()) steps.push_back("panels");
         // The factory settings come first, then the file's.
         EXPECT_EQ(S::iEffVol, 50);
         steps.push_back("settings");
