@@ -216,7 +216,10 @@ void App::showMainWindow() {
         Panels::MemoryContainer::setWhenCreated([this] {
             if (window_) window_->ensureViewer();
         });
-        new AfterFirstPaint(window_, [window = window_] { window->ensureViewer(); });
+        // Not during a quit: nobody will see the viewer then.
+        new AfterFirstPaint(window_, [this] {
+            if (window_ && !quitting_) window_->ensureViewer();
+        });
     }
     window_->show();
     window_->activateWindow();
