@@ -68,11 +68,17 @@ QImage over(const QImage& image, QRgb background) {
     const uint32_t bg[4] = {background & 0xff, (background >> 8) & 0xff, (background >> 16) & 0xff, 255};
     QImage out(image.size(), QImage::Format_RGB32);
     out.setDevicePixelRatio(image.devicePixelRatio());
+    // Most of a picture laid over a colour is opaque or wholly clear: such a pixel is itself, or the
+    // background, without the blend.
+    const QRgb clear = laidOver(0, bg);
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            to[x] = laidOver(from[x], bg);
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = from[x];
+            to[x] = p >= 0xff000000u ? p : p == 0 ? clear : laidOver(p, bg);
+        }
     }
     return out;
 }
