@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include <cxxabi.h>
 
@@ -57,6 +58,35 @@ void closeModalBoxes() {
     }
 }
 
+// Runs a job on the event loop's turn after the window's first paint: what that frame does not show waits
+// for it. Owned by the window, so a window gone first takes the job with it.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* window, std::function<void()> job)
+        : QObject(window), window_(window), job_(std::move(job)) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !painted_ && o->isWidgetType() &&
+            (o == window_ || window_->isAncestorOf(static_cast<QWidget*>(o)))) {
+            painted_ = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                job_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    std::function<void()> job_;
+    bool painted_ = false;
+};
+
 } // namespace
 
 namespace LayerLinks {
@@ -80,6 +110,7 @@ App::App() {
 }
 
 App::~App() {
+    Panels::MemoryContainer::setWhenCreated({});
     delete window_;
     // The menu bar belongs to the window once the window has taken it.
     if (!window_) delete menuBar_;
@@ -143,18 +174,30 @@ void App::_ApplicationAddMenuHandlers() {
         connect(quit, &QAction::triggered, this, [this] { requestQuit(); });
 }
 
+// A panel that closes itself unticks its View item.
+void App::checkViewItem(const char* name, bool checked) {
+    if (QAction* a = menuBar_->item(name)) a->setChecked(checked);
+}
+
 void App::createPanels() {
     CalcContainer::getInstance();
-    // A panel that closes itself unticks its View item.
-    auto viewCheck = [this](const char* name) {
-        return [this, name](bool checked) {
-            if (QAction* a = menuBar_->item(name)) a->setChecked(checked);
-        };
-    };
     tape_ = Panels::TapeContainer::getInstance();
-    connect(tape_, &Panels::TapeContainer::viewTapeChecked, this, viewCheck("mViewTape"));
-    viewer_ = Panels::MemoryContainer::getInstance();
-    connect(viewer_, &Panels::MemoryContainer::viewMemChecked, this, viewCheck("mViewMem"));
+    connect(tape_, &Panels::TapeContainer::viewTapeChecked, this,
+            [this](bool checked) { checkViewItem("mViewTape", checked); });
+}
+
+Panels::MemoryContainer* App::viewer() {
+    if (!viewer_ && window_) window_->ensureViewer();
+    return viewer_;
+}
+
+Panels::MemoryContainer* App::makeViewer() {
+    if (!viewer_) {
+        viewer_ = Panels::MemoryContainer::getInstance();
+        connect(viewer_, &Panels::MemoryContainer::viewMemChecked, this,
+                [this](bool checked) { checkViewItem("mViewMem", checked); });
+    }
+    return viewer_;
 }
 
 void App::showMainWindow() {
@@ -162,7 +205,10 @@ void App::showMainWindow() {
         MainWindow::Panels panels;
         panels.face = CalcContainer::getInstance();
         panels.tape = tape_;
+        // A hidden viewer is made once the first frame is on the screen, or when it is asked for before.
+        if (Global_Variables::bWinMem || Panels::MemoryContainer::existing()) makeViewer();
         panels.viewer = viewer_;
+        panels.makeViewer = [this] { return makeViewer(); };
         panels.faceLayout = [] { CalcContainer::getInstance()->UpdateLayout(); };
         panels.viewerLayout = [this] { viewer_->UpdLayout(); };
         panels.tapeOpen = [this] { tape_->Event_Open(Panels::TapeContainer::Reading::Meanwhile); };
@@ -171,6 +217,13 @@ void App::showMainWindow() {
         panels.keyUp = [](int index) { CalcContainer::getInstance()->kbdUp(index); };
         window_ = new MainWindow(std::move(panels), menuBar_);
         window_->setCloseRequest([this] { requestQuit(); });
+        Panels::MemoryContainer::setWhenCreated([this] {
+            if (window_) window_->ensureViewer();
+        });
+        // Not during a quit: nobody will see the viewer then.
+        new AfterFirstPaint(window_, [this] {
+            if (window_ && !quitting_) window_->ensureViewer();
+        });
     }
     window_->show();
     window_->activateWindow();
@@ -186,7 +239,7 @@ void App::Event_Open() {
         [] { QApplication::setQuitOnLastWindowClosed(true); },
         [&] { LayerLinks::call(links.findDataFolder); },
         [&] {
-            if (!tape_ || !viewer_) createPanels();
+            if (!tape_) createPanels();
         },
         [] {
             Settings_Vars::InitSettings();

@@ -42,9 +42,11 @@ class App : public QObject {
 
     /// The application object, or nullptr outside its life.
     static App* instance();
-    /// The paper tape and the memory viewer, once the opening has made them (nullptr before).
+    /// The paper tape once the opening has made it (nullptr before).
     Panels::TapeContainer* tape() const { return tape_; }
-    Panels::MemoryContainer* viewer() const { return viewer_; }
+    /// The memory viewer, embedded in the main window; made now where the window was opened with it hidden
+    /// and its first frame has not yet been painted. nullptr before the window.
+    Panels::MemoryContainer* viewer();
     /// The one menu bar of the run.
     MainMenuBar* menuBar() const { return menuBar_; }
     /// The main window once the opening step has built it, else nullptr.
@@ -133,6 +135,8 @@ class App : public QObject {
   private:
     void _ApplicationAddMenuHandlers();
     void createPanels();
+    Panels::MemoryContainer* makeViewer();
+    void checkViewItem(const char* name, bool checked);
     void showMainWindow();
     void quit(bool save);
     void closePanels();

@@ -111,35 +111,51 @@ void MainWindow::Event_Open() {
                   static_cast<int>(WindowLayout::kDesignH * GV::scrScale));
     centre();
     inLayout_ = false;
-    const struct {
-        QWidget* panel;
-        WindowLayout::Rect design;
-        const std::function<void()>* opening;
-    } embeds[] = {{panels_.face, WindowLayout::kFaceDesign, nullptr},
-                  {panels_.tape, WindowLayout::kTapeDesign, &panels_.tapeOpen},
-                  {panels_.viewer, WindowLayout::kViewerDesign, &panels_.viewerOpen}};
-    for (const auto& e : embeds) {
-        if (!e.panel) continue;
-        e.panel->setParent(content_);
-        e.panel->setGeometry(toQRect(e.design));
-        e.panel->show();
-        if (e.opening && *e.opening) (*e.opening)();
-    }
+    embed(panels_.face, WindowLayout::kFaceDesign, {});
+    embed(panels_.tape, WindowLayout::kTapeDesign, panels_.tapeOpen);
+    embed(panels_.viewer, WindowLayout::kViewerDesign, panels_.viewerOpen);
     keyField_->raise();
     UpdateLayout();
     // A scale kept from a larger screen, or the panels, must not take the window past the work area.
     keepOnScreen();
 }
 
+void MainWindow::embed(QWidget* panel, const WindowLayout::Rect& design,
+                       const std::function<void()>& opening) {
+    if (!panel) return;
+    panel->setParent(content_);
+    panel->setGeometry(toQRect(design));
+    panel->show();
+    if (opening) opening();
+}
+
+void MainWindow::ensureViewer() {
+    namespace GV = Global_Variables;
+    if (panels_.viewer || !panels_.makeViewer) return;
+    panels_.viewer = panels_.makeViewer();
+    if (!panels_.viewer) return;
+    const bool wasInLayout = inLayout_;
+    inLayout_ = true;
+    embed(panels_.viewer, WindowLayout::kViewerDesign, panels_.viewerOpen);
+    keyField_->raise();
+    placeViewer(WindowLayout::layoutFor(GV::scrScale, GV::bWinTape, GV::bWinMem));
+    panels_.viewer->setVisible(GV::bWinMem);
+    inLayout_ = wasInLayout;
+}
+
+void MainWindow::placeViewer(const WindowLayout::Layout& l) {
+    if (!l.viewer || !panels_.viewer) return;
+    panels_.viewer->setGeometry(toQRect(*l.viewer));
+    if (panels_.viewerLayout) panels_.viewerLayout();
+}
+
 void MainWindow::UpdateLayout() {
     namespace GV = Global_Variables;
+    if (GV::bWinMem) ensureViewer();
     inLayout_ = true;
     const WindowLayout::Layout l = WindowLayout::layoutFor(GV::scrScale, GV::bWinTape, GV::bWinMem);
     if (l.tape && panels_.tape) panels_.tape->setGeometry(toQRect(*l.tape));
-    if (l.viewer && panels_.viewer) {
-        panels_.viewer->setGeometry(toQRect(*l.viewer));
-        if (panels_.viewerLayout) panels_.viewerLayout();
-    }
+    placeViewer(l);
     resizeContent(l.width, l.height);
     if (panels_.face) {
         panels_.face->setGeometry(toQRect(l.face));

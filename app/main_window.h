@@ -20,6 +20,9 @@ class MainWindow : public QMainWindow {
         QWidget* face = nullptr;
         QWidget* tape = nullptr;
         QWidget* viewer = nullptr;
+        /// Makes the viewer where the window was given none (it was hidden): called once, when the viewer is
+        /// first to be shown or ensureViewer() asks for it.
+        std::function<QWidget*()> makeViewer;
         /// Places the face's controls for the scale, after the window has sized the face.
         std::function<void()> faceLayout;
         /// Lays out the viewer's contents, after the window has placed it (only while it is shown).
@@ -43,6 +46,9 @@ class MainWindow : public QMainWindow {
 
     /// Places the face and the shown panels and sizes the window for the scale and the two switches.
     void UpdateLayout();
+    /// Embeds the viewer, made now, where the window has none yet: as it would have been embedded at the
+    /// window's opening, shown only if its switch is on.
+    void ensureViewer();
     /// Moves the whole window, its frame included, to the centre of the work area.
     void centre();
     /// The largest scale at which the whole window, frame, menu bar and shown panels included, fits the
@@ -87,6 +93,8 @@ class MainWindow : public QMainWindow {
 
   private:
     void Event_Open();
+    void embed(QWidget* panel, const WindowLayout::Rect& design, const std::function<void()>& opening);
+    void placeViewer(const WindowLayout::Layout& l);
     void Event_Resizing();
     void resizeContent(int w, int h);
     int menuBarHeight(int width) const;

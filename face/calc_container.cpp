@@ -17,7 +17,6 @@
 #include "ground/settings.h"
 #include "ground/state.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,12 +181,16 @@ void CalcContainer::preloadFirstFrame() {
     const auto pixels = [&](const FG::DesignRect& r) {
         return ScreenPixmap::devicePixels(toQRect(FG::scaled(r, GV::scrScale)).size(), ratio);
     };
-    FacePictures::preloadScaled(KeyboardPictures::name(KeyboardPictures::current().canvas),
-                                pixels(FG::kKeyboardRect));
-    // A build-time bezel is a small file, read at the paint; the full frame is the largest picture.
-    const QSize bezel = pixels(FG::kBezelRect);
-    if (!QFile::exists(FacePictures::folder() + bezelFile(FG::displayDigits(Settings_Vars::nDigits), bezel)))
-        FacePictures::preload({"DspFrm"});
+    const KeyboardPictures::Choice shown = KeyboardPictures::current();
+    const QSize keyboard = pixels(FG::kKeyboardRect);
+    FacePictures::preloadScaled(KeyboardPictures::name(shown.canvas), keyboard);
+    // The keys' build-time copy, where the folder has one of this size: the keys cut their parts of it in
+    // the first paint.
+    FacePictures::preloadFile(
+        FacePictures::prescaledFile(KeyboardPictures::name(shown.keys), keyboard, "keys"));
+    // A build-time bezel is a small file; the full frame, read where there is none, is the largest picture.
+    const QString bezel = bezelFile(FG::displayDigits(Settings_Vars::nDigits), pixels(FG::kBezelRect));
+    if (!FacePictures::preloadFile(bezel)) FacePictures::preload({"DspFrm"});
 }
 
 void CalcContainer::fitDisplayWidth() {

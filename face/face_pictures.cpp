@@ -41,7 +41,8 @@ struct Store {
     std::map<QString, QImage> borrowedFiles;                 // build-time copies, let go likewise
     std::map<std::string_view, std::future<QImage>> pending; // being read on a thread of their own
     std::map<std::string_view, std::pair<QSize, std::future<QImage>>> pendingScaled; // build-time copies
-    std::atomic<bool> abandoned = false; // the reads on their threads give up
+    std::map<QString, std::future<QImage>> pendingFiles; // build-time copies for borrowFile()
+    std::atomic<bool> abandoned = false;                 // the reads on their threads give up
     int generation = 0;
     std::set<std::string_view> reported; // pictures the user has been told of, for this folder
     QStringList unreported;              // file names waiting for the box already asked for
@@ -184,6 +185,15 @@ void preloadScaled(std::string_view name, QSize size) {
         knownName(name), std::pair{size, std::async(std::launch::async, read, path, std::cref(s.abandoned))});
 }
 
+bool preloadFile(const QString& file) {
+    Store& s = store();
+    if (s.borrowedFiles.contains(file) || s.pendingFiles.contains(file)) return true;
+    const QString path = folder() + file;
+    if (!QFile::exists(path)) return false;
+    s.pendingFiles.emplace(file, std::async(std::launch::async, read, path, std::cref(s.abandoned)));
+    return true;
+}
+
 QImage take(std::string_view name) {
     Store& s = store();
     if (auto it = s.opened.find(name); it != s.opened.end()) return it->second;
@@ -229,9 +239,15 @@ const QImage* borrow(std::string_view name) {
 const QImage* borrowFile(const QString& file) {
     Store& s = store();
     if (auto it = s.borrowedFiles.find(file); it != s.borrowedFiles.end()) return &it->second;
-    const QString path = folder() + file;
-    if (!QFile::exists(path)) return nullptr;
-    QImage image = read(path, s.abandoned);
+    QImage image;
+    if (auto it = s.pendingFiles.find(file); it != s.pendingFiles.end()) {
+        image = it->second.get();
+        s.pendingFiles.erase(it);
+    } else {
+        const QString path = folder() + file;
+        if (!QFile::exists(path)) return nullptr;
+        image = read(path, s.abandoned);
+    }
     if (image.isNull()) return nullptr;
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (s.borrowed.empty() && s.borrowedFiles.empty())
@@ -264,6 +280,7 @@ void abandonPreload() {
     s.abandoned = true;
     s.pending.clear(); // each read gives up at its next step
     s.pendingScaled.clear();
+    s.pendingFiles.clear();
     s.abandoned = false;
 }
 
@@ -277,6 +294,7 @@ void setFolder(const QString& path) {
     s.folder = path.endsWith('/') ? path : path + '/';
     s.pending.clear(); // waits for reads still running; their pictures are of the former folder
     s.pendingScaled.clear();
+    s.pendingFiles.clear();
     s.opened.clear();
     s.scaled.clear();
     s.borrowed.clear();

@@ -41,9 +41,12 @@ void preload(std::initializer_list<std::string_view> names);
 /// Starts reading the named picture for scaled(name, size) on a thread of its own: its build-time copy of
 /// that size where the folder has one, else the full picture as preload() does.
 void preloadScaled(std::string_view name, QSize size);
-/// Ends the reads that preload() and preloadScaled() started, at once and wherever they are, and forgets
-/// them: a later get() reads its picture itself. The process calls it on its way out, before Qt's own parts
-/// go.
+/// Starts reading a file of the folder for borrowFile(file) on a thread of its own, unless it is read or
+/// being read already; false when the folder has no such file.
+bool preloadFile(const QString& file);
+/// Ends the reads that preload(), preloadScaled() and preloadFile() started, at once and wherever they are,
+/// and forgets them: a later get() reads its picture itself. The process calls it on its way out, before Qt's
+/// own parts go.
 void abandonPreload();
 /// The folder the pictures are read from: the program's resources, ":/assets/", unless set.
 QString folder();

@@ -106,11 +106,17 @@ QImage over(const QImage& image, QRgb background) {
     const Lanes backdrop = lanesOf(background);
     QImage out(image.size(), QImage::Format_RGB32);
     out.setDevicePixelRatio(image.devicePixelRatio());
+    // Most of a picture laid over a colour is opaque or wholly clear: such a pixel is itself, or the
+    // background, without the blend.
+    const QRgb clear = pixelOf(laidOver(Lanes{}, backdrop));
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            to[x] = pixelOf(laidOver(lanesOf(from[x]), backdrop));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = from[x];
+            to[x] = p >= 0xff000000u ? p : p == 0 ? clear : pixelOf(laidOver(lanesOf(p), backdrop));
+        }
     }
     return out;
 }

@@ -100,10 +100,32 @@ MemoryContainer::MemoryContainer(QWidget* parent)
     createControls();
 }
 
+namespace {
+QPointer<MemoryContainer>& theViewer() {
+    static QPointer<MemoryContainer> viewer;
+    return viewer;
+}
+std::function<void()>& whenCreated() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
 MemoryContainer* MemoryContainer::getInstance() {
-    static QPointer<MemoryContainer> MemObj;
-    if (!MemObj) MemObj = new MemoryContainer;
-    return MemObj;
+    QPointer<MemoryContainer>& viewer = theViewer();
+    if (!viewer) {
+        viewer = new MemoryContainer;
+        if (whenCreated()) whenCreated()();
+    }
+    return viewer;
+}
+
+MemoryContainer* MemoryContainer::existing() {
+    return theViewer();
+}
+
+void MemoryContainer::setWhenCreated(std::function<void()> hook) {
+    whenCreated() = std::move(hook);
 }
 
 CellLook MemoryContainer::selectableLook(int row, int selected) const {

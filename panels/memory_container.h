@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class MemoryContainer : public QWidget {
 
     /// The one viewer of the application, created on first use.
     static MemoryContainer* getInstance();
+    /// The viewer if it has been created, without creating it.
+    static MemoryContainer* existing();
+    /// Called each time getInstance() has created the viewer: the application embeds it in its window.
+    static void setWhenCreated(std::function<void()> hook);
 
     /// The opening, once when the main window embeds the panel: makes the program rows, starts on the
     /// register view and fills every list.

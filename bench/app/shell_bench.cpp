@@ -299,6 +299,27 @@ void BM_FreshStartBareMainWindow(benchmark::State& state) {
     freshStart(state, folder + "bare_main_window", nullptr);
 }
 
+// The two fresh start-ups alternated, a child of each per iteration, so that both meet the same load on the
+// machine: the ratio of their medians to the first frame is the figure the start-up is held to.
+void BM_FreshStartShellOverBareWindow(benchmark::State& state) {
+    const std::string bare = ownPath.substr(0, ownPath.rfind('/') + 1) + "bare_main_window";
+    std::vector<double> shell, window;
+    for (auto _ : state) {
+        char* shellArgs[] = {const_cast<char*>(ownPath.c_str()), const_cast<char*>(kFreshShellArg), nullptr};
+        char* bareArgs[] = {const_cast<char*>(bare.c_str()), nullptr};
+        shell.push_back(BenchSupport::startFresh(ownPath.c_str(), shellArgs).secondsToFirstFrame);
+        window.push_back(BenchSupport::startFresh(bare.c_str(), bareArgs).secondsToFirstFrame);
+        state.SetIterationTime(std::max(0.0, shell.back()));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["shell_ms"] = median(shell) * 1e3;
+    state.counters["bare_ms"] = median(window) * 1e3;
+    state.counters["ratio"] = median(shell) / median(window);
+}
+
 // The child's side of BM_FreshStartShell.
 int freshShellChild(int argc, char** argv) {
     GuardedApplication qtApp(argc, argv);
@@ -309,6 +330,7 @@ int freshShellChild(int argc, char** argv) {
 
 BENCHMARK(BM_FreshStartShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FreshStartBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FreshStartShellOverBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupShellWithoutPictures)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,6 +1,9 @@
 #include "app/app.h"
 
+#include "app/main_menu_bar.h"
+#include "app/main_window.h"
 #include "app/signal_quit.h"
+#include "dispatch/calculator_reset.h"
 #include "face/calc_container.h"
 #include "functions/f/eval.h"
 #include "ground/settings.h"
@@ -11,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -39,7 +43,7 @@ TEST_F(AppTest, OpeningRunsItsStepsInOrderAndShowsTheWindowLast) {
         steps.push_back("folder");
     };
     links.readSettings = [&] {
-        if (app->tape() && app->viewer()) steps.push_back("panels");
+        if (app->tape()) steps.push_back("panels");
         // The factory settings come first, then the file's.
         EXPECT_EQ(S::iEffVol, 50);
         steps.push_back("settings");
@@ -63,6 +67,70 @@ TEST_F(AppTest, OpeningRunsItsStepsInOrderAndShowsTheWindowLast) {
     EXPECT_EQ(C::dspLine.substr(0, 6), "+1.25 ") << C::dspLine; // two decimals
     EXPECT_TRUE(GV::bPrint);                                    // trace mode with the tape shown
     EXPECT_EQ(App::instance(), app.get());
+}
+
+// The opening as the process runs it, its event loop not yet turned: no frame has been painted. The viewer
+// of an earlier test is deleted, so that this opening is the one that makes it.
+void openBeforeTheFirstFrame(std::unique_ptr<App>& app) {
+    delete Panels::MemoryContainer::existing();
+    app = std::make_unique<App>();
+    app->Event_Open();
+}
+
+// The viewer embedded and opened as the window's opening leaves it: its program rows made, its lists filled
+// from the calculator, shown at its place below the face only while its switch is on.
+void expectEmbeddedAndOpened(Panels::MemoryContainer* viewer, MainWindow* window) {
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->parentWidget(), window->centralWidget());
+    EXPECT_EQ(viewer->lbPrg()->model()->rowCount(), C::kPrgLines);
+    EXPECT_EQ(viewer->isVisible(), GV::bWinMem);
+    if (!GV::bWinMem) return;
+    EXPECT_EQ(viewer->geometry(), QRect(0, 420, 720, 300));
+    const QAbstractItemModel* stack = viewer->lbStk()->model();
+    QStringList row;
+    for (int column = 0; column < stack->columnCount(); ++column)
+        row << stack->index(3, column).data().toString();
+    EXPECT_TRUE(row.join(' ').contains("1.25")) << row.join(' ').toStdString();
+}
+
+TEST_F(AppTest, AHiddenViewerIsMadeOnTheTurnAfterTheFirstFrame) {
+    openBeforeTheFirstFrame(app);
+    EXPECT_EQ(Panels::MemoryContainer::existing(), nullptr);
+    QTRY_VERIFY(Panels::MemoryContainer::existing() != nullptr);
+    Panels::MemoryContainer* viewer = Panels::MemoryContainer::existing();
+    expectEmbeddedAndOpened(viewer, window());
+    // Shown later, it is the same viewer, placed and filled.
+    C::Stk[C::kX] = C::Real(1.25);
+    item("mViewMem")->trigger();
+    EXPECT_TRUE(GV::bWinMem);
+    expectEmbeddedAndOpened(viewer, window());
+    EXPECT_EQ(app->viewer(), viewer);
+}
+
+TEST_F(AppTest, AViewerAskedForBeforeTheFirstFrameIsThereAtOnce) {
+    const struct {
+        const char* how;
+        bool shownBySettings;
+        std::function<void(App&)> ask;
+    } cases[] = {
+        {"the settings show it", true, [](App&) {}},
+        {"View > Memory", false, [](App& app) { app.menuBar()->item("mViewMem")->trigger(); }},
+        {"the application's accessor", false, [](App& app) { app.viewer(); }},
+        {"a layer's call", false, [](App&) { Panels::MemoryContainer::getInstance(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        const bool shown = c.shownBySettings;
+        LayerLinks::links().readSettings = [shown] { GV::bWinMem = shown; };
+        LayerLinks::links().readMemory = [] { C::Stk[C::kX] = C::Real(1.25); };
+        openBeforeTheFirstFrame(app);
+        c.ask(*app);
+        Panels::MemoryContainer* viewer = Panels::MemoryContainer::existing();
+        expectEmbeddedAndOpened(viewer, window());
+        EXPECT_EQ(app->viewer(), viewer);
+        app.reset();
+    }
 }
 
 TEST_F(AppTest, TheWindowHasTheApplicationIconAtEverySizeAndTheDesktopId) {

@@ -90,6 +90,40 @@ TEST_F(FacePicturesTest, ABuildTimeCopyIsUsedForItsOwnSizeOnly) {
     }
 }
 
+// A build-time file read ahead is the file as borrowFile reads it itself, in the form it draws; never the
+// file of a former folder, nor lost when the reads ahead are given up.
+TEST_F(FacePicturesTest, AFileReadAheadIsTheOneBorrowedFromTheFolderInForce) {
+    const QString keys = FacePictures::prescaledFile("KxNxN", {40, 20}, "keys");
+    const QString bezel = FacePictures::prescaledFile("DspFrm", {40, 20}, "10");
+    for (const char* name : {"KxNxN-keys-40x20", "DspFrm-10-40x20"})
+        write(dirA, name, Qt::red);
+    write(dirB, "KxNxN-keys-40x20", Qt::green);
+    FacePictures::setFolder(dirA.path());
+    EXPECT_TRUE(FacePictures::preloadFile(keys));
+    EXPECT_FALSE(FacePictures::preloadFile("KxNxN-keys-1x1.png"));
+    const QImage* ahead = FacePictures::borrowFile(keys);
+    const QImage* plain = FacePictures::borrowFile(bezel);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(ahead->format(), plain->format());
+    EXPECT_EQ(ahead->size(), QSize(40, 20));
+    EXPECT_EQ(ahead->pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(FacePictures::borrowFile("KxNxN-keys-1x1.png"), nullptr);
+
+    FacePictures::preloadFile(keys);
+    FacePictures::setFolder(dirB.path());
+    ahead = FacePictures::borrowFile(keys);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->pixelColor(3, 3), QColor(Qt::green));
+
+    FacePictures::setFolder(dirA.path());
+    FacePictures::preloadFile(keys);
+    FacePictures::abandonPreload();
+    ahead = FacePictures::borrowFile(keys);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->pixelColor(3, 3), QColor(Qt::red));
+}
+
 TEST_F(FacePicturesTest, EveryPictureIsBuiltIntoTheProgram) {
     FacePictures::setFolder(QStringLiteral(":/assets/"));
     struct Row {

@@ -114,6 +114,25 @@ TEST(SmoothScale, OverLaysEveryPixelAsThePlainArithmeticDoes) {
     }
 }
 
+// A picture laid over a colour: an opaque pixel stays, a clear one takes the colour, and a partly clear one
+// (or one whose channels exceed its alpha) is blended.
+TEST(SmoothScale, APictureLaidOverAColourBlendsOnlyWhatIsNeitherOpaqueNorClear) {
+    const QRgb background = qRgb(105, 115, 90);
+    const struct {
+        QRgb pixel, seen;
+    } rows[] = {{0xff123456, 0xff123456},
+                {0x00000000, qRgb(105, 115, 90)},
+                {0x80402010, qRgb(116, 89, 61)},
+                {0x00ff0000, qRgb(255, 115, 90)}};
+    QImage picture(static_cast<int>(std::size(rows)), 1, QImage::Format_ARGB32_Premultiplied);
+    for (size_t i = 0; i < std::size(rows); ++i)
+        reinterpret_cast<QRgb*>(picture.scanLine(0))[i] = rows[i].pixel;
+    const QImage laid = SmoothScale::over(picture, background);
+    ASSERT_EQ(laid.format(), QImage::Format_RGB32);
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(laid.pixel(static_cast<int>(i), 0), rows[i].seen) << std::hex << rows[i].pixel;
+}
+
 TEST(SmoothScale, ColumnsScaledAgainAreTheColumnsOfTheWhole) {
     const QImage source = testPicture(240, 96);
     for (const QSize size : {QSize(72, 29), QSize(500, 200)}) {
