@@ -49,8 +49,9 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
 }
 
 // parVal := the argument. The previous step's end of entry has nearly always emptied parVal, and appending
-// to an empty string skips the general assignment's checks.
-void setArgument(std::string_view arg) {
+// to an empty string skips the general assignment's checks. Apart, so that the step without an argument to
+// write keeps no registers for the copy.
+[[gnu::noinline]] void setArgument(std::string_view arg) {
     parVal.clear();
     parVal.append(arg.data(), arg.size());
 }
