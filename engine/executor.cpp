@@ -10,6 +10,7 @@
 #include "ground/state.h"
 
 #include <string>
+#include <utility>
 
 namespace Calculator {
 
@@ -106,6 +107,18 @@ void ExecuteCommand() {
     runningStep = outer;
     if (StackDetail::argumentUnwritten) writeArgumentLate(line, step);
     if (moveOn) advance();
+}
+
+std::string_view RunningArgument() {
+    // The executor runs the step of the current line, and the handler has not moved it yet.
+    const ProgramLine& line = std::as_const(PrgLst)[static_cast<size_t>(prgLine)];
+    return line.argument(*runningStep);
+}
+
+void WriteArgumentNow() {
+    if (!StackDetail::argumentUnwritten) return;
+    StackDetail::argumentUnwritten = false;
+    setArgument(RunningArgument());
 }
 
 void Key31() {

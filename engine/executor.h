@@ -14,6 +14,13 @@ inline constexpr std::string_view kBadStepMsg = "Unrecognized step code.";
 /// or the end of memory returns from a subroutine, or ends the run at the top level.
 void ExecuteCommand();
 
+/// The running step's argument, a view into its line, for a handler that reads it on demand: valid until
+/// the handler moves the current line or writes program memory.
+std::string_view RunningArgument();
+/// parVal := the running step's argument, where the executor left it unwritten: a handler that reads it on
+/// demand calls this before a path that reads parVal.
+void WriteArgumentNow();
+
 /// R/S as a program step: ends entry keeping stack lift and stops the run; prints "[R/S]".
 void Key31();
 
