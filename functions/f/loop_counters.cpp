@@ -77,13 +77,15 @@ struct Count {
 };
 
 Count count(double v, bool decrement) {
-    const double whole = Global_Methods::intPart(v);
-    const double fraction = std::fabs(v - whole);
-    if (fraction == 0.0) {
-        // A whole counter (no final value, a step of one), the common loop: the digits below are all zero.
-        const double next = decrement ? whole - 1.0 : whole + 1.0;
+    // A whole counter (no final value, a step of one), the common loop: the digits below are all zero, and
+    // below 10^10 the counter is its own integer part (−0 counts as +0 would).
+    constexpr double kWholeBelow = 1e10;
+    if (std::fabs(v) < kWholeBelow && v == static_cast<double>(static_cast<int64_t>(v))) {
+        const double next = decrement ? v - 1.0 : v + 1.0;
         return {next < 0 ? next - 0.0 : next + 0.0, decrement ? next <= 0.0 : next > 0.0};
     }
+    const double whole = Global_Methods::intPart(v);
+    const double fraction = std::fabs(v - whole);
     const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
     const int64_t final = d / 100;
     const int64_t yy = d % 100;
