@@ -77,9 +77,8 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
     setArgument(line.argument(step));
 }
 
-} // namespace
-
-void ExecuteCommand() {
+// ExecuteCommand's work, inline into the run of many steps as well: a run's steps then share one call.
+[[gnu::always_inline]] inline void executeStep() {
     if (prgLine < 1) {
         prgLine = 1;
         GsbRtn.clear();
@@ -107,6 +106,22 @@ void ExecuteCommand() {
     runningStep = outer;
     if (StackDetail::argumentUnwritten) writeArgumentLate(line, step);
     if (moveOn) advance();
+}
+
+} // namespace
+
+void ExecuteCommand() {
+    executeStep();
+}
+
+int64_t ExecuteSteps(int64_t maxSteps) {
+    int64_t steps = 0;
+    while (steps < maxSteps && !bPause && bPrgRun) {
+        executeStep();
+        ++steps;
+        if (GV::bError || prgLine > kLastPrgLine || prgLine < 0) Key31();
+    }
+    return steps;
 }
 
 std::string_view RunningArgument() {

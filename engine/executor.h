@@ -1,6 +1,7 @@
 #pragma once
 // The program executor: one stored step per call.
 
+#include <cstdint>
 #include <string_view>
 
 namespace Calculator {
@@ -13,6 +14,10 @@ inline constexpr std::string_view kBadStepMsg = "Unrecognized step code.";
 /// more than three fields). A line below 1 only moves to line 1 and empties the return stack; an empty line
 /// or the end of memory returns from a subroutine, or ends the run at the top level.
 void ExecuteCommand();
+
+/// Runs the program's steps while it runs and does not pause, at most maxSteps of them; a step that fails
+/// or leaves program memory stops the run (as R/S). Returns the steps run.
+int64_t ExecuteSteps(int64_t maxSteps);
 
 /// The running step's argument, a view into its line, for a handler that reads it on demand: valid until
 /// the handler moves the current line or writes program memory.
