@@ -138,6 +138,15 @@ void printJump(const char* key, const std::string& text, int64_t line) {
         TapeContainer::PrintKey(std::string(key) + " [ " + text + " ]\u2192", "Line: " + Util::fmt000(line));
 }
 
+// GTO but its common program step. Apart, so that the common step keeps no room for the names.
+[[gnu::noinline]] void gotoTarget() {
+    const Target t = branchTarget(kGtoTitle);
+    if (t.outcome == Outcome::Missing) GV::SetError(kGtoTitle, "Label '" + t.text + "' Not Found.");
+    if (t.outcome != Outcome::Found) return;
+    prgLine = t.line;
+    printJump("[ GTO ]", t.text, t.line);
+}
+
 } // namespace
 
 void Key22() {
@@ -153,11 +162,7 @@ void Key22() {
         }
         WriteArgumentNow();
     }
-    const Target t = branchTarget(kGtoTitle);
-    if (t.outcome == Outcome::Missing) GV::SetError(kGtoTitle, "Label '" + t.text + "' Not Found.");
-    if (t.outcome != Outcome::Found) return;
-    prgLine = t.line;
-    printJump("[ GTO ]", t.text, t.line);
+    gotoTarget();
 }
 
 void Key32() {

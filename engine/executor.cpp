@@ -10,7 +10,6 @@
 #include "ground/state.h"
 
 #include <string>
-#include <utility>
 
 namespace Calculator {
 
@@ -122,12 +121,6 @@ int64_t ExecuteSteps(int64_t maxSteps) {
         if (GV::bError || prgLine > kLastPrgLine || prgLine < 0) Key31();
     }
     return steps;
-}
-
-std::string_view RunningArgument() {
-    // The executor runs the step of the current line, and the handler has not moved it yet.
-    const ProgramLine& line = std::as_const(PrgLst)[static_cast<size_t>(prgLine)];
-    return line.argument(*runningStep);
 }
 
 void WriteArgumentNow() {

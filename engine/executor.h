@@ -1,8 +1,11 @@
 #pragma once
 // The program executor: one stored step per call.
 
+#include "ground/state.h"
+
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace Calculator {
 
@@ -21,7 +24,10 @@ int64_t ExecuteSteps(int64_t maxSteps);
 
 /// The running step's argument, a view into its line, for a handler that reads it on demand: valid until
 /// the handler moves the current line or writes program memory.
-std::string_view RunningArgument();
+inline std::string_view RunningArgument() {
+    // The executor runs the step of the current line, and the handler has not moved it yet.
+    return std::as_const(PrgLst)[static_cast<size_t>(prgLine)].argument(*runningStep);
+}
 /// parVal := the running step's argument, where the executor left it unwritten: a handler that reads it on
 /// demand calls this before a path that reads parVal.
 void WriteArgumentNow();
