@@ -49,21 +49,28 @@ void raiseTypeError(std::string_view title) {
 void prepareTitle() {
     if (!Global_Variables::bError) Global_Variables::errTitle.clear();
 }
+[[gnu::noinline]] void writeTitle(std::string_view title) {
+    Global_Variables::errTitle = title;
+}
+// The tests inline and the writes apart: every step of a program runs the tests, few run the writes.
 void completeTitle(std::string_view title) {
-    if (Global_Variables::bError && Global_Variables::errTitle.empty()) Global_Variables::errTitle = title;
+    if (Global_Variables::bError && Global_Variables::errTitle.empty()) writeTitle(title);
 }
 
-void printKeyLine(std::string_view label, bool stored, bool errorOnTape) {
-    if (!Global_Variables::bPrint) return;
+[[gnu::noinline]] void printKeyRow(std::string_view label, bool stored, bool errorOnTape) {
     if (!stored && errorOnTape) {
         TapeContainer::PrintKey(label, kErrorText);
     } else {
         TapeContainer::PrintKey(label, Global_Methods::DspReg(Stk[kX]));
     }
 }
+void printKeyLine(std::string_view label, bool stored, bool errorOnTape) {
+    if (Global_Variables::bPrint) printKeyRow(label, stored, errorOnTape);
+}
 
 // Y op X into X: echo, type test, compute, store only without a pending error, end of entry, tape line.
-void runTwoOperand(const TwoOperandKey& k) {
+// Inline into each key, which then calls its routine directly: the arithmetic keys are common program steps.
+[[gnu::always_inline]] inline void runTwoOperand(const TwoOperandKey& k) {
     EchoEntry();
     const RegStruct x = Stk[kX];
     const RegStruct y = Stk[kY];

@@ -1,6 +1,7 @@
 #include "engine/branching.h"
 
 #include "engine/display.h"
+#include "engine/executor.h"
 #include "engine/face_services.h"
 #include "engine/program.h"
 #include "engine/stack.h"
@@ -95,13 +96,13 @@ struct Target {
     std::string text; // the label as messages and the tape name it
 };
 
-// The line of the label parVal names. A program step finds it once and keeps it beside its decoded step,
-// until program memory or the line the search begins at changes.
-int64_t labelLine() {
-    if (!runningStep) return FetchLabel(parVal);
+// The line of a label. A program step finds it once and keeps it beside its decoded step, until program
+// memory or the line the search begins at changes.
+int64_t labelLine(std::string_view label) {
+    if (!runningStep) return FetchLabel(label);
     DecodedStep::LabelFound& found = runningStep->label;
     const uint64_t writes = ProgramLine::writes();
-    if (found.writes != writes || found.from != prgLine) found = {writes, prgLine, FetchLabel(parVal)};
+    if (found.writes != writes || found.from != prgLine) found = {writes, prgLine, FetchLabel(label)};
     return found.line;
 }
 
@@ -124,7 +125,7 @@ Target branchTarget(const char* title) {
         case IndexLabel::Label: break;
         }
     }
-    t.line = viaIndex ? FetchLabel(parVal) : labelLine();
+    t.line = viaIndex ? FetchLabel(parVal) : labelLine(parVal);
     t.outcome = t.line < 0 ? Outcome::Missing : Outcome::Found;
     // Only the message of a missing label and the tape name it; named before the end of entry clears parVal.
     if (t.outcome == Outcome::Missing || GV::bPrint) t.text = viaIndex ? kIndexLabelText : labelText();
@@ -137,23 +138,31 @@ void printJump(const char* key, const std::string& text, int64_t line) {
         TapeContainer::PrintKey(std::string(key) + " [ " + text + " ]\u2192", "Line: " + Util::fmt000(line));
 }
 
-} // namespace
-
-void Key22() {
-    // The common program step: a label found, printing off. The entry then needs no echo, and nothing is
-    // named.
-    if (runningStep && !Global_Variables::bPrint && parVal != kIndexArgument) {
-        if (const int64_t line = labelLine(); line >= 0) {
-            EndOfEditing();
-            prgLine = line;
-            return;
-        }
-    }
+// GTO but its common program step. Apart, so that the common step keeps no room for the names.
+[[gnu::noinline]] void gotoTarget() {
     const Target t = branchTarget(kGtoTitle);
     if (t.outcome == Outcome::Missing) GV::SetError(kGtoTitle, "Label '" + t.text + "' Not Found.");
     if (t.outcome != Outcome::Found) return;
     prgLine = t.line;
     printJump("[ GTO ]", t.text, t.line);
+}
+
+} // namespace
+
+void Key22() {
+    // The common program step: a label found, printing off. The entry then needs no echo, nothing is named,
+    // and the label is read from the line: parVal is written only for the general path.
+    if (runningStep && !Global_Variables::bPrint) {
+        if (const std::string_view label = RunningArgument(); label != kIndexArgument) {
+            if (const int64_t line = labelLine(label); line >= 0) {
+                EndOfEditing();
+                prgLine = line;
+                return;
+            }
+        }
+        WriteArgumentNow();
+    }
+    gotoTarget();
 }
 
 void Key32() {

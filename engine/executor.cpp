@@ -49,8 +49,9 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
 }
 
 // parVal := the argument. The previous step's end of entry has nearly always emptied parVal, and appending
-// to an empty string skips the general assignment's checks.
-void setArgument(std::string_view arg) {
+// to an empty string skips the general assignment's checks. Apart, so that the step without an argument to
+// write keeps no registers for the copy.
+[[gnu::noinline]] void setArgument(std::string_view arg) {
     parVal.clear();
     parVal.append(arg.data(), arg.size());
 }
@@ -75,9 +76,8 @@ void setArgument(std::string_view arg) {
     setArgument(line.argument(step));
 }
 
-} // namespace
-
-void ExecuteCommand() {
+// ExecuteCommand's work, inline into the run of many steps as well: a run's steps then share one call.
+[[gnu::always_inline]] inline void executeStep() {
     if (prgLine < 1) {
         prgLine = 1;
         GsbRtn.clear();
@@ -105,6 +105,28 @@ void ExecuteCommand() {
     runningStep = outer;
     if (StackDetail::argumentUnwritten) writeArgumentLate(line, step);
     if (moveOn) advance();
+}
+
+} // namespace
+
+void ExecuteCommand() {
+    executeStep();
+}
+
+int64_t ExecuteSteps(int64_t maxSteps) {
+    int64_t steps = 0;
+    while (steps < maxSteps && !bPause && bPrgRun) {
+        executeStep();
+        ++steps;
+        if (GV::bError || prgLine > kLastPrgLine || prgLine < 0) Key31();
+    }
+    return steps;
+}
+
+void WriteArgumentNow() {
+    if (!StackDetail::argumentUnwritten) return;
+    StackDetail::argumentUnwritten = false;
+    setArgument(RunningArgument());
 }
 
 void Key31() {

@@ -26,12 +26,6 @@ bool lineOutsideMemory() {
     return C::prgLine > C::kLastPrgLine || C::prgLine < 0;
 }
 
-/// One step of a run; a step that fails or leaves program memory stops it.
-void stepOrStop() {
-    C::ExecuteCommand();
-    if (GV::bError || lineOutsideMemory()) C::Key31();
-}
-
 void stopSequence() {
     Global_Methods::PlaySound(kRunSound);
     Ports::host().runTimer(false);
@@ -54,8 +48,8 @@ void runFast() {
     int stepsPerRead = 1;
     int stepsUntilRead = 1;
     while (!C::bPause && C::bPrgRun) {
-        stepOrStop();
-        if (--stepsUntilRead > 0) continue;
+        stepsUntilRead -= static_cast<int>(C::ExecuteSteps(stepsUntilRead));
+        if (stepsUntilRead > 0) continue;
         const int64_t nowMs = host.nowMs();
         if (nowMs - startMs >= kFastTickBudgetMs) break;
         stepsPerRead = nowMs == lastReadMs ? std::min(2 * stepsPerRead, kMaxStepsPerClockRead) : 1;
@@ -144,10 +138,7 @@ int64_t RunSteps(int64_t maxSteps) {
         if (steps >= maxSteps) return steps;
         const C::ProgramFreeze frozen;
         const C::DisplayDeferral deferred;
-        while (!C::bPause && C::bPrgRun && steps < maxSteps) {
-            stepOrStop();
-            ++steps;
-        }
+        steps += C::ExecuteSteps(maxSteps - steps);
     }
 }
 

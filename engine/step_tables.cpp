@@ -100,8 +100,9 @@ Decoded Index::decode(std::string_view text) const {
         d.kind = Decoded::Kind::Run;
         d.run = row->run;
         d.advance = !row->jumps;
-        d.argForTapeOnly = d.hasArg && (row->argUse == ArgUse::OnlyForTape ||
-                                        (row->argUse == ArgUse::UnlessRegister && d.reg >= 0));
+        d.argForTapeOnly =
+            d.hasArg && (row->argUse == ArgUse::OnlyForTape || row->argUse == ArgUse::OnDemand ||
+                         (row->argUse == ArgUse::UnlessRegister && d.reg >= 0));
     } else {
         d.kind = Decoded::Kind::Bad;
     }

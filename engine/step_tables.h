@@ -37,6 +37,9 @@ enum class ArgUse : uint8_t {
     Always,         ///< the handler reads parVal
     UnlessRegister, ///< a plain register argument is read from the decoded step; parVal only for the tape
     OnlyForTape,    ///< parVal only names the step on the tape
+    /// The handler reads the argument from its line (RunningArgument) on its common path, and has it
+    /// written into parVal (WriteArgumentNow) before any other path reads parVal
+    OnDemand,
 };
 
 /// One row of the table.

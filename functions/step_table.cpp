@@ -63,6 +63,7 @@ constexpr bool kAdvances = false;
 // The handlers that read a plain register from the decoded step, or name the argument only on the tape.
 constexpr auto UnlessRegister = StepTables::ArgUse::UnlessRegister;
 constexpr auto OnlyForTape = StepTables::ArgUse::OnlyForTape;
+constexpr auto OnDemand = StepTables::ArgUse::OnDemand;
 
 // clang-format off
 const StepDef kRows[] = {
@@ -93,7 +94,7 @@ const StepDef kRows[] = {
     {"49", "[\u2211+]", N, Key49},
 
     // GTO and GSB take any label; they make the line current themselves.
-    {"22|#", "[GTO] ", Branch, Key22, kJumps},
+    {"22|#", "[GTO] ", Branch, Key22, kJumps, OnDemand},
     {"32|#", "[GSB] ", Branch, Key32, kJumps},
 
     // f and a key.

@@ -38,6 +38,8 @@ class TypeTag {
     constexpr bool empty() const { return size_ == 0; }
     constexpr size_t size() const { return size_; }
     constexpr char operator[](size_t i) const { return chars_[i]; }
+    /// The first character, or '\0' for the empty tag: the unused places are zero, so no length is read.
+    constexpr char front() const { return chars_[0]; }
     constexpr char back() const { return chars_[size_ - 1]; }
 
     friend constexpr bool operator==(const TypeTag&, const TypeTag&) = default;
@@ -62,7 +64,7 @@ struct RegStruct {
     double im = 0.0;
 
     /// True when the value stands for a matrix (first character of the tag is 'm').
-    bool isMatrix() const { return !Ty.empty() && Ty[0] == 'm'; }
+    bool isMatrix() const { return Ty.front() == 'm'; }
     /// The matrix letter of a descriptor (the last character of the tag).
     char letter() const { return Ty.empty() ? '\0' : Ty.back(); }
     bool operator==(const RegStruct&) const = default;

@@ -16,7 +16,9 @@ using Calculator::RegStruct;
 
 namespace {
 
-constexpr int kComplexFlag = 8;
+using Detail::complexMode;
+using Detail::retag;
+
 constexpr int kOverflowFlag = 9;
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
@@ -29,16 +31,6 @@ const RegStruct kNegI{"", 0.0, -1.0};
 const RegStruct kNegHalfI{"", 0.0, -0.5};
 const RegStruct kHalf{"", 0.5, 0.0};
 const RegStruct kOne{"", 1.0, 0.0};
-
-bool complexMode() {
-    return Calculator::bFlag[kComplexFlag];
-}
-
-// The last step of most functions: a result without an imaginary part (−0 included) is a real value.
-RegStruct retag(RegStruct r) {
-    if (r.im == 0.0) r.Ty = "r";
-    return r;
-}
 
 bool isZero(double re, double im) {
     return re == 0.0 && im == 0.0;
@@ -73,31 +65,6 @@ void scaledDivide(double a, double b, double c, double d, double& re, double& im
 }
 
 } // namespace
-
-RegStruct cAdd(const RegStruct& a, const RegStruct& b) {
-    RegStruct r = a;
-    r.re = a.re + b.re;
-    r.im = complexMode() ? a.im + b.im : 0.0;
-    return retag(r);
-}
-
-RegStruct cDif(const RegStruct& a, const RegStruct& b) {
-    RegStruct r = a;
-    r.re = a.re - b.re;
-    r.im = complexMode() ? a.im - b.im : 0.0;
-    return retag(r);
-}
-
-RegStruct cMult(const RegStruct& a, const RegStruct& b) {
-    RegStruct r;
-    if (complexMode()) {
-        r.re = (a.re * b.re) - (a.im * b.im);
-        r.im = (a.re * b.im) + (a.im * b.re);
-    } else {
-        r.re = a.re * b.re;
-    }
-    return retag(r);
-}
 
 RegStruct cDiv(const RegStruct& a, const RegStruct& b) {
     const bool cplx = complexMode();

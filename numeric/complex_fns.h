@@ -7,12 +7,44 @@
 
 namespace Complex_Fns {
 
+namespace Detail {
+inline constexpr int kComplexFlag = 8;
+inline bool complexMode() {
+    return Calculator::bFlag[kComplexFlag];
+}
+// The last step of most functions: a result without an imaginary part (−0 included) is a real value.
+inline Calculator::RegStruct retag(Calculator::RegStruct r) {
+    if (r.im == 0.0) r.Ty = "r";
+    return r;
+}
+} // namespace Detail
+
+// Inline, the three of them: a program's arithmetic steps run them at every pass.
 /// a + b (the result keeps a's tag unless its imaginary part is 0, then "r").
-Calculator::RegStruct cAdd(const Calculator::RegStruct& a, const Calculator::RegStruct& b);
+inline Calculator::RegStruct cAdd(const Calculator::RegStruct& a, const Calculator::RegStruct& b) {
+    Calculator::RegStruct r = a;
+    r.re = a.re + b.re;
+    r.im = Detail::complexMode() ? a.im + b.im : 0.0;
+    return Detail::retag(r);
+}
 /// a − b (the result keeps a's tag unless its imaginary part is 0, then "r").
-Calculator::RegStruct cDif(const Calculator::RegStruct& a, const Calculator::RegStruct& b);
+inline Calculator::RegStruct cDif(const Calculator::RegStruct& a, const Calculator::RegStruct& b) {
+    Calculator::RegStruct r = a;
+    r.re = a.re - b.re;
+    r.im = Detail::complexMode() ? a.im - b.im : 0.0;
+    return Detail::retag(r);
+}
 /// a × b.
-Calculator::RegStruct cMult(const Calculator::RegStruct& a, const Calculator::RegStruct& b);
+inline Calculator::RegStruct cMult(const Calculator::RegStruct& a, const Calculator::RegStruct& b) {
+    Calculator::RegStruct r;
+    if (Detail::complexMode()) {
+        r.re = (a.re * b.re) - (a.im * b.im);
+        r.im = (a.re * b.im) + (a.im * b.re);
+    } else {
+        r.re = a.re * b.re;
+    }
+    return Detail::retag(r);
+}
 /// a ÷ b; a zero divisor sets "ERROR: [ ÷ ] operation" / "Divisor Magnitude = 0.0" and returns a.
 Calculator::RegStruct cDiv(const Calculator::RegStruct& a, const Calculator::RegStruct& b);
 /// 1 ÷ a; a zero operand sets "ERROR: [ 1/x ] function." / "Argument Magnitude = 0.0" and returns the empty

@@ -19,18 +19,23 @@ namespace Calculator {
 
 namespace {
 constexpr int64_t kMaxMantissaDigits = 17; // the zeros the mantissa display falls back to
-} // namespace
 
-void Key4221() {
-    EchoEntry();
-    // The label's name is for the tape only; a program passes its labels many times with printing off.
-    if (!Global_Variables::bPrint) return EndOfEditing();
+// LBL with printing on. Apart, so that the step a program passes many times keeps no room for the names.
+[[gnu::noinline]] void printedLabel() {
     const int64_t n = Util::codeValue(parVal);
     std::string label = parVal;
     if (const char letter = Matrix_Fns::letterOfKeyCode(n)) label = std::string("[ ") + letter + " ]";
     const std::string row = "[ LBL ] " + label;
     EndOfEditing();
     PrintRow(row, "");
+}
+} // namespace
+
+void Key4221() {
+    EchoEntry();
+    // The label's name is for the tape only; a program passes its labels many times with printing off.
+    if (!Global_Variables::bPrint) return EndOfEditing();
+    printedLabel();
 }
 
 void Key4231() {

@@ -76,7 +76,8 @@ struct Count {
     bool skip = false;
 };
 
-Count count(double v, bool decrement) {
+// count() of any counter.
+[[gnu::noinline]] Count countDigits(double v, bool decrement) {
     const double whole = Global_Methods::intPart(v);
     const double fraction = std::fabs(v - whole);
     const int64_t d = Util::truncSat(std::floor(fraction * 100000.0 + 0.5));
@@ -87,6 +88,17 @@ Count count(double v, bool decrement) {
     const double tail = static_cast<double>(final) / 1000.0 + static_cast<double>(yy) / 100000.0;
     const double limit = static_cast<double>(final);
     return {next < 0 ? next - tail : next + tail, decrement ? next <= limit : next > limit};
+}
+
+Count count(double v, bool decrement) {
+    // A whole counter (no final value, a step of one), the common loop, inline: the digits below are all
+    // zero, and below 10^10 the counter is its own integer part (−0 counts as +0 would).
+    constexpr double kWholeBelow = 1e10;
+    if (std::fabs(v) < kWholeBelow && v == static_cast<double>(static_cast<int64_t>(v))) {
+        const double next = decrement ? v - 1.0 : v + 1.0;
+        return {next < 0 ? next - 0.0 : next + 0.0, decrement ? next <= 0.0 : next > 0.0};
+    }
+    return countDigits(v, decrement);
 }
 
 // Every counter but a plain register decoded with its line, and every count the tape shows.

@@ -58,8 +58,10 @@ void raise(std::string_view msg) {
     GV::errMsg = std::string(msg);
 }
 
-// Combines target with X into target; false when that failed (the target keeps its value).
-bool combineInto(RegStruct& target, const Op& op, const std::string& title) {
+// Combines target with X into target; false when that failed (the target keeps its value). Inline, its
+// routine then called directly: the combination of a plain register is the common program step.
+template <const Op& op>
+[[gnu::always_inline]] inline bool combineInto(RegStruct& target, const std::string& title) {
     if (target.isMatrix()) {
         raise(kImproper);
         return false;
@@ -86,17 +88,10 @@ RegStruct elementValue(char letter) {
                                RegArgs::elementCol());
 }
 
-template <const Op& op> void storeArith() {
-    static const OpTexts texts = makeTexts("[STO]", op);
+// Every argument but a plain register decoded with its line, and every step the tape shows. Apart, so that
+// the common step keeps no room for the names.
+template <const Op& op> [[gnu::noinline]] void storeArithResolved(const OpTexts& texts) {
     const std::string& title = texts.title;
-    Util::setText(GV::errTitle, title);
-    if (Stk[kX].isMatrix()) return raise(kImproper);
-    // The common program step: a plain register decoded with its line, and printing off.
-    if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
-        if (combineInto(Regs[static_cast<size_t>(r)], op, title)) EndOfEditing();
-        return;
-    }
-
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
     const std::string_view arg = parVal;
     const RegArgs::Reading a = RegArgs::read(arg);
@@ -106,7 +101,7 @@ template <const Op& op> void storeArith() {
     if (a.direct) {
         const int64_t r = a.reg;
         if (r < 0 || r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
-        if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
+        if (!combineInto<op>(Regs[static_cast<size_t>(r)], title)) return;
     } else if (n >= kFirstMatrixCode && n <= kLastMatrixCode) {
         if (!combineIntoElement(Matrix_Fns::letterOfKeyCode(n), op, elementName)) return;
         tapeArg = elementName;
@@ -118,15 +113,27 @@ template <const Op& op> void storeArith() {
             tapeArg = RegArgs::kIndirectTape;
             const int64_t r = RegArgs::indirectRegister();
             if (r > kLastRegister) return raise(RegArgs::nonExistentRegister(r));
-            if (!combineInto(Regs[static_cast<size_t>(r)], op, title)) return;
+            if (!combineInto<op>(Regs[static_cast<size_t>(r)], title)) return;
         }
     } else if (n == kIndexNumber) {
         tapeArg = RegArgs::kIndexTape;
-        if (!combineInto(IdxReg, op, title)) return;
+        if (!combineInto<op>(IdxReg, title)) return;
     } else {
         return raise(RegArgs::kNonExistentOperation);
     }
     RegArgs::endEntryAndPrint(texts.prefix, tapeArg);
+}
+
+template <const Op& op> void storeArith() {
+    static const OpTexts texts = makeTexts("[STO]", op);
+    Util::setText(GV::errTitle, texts.title);
+    if (Stk[kX].isMatrix()) return raise(kImproper);
+    // The common program step: a plain register decoded with its line, and printing off.
+    if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
+        if (combineInto<op>(Regs[static_cast<size_t>(r)], texts.title)) EndOfEditing();
+        return;
+    }
+    storeArithResolved<op>(texts);
 }
 
 template <const Op& op> void recallArith() {

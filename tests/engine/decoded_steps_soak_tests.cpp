@@ -196,7 +196,11 @@ class Generator {
         case 8: return "44|" + key(t.sto3) + "|" + argument();
         case 9: return "45|" + key(t.rcl3) + "|" + argument();
         case 10: return "U|" + key(t.user3) + "|" + argument();
-        case 11: return (chance(50) ? "22|" : "32|") + std::string(1, static_cast<char>('0' + below(4)));
+        case 11: {
+            // Now and then through I, which names a label or a line, or nothing.
+            const std::string label = chance(20) ? "25" : std::string(1, static_cast<char>('0' + below(4)));
+            return (chance(50) ? "22|" : "32|") + label;
+        }
         case 12: return "42|21|" + std::string(1, static_cast<char>('0' + below(4)));
         default: return registersOnly_ ? "42|21|" + argument() : pick(kJunk);
         }

@@ -358,6 +358,43 @@ TEST_F(ExecutorTest, ARegisterStepThatFailsLeavesItsArgumentInParVal) {
     }
 }
 
+// GTO reads its label from its line and has parVal written only for its general paths: GTO I and a label
+// not found end alike with printing off and on, and never read what parVal held before the step.
+TEST_F(ExecutorTest, AGtoStepsGeneralPathsGetItsArgument) {
+    struct Case {
+        const char* step;
+        double index; // I
+        int64_t line; // the line after the step, run from line 30
+        const char* errMsg;
+    };
+    const Case cases[] = {
+        {"22|2", 0, 40, ""},                              // the label found, LBL 2 on line 40
+        {"22|25", 2, 40, ""},                             // GTO I: the label I names
+        {"22|25", -7, 7, ""},                             // a negative I: that line
+        {"22|25", 99, 30, "Non-Existent Program Label."}, // an I that names no label
+        {"22|9", 0, 30, "Label '9' Not Found."},
+    };
+    for (const bool print : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.step) + " with I " + std::to_string(c.index) +
+                         (print ? ", printing" : ""));
+            CalculatorReset::reset(CalculatorReset::Scope::Factory);
+            bPrgRun = true;
+            GV::bPrint = print;
+            PrgLst[40] = "42|21|2";
+            IdxReg = Real(c.index);
+            parVal = "stale";
+            execAt(30, c.step);
+            EXPECT_EQ(prgLine, c.line);
+            EXPECT_EQ(GV::bError, *c.errMsg != '\0') << GV::errMsg;
+            if (GV::bError) {
+                EXPECT_EQ(GV::errMsg, c.errMsg);
+            }
+            EXPECT_EQ(parVal, "");
+        }
+    }
+}
+
 TEST_F(ExecutorTest, AnArgumentFreeTwoFieldStepStillGetsItsField) {
     // RAN# takes no argument; its step "42|36" is executed with parVal "36" all the same.
     randNum.setSeed(0.5);

@@ -1,3 +1,4 @@
+#include "engine/executor.h"
 #include "engine/run_controller.h"
 #include "functions/f/loop_counters.h"
 #include "ground/globals.h"
@@ -6,6 +7,7 @@
 #include "tests/support/engine_test.h"
 
 #include <cmath>
+#include <tuple>
 
 using namespace Calculator;
 using TestSupport::EngineTest;
@@ -48,6 +50,50 @@ TEST_F(LoopCountersTest, LoopCounterSteps) {
         EXPECT_FALSE(GV::bError);
         EXPECT_NEAR(after, c.after, 1e-12);
         EXPECT_EQ(skipped, c.skip);
+    }
+}
+
+// A whole counter steps by one and is compared with zero, exactly: the sign of a zero it reaches and the
+// largest counts included, as a program step (its register decoded with its line) and as a key.
+TEST_F(LoopCountersTest, AWholeCounterCountsExactly) {
+    struct Case {
+        bool dse;
+        double before, after;
+        bool skip;
+    } cases[] = {
+        {true, 1, 0.0, true},
+        {true, 2, 1, false},
+        {true, 0.0, -1, true},
+        {true, -0.0, -1, true},
+        {false, -1, 0.0, false},
+        {false, -0.0, 1, true},
+        {false, -5, -4, false},
+        {true, 9999999999.0, 9999999998.0, false},
+        {true, 1e10, 9999999999.0, false},
+        {false, 9007199254740992.0, 9007199254740992.0, true},
+    };
+    for (const bool inProgram : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.before) + (c.dse ? " DSE" : " ISG") +
+                         (inProgram ? " in a program" : ""));
+            GV::bError = false;
+            double after = 0.0;
+            bool skipped = false;
+            if (inProgram) {
+                Regs[5] = Real(c.before);
+                PrgLst[10] = c.dse ? "42|5|5" : "42|6|5";
+                prgLine = 10;
+                ExecuteCommand();
+                after = Regs[5].re;
+                skipped = prgLine == 12;
+            } else {
+                std::tie(after, skipped) = step(c.dse, c.before);
+            }
+            EXPECT_FALSE(GV::bError);
+            EXPECT_EQ(after, c.after);
+            EXPECT_EQ(std::signbit(after), std::signbit(c.after));
+            EXPECT_EQ(skipped, c.skip);
+        }
     }
 }
 
