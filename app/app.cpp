@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QIcon>
+#include <QIconEngine>
 #include <QTimer>
 
 #include <cxxabi.h>
@@ -32,10 +33,41 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
 namespace {
+
+// The window's icon, its files read and decoded only when a size of it is first asked for (a desktop's
+// window manager asks as the window is shown): a start-up that never asks reads none of them, nor loads
+// the picture readers for them. Once asked, it is the application's icon itself.
+class DeferredIconEngine : public QIconEngine {
+  public:
+    QIconEngine* clone() const override { return new DeferredIconEngine; }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    bool isNull() override { return false; }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // The sizes asked of an engine are in device pixels already: the icon is asked at a ratio of 1.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+
+  private:
+    const QIcon& icon() {
+        if (!icon_) icon_ = App::appIcon();
+        return *icon_;
+    }
+    std::optional<QIcon> icon_;
+};
 
 App* theApp = nullptr;
 
@@ -104,7 +136,7 @@ App::App() {
     // The window manager and the task bar show the icon; the desktop entry ties the running program to its
     // installed entry.
     QGuiApplication::setDesktopFileName(kDesktopId);
-    QApplication::setWindowIcon(appIcon());
+    QApplication::setWindowIcon(QIcon(new DeferredIconEngine));
     menuBar_ = new MainMenuBar;
     _ApplicationAddMenuHandlers();
 }

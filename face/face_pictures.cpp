@@ -1,5 +1,6 @@
 #include "face/face_pictures.h"
 
+#include "face/resource_pages.h"
 #include "face/smooth_scale.h"
 #include "ground/ports.h"
 
@@ -133,12 +134,15 @@ QImage readPrescaled(std::string_view name, QSize size) {
 
 // The full-size pictures borrowed for one pass of paints are let go, and so is the memory they took: the
 // allocator would otherwise keep it resident for the rest of the run, one picture's worth after another.
+// So are the program's pages of its built-in files, which the pass's reads mapped with their neighbours.
 void letGoOfBorrowed() {
     store().borrowed.clear();
     store().borrowedFiles.clear();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+    static const std::span<const std::byte> builtIn = ResourcePages::of(QStringLiteral(":/assets"));
+    ResourcePages::letGo(builtIn);
 }
 
 void showUnreported() {
