@@ -153,6 +153,14 @@ void Key22() {
     // The common program step: a label found, printing off. The entry then needs no echo, nothing is named,
     // and the label is read from the line: parVal is written only for the general path.
     if (runningStep && !Global_Variables::bPrint) {
+        // The label this step found before, where nothing it rests on has changed: only a label read
+        // from the line (not through I) is ever kept, so the text needs no look.
+        if (const DecodedStep::LabelFound& found = runningStep->label;
+            found.writes == ProgramLine::writes() && found.from == prgLine && found.line >= 0) {
+            EndOfEditing();
+            prgLine = found.line;
+            return;
+        }
         if (const std::string_view label = RunningArgument(); label != kIndexArgument) {
             if (const int64_t line = labelLine(label); line >= 0) {
                 EndOfEditing();

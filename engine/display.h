@@ -45,7 +45,8 @@ inline bool DeferDisplayX() {
     namespace D = DisplayState;
     if (D::deferralDepth == 0) return false;
     const RegStruct& x = Stk[kX];
-    if (!x.isMatrix() && !(std::fabs(x.re) < D::kNoOverflowBelow)) {
+    // The magnitude first: nearly every value is below it, and then the tag needs no look.
+    if (!(std::fabs(x.re) < D::kNoOverflowBelow) && !x.isMatrix()) {
         D::stale = false; // built now, with its overflow flag
         return false;
     }

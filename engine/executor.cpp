@@ -9,6 +9,7 @@
 #include "ground/ports.h"
 #include "ground/state.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Calculator {
@@ -114,12 +115,35 @@ void ExecuteCommand() {
 }
 
 int64_t ExecuteSteps(int64_t maxSteps) {
+    // The running step is the batch's to set, step by step, and the caller's again once the batch ends:
+    // between two steps nothing reads it. A handler that runs steps of its own keeps it as well.
+    const DecodedStep* const outer = runningStep;
     int64_t steps = 0;
     while (steps < maxSteps && !bPause && bPrgRun) {
-        executeStep();
         ++steps;
-        if (GV::bError || prgLine > kLastPrgLine || prgLine < 0) Key31();
+        const int64_t n = prgLine;
+        // One unsigned test for a line inside program memory, one for a step run bare (see bareStep).
+        const DecodedStep* bare = nullptr;
+        if (static_cast<uint64_t>(n - 1) < static_cast<uint64_t>(kLastPrgLine))
+            bare = PrgLst[static_cast<size_t>(n)].bareStep();
+        if (bare && !GV::bPrint) [[likely]] {
+            // executeStep's path for such a step: its argument, if any, is written after it only where
+            // the handler did not end entry.
+            StackDetail::argumentUnwritten = bare->argForTapeOnly;
+            const bool moveOn = bare->advance; // before the handler, which may rewrite program memory
+            runningStep = bare;
+            bare->run();
+            if (StackDetail::argumentUnwritten) writeArgumentLate(PrgLst[static_cast<size_t>(n)], *bare);
+            if (moveOn) advance();
+        } else {
+            executeStep();
+        }
+        if (GV::bError || static_cast<uint64_t>(prgLine) > static_cast<uint64_t>(kLastPrgLine)) {
+            runningStep = outer;
+            Key31();
+        }
     }
+    runningStep = outer;
     return steps;
 }
 

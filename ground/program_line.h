@@ -93,15 +93,23 @@ class ProgramLine {
     const DecodedStep& keepDecoded(const DecodedStep& step) const {
         decoded_ = step;
         decodedValid_ = true;
+        bare_ = step.kind == DecodedStep::Kind::Run && (!step.hasArg || step.argForTapeOnly);
         return decoded_;
     }
+    /// The decoded step kept since the last write where, with printing off, its handler runs with nothing
+    /// written into parVal first (no argument, or one the handler reads from the step); else nullptr. One
+    /// test for a run's common step instead of the validity, the kind and the argument's use.
+    const DecodedStep* bareStep() const { return bare_ ? &decoded_ : nullptr; }
     /// The argument of a decoded two- or three-field step, a view into the text.
     std::string_view argument(const DecodedStep& d) const {
         // The place was found in this very text when the step was decoded, so it needs no checking.
         return std::string_view(text_.data() + d.argPos, d.argLen);
     }
     /// Forgets the decoded step (the step table changed).
-    void forget() const { decodedValid_ = false; }
+    void forget() const {
+        decodedValid_ = false;
+        bare_ = false;
+    }
 
     /// The writes to every program line so far: a watcher that finds the same count again knows that no
     /// line has changed since.
@@ -119,12 +127,14 @@ class ProgramLine {
     void store(std::string text) {
         text_ = std::move(text);
         decodedValid_ = false;
+        bare_ = false;
         ++writes_;
     }
     inline static uint64_t writes_ = 0;
     std::string text_;
     mutable DecodedStep decoded_;
     mutable bool decodedValid_ = false;
+    mutable bool bare_ = false; // decodedValid_ and a step bareStep() gives
 };
 
 } // namespace Calculator

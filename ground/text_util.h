@@ -52,7 +52,14 @@ void growText(std::string& s, std::string_view t);
 /// s = t for a short text such as an error title, which a program step writes every time it runs: the
 /// characters are copied over those already there, without the general assignment's checks.
 inline void setText(std::string& s, std::string_view t) {
-    if (t.size() > s.size()) return growText(s, t);
+    if (t.size() > s.size()) [[unlikely]] {
+        // An emptied title (a key's computation empties it first) grows into the room it kept.
+        if (s.empty()) {
+            s.append(t.data(), t.size());
+            return;
+        }
+        return growText(s, t);
+    }
     s.erase(t.size());
     std::char_traits<char>::move(s.data(), t.data(), t.size()); // t may view s
 }

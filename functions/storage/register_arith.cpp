@@ -13,7 +13,9 @@
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_store.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Calculator {
 
@@ -34,22 +36,41 @@ struct Op {
     Routine routine;
 };
 
-// The tape prefix ("[STO][ + ] ") and the error title of one handler, built once: a program step runs
-// the handler many times.
-struct OpTexts {
-    std::string prefix;
-    std::string title;
+// A text joined from its parts when the program is compiled, so that a program step, which runs its
+// handler many times, writes a constant of known length instead of building it.
+struct JoinedText {
+    char chars[48]{};
+    size_t size = 0;
+    constexpr void add(std::string_view part) {
+        for (const char c : part)
+            chars[size++] = c;
+    }
+    constexpr std::string_view view() const { return {chars, size}; }
 };
 
-OpTexts makeTexts(const char* reg, const Op& op) {
-    std::string prefix = std::string(reg) + op.tapeOp;
-    return {prefix, "ERROR: " + prefix + "operation."};
+// The tape prefix ("[STO][ + ] ") and the error title ("ERROR: [STO][ + ] operation.") of one handler.
+struct OpTexts {
+    JoinedText prefix;
+    JoinedText title;
+};
+
+constexpr OpTexts makeTexts(std::string_view reg, const Op& op) {
+    OpTexts t;
+    t.prefix.add(reg);
+    t.prefix.add(op.tapeOp);
+    t.title.add("ERROR: ");
+    t.title.add(t.prefix.view());
+    t.title.add("operation.");
+    return t;
 }
 
 constexpr Op kDivide{"[ \u00F7 ] ", "\u00F7", Complex_Fns::cDiv};
 constexpr Op kMultiply{"[ x ] ", "x", Complex_Fns::cMult};
 constexpr Op kSubtract{"[ - ] ", "-", Complex_Fns::cDif};
 constexpr Op kAdd{"[ + ] ", "+", Complex_Fns::cAdd};
+
+template <const Op& op> constexpr OpTexts kStoreTexts = makeTexts("[STO]", op);
+template <const Op& op> constexpr OpTexts kRecallTexts = makeTexts("[RCL]", op);
 
 // Raises an error of this handler: the flag is only ever set here, never cleared, and the message is
 // written only when this handler raises it.
@@ -61,7 +82,7 @@ void raise(std::string_view msg) {
 // Combines target with X into target; false when that failed (the target keeps its value). Inline, its
 // routine then called directly: the combination of a plain register is the common program step.
 template <const Op& op>
-[[gnu::always_inline]] inline bool combineInto(RegStruct& target, const std::string& title) {
+[[gnu::always_inline]] inline bool combineInto(RegStruct& target, std::string_view title) {
     if (target.isMatrix()) {
         raise(kImproper);
         return false;
@@ -90,8 +111,9 @@ RegStruct elementValue(char letter) {
 
 // Every argument but a plain register decoded with its line, and every step the tape shows. Apart, so that
 // the common step keeps no room for the names.
-template <const Op& op> [[gnu::noinline]] void storeArithResolved(const OpTexts& texts) {
-    const std::string& title = texts.title;
+template <const Op& op> [[gnu::noinline]] void storeArithResolved() {
+    constexpr const OpTexts& texts = kStoreTexts<op>;
+    constexpr std::string_view title = texts.title.view();
     // parVal stays as it is until the end of entry, so the argument and its tape name can view it.
     const std::string_view arg = parVal;
     const RegArgs::Reading a = RegArgs::read(arg);
@@ -121,24 +143,24 @@ template <const Op& op> [[gnu::noinline]] void storeArithResolved(const OpTexts&
     } else {
         return raise(RegArgs::kNonExistentOperation);
     }
-    RegArgs::endEntryAndPrint(texts.prefix, tapeArg);
+    RegArgs::endEntryAndPrint(texts.prefix.view(), tapeArg);
 }
 
 template <const Op& op> void storeArith() {
-    static const OpTexts texts = makeTexts("[STO]", op);
-    Util::setText(GV::errTitle, texts.title);
+    constexpr std::string_view title = kStoreTexts<op>.title.view();
+    Util::setText(GV::errTitle, title);
     if (Stk[kX].isMatrix()) return raise(kImproper);
     // The common program step: a plain register decoded with its line, and printing off.
     if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
-        if (combineInto<op>(Regs[static_cast<size_t>(r)], texts.title)) EndOfEditing();
+        if (combineInto<op>(Regs[static_cast<size_t>(r)], title)) EndOfEditing();
         return;
     }
-    storeArithResolved<op>(texts);
+    storeArithResolved<op>();
 }
 
 template <const Op& op> void recallArith() {
-    static const OpTexts texts = makeTexts("[RCL]", op);
-    const std::string& title = texts.title;
+    constexpr const OpTexts& texts = kRecallTexts<op>;
+    constexpr std::string_view title = texts.title.view();
     Util::setText(GV::errTitle, title);
     if (Stk[kX].isMatrix()) return raise(kImproper);
 
@@ -180,7 +202,7 @@ template <const Op& op> void recallArith() {
     RegStruct r = op.routine(Stk[kX], operand);
     if (GV::bError || !GuardResult(r, title)) return;
     Stk[kX] = r;
-    RegArgs::endEntryAndPrint(texts.prefix, tapeArg);
+    RegArgs::endEntryAndPrint(texts.prefix.view(), tapeArg);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "tests/support/engine_test.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,6 +285,30 @@ TEST_F(RunTest, ALoopSumsOneToAHundred) {
         // finish and the stop tick.
         if (!fast) {
             EXPECT_EQ(ticks, 7 + 5 * 100 - 1 + 2 + 1);
+        }
+    }
+}
+
+TEST_F(RunTest, AGtoFollowsItsLabelWhereverAWriteMovedIt) {
+    // A GTO step keeps the line it found its label at between runs; a write to program memory moves the
+    // label, and the next run must jump to it, not to the line kept.
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "normal");
+        CalculatorReset::reset(CalculatorReset::Scope::Factory);
+        Settings_Vars::bFast = fast;
+        program({"22|11", "1", "43|32", "42|21|11", "2", "43|32"});
+        for (const auto& [write, x] :
+             std::vector<std::pair<bool, double>>{{false, 2}, {false, 2}, {true, 3}}) {
+            if (write) { // lines 2 to 4 only: the GTO's own line stays as it is
+                PrgLst[2] = "42|21|11";
+                PrgLst[3] = "3";
+                PrgLst[4] = "43|32";
+            }
+            prgLine = 1;
+            Stk[kX] = Real(0);
+            run();
+            EXPECT_FALSE(GV::bError) << GV::errTitle << " / " << GV::errMsg;
+            EXPECT_EQ(Stk[kX].re, x) << (write ? "after the write" : "before it");
         }
     }
 }

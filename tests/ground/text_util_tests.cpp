@@ -5,6 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 struct ValCase {
@@ -122,4 +125,33 @@ TEST(TextUtilTest, SplitKeepsEmptyPieces) {
     EXPECT_EQ(Util::split("", '|'), (std::vector<std::string_view>{""}));
     EXPECT_EQ(Util::split("42|21|11", '|'), (std::vector<std::string_view>{"42", "21", "11"}));
     EXPECT_EQ(Util::split("a||b|", '|'), (std::vector<std::string_view>{"a", "", "b", ""}));
+}
+
+TEST(TextUtilTest, SetTextLeavesExactlyTheNewText) {
+    // Over a shorter, a longer, an emptied (with its room kept) and an equal text, and from a view into
+    // the text itself.
+    struct Case {
+        std::string before;
+        bool emptied;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"ERROR: [STO][ + ] operation.", false, "ERROR: [RCL] operation."},
+        {"ERROR: [RCL] operation.", false, "ERROR: [STO][ \u00F7 ] operation."},
+        {"ERROR: [RCL] operation.", true, "ERROR: [STO][ + ] operation."},
+        {"", false, "ERROR: [DSE] operation."},
+        {"ERROR: [DSE] operation.", false, "ERROR: [DSE] operation."},
+        {"ERROR: [DSE] operation.", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before + " -> " + c.after);
+        std::string s = c.before;
+        if (c.emptied) s.clear();
+        Util::setText(s, c.after);
+        EXPECT_EQ(s, c.after);
+        EXPECT_EQ(s.c_str()[s.size()], '\0');
+    }
+    std::string s = "ERROR: [ x ] operation";
+    Util::setText(s, std::string_view(s).substr(7, 5));
+    EXPECT_EQ(s, "[ x ]");
 }

@@ -6,6 +6,7 @@
 #include "tests/support/engine_test.h"
 
 #include <cfloat>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,41 @@ TEST_F(RegisterArithTest, RefusalsOfBothFamilies) {
         }
     }
     EXPECT_TRUE(host.rows.empty());
+}
+
+TEST_F(RegisterArithTest, EachHandlerNamesItselfInTheErrorTitle) {
+    // The whole title, as a refusal and as a failed combination: the boxes and the tape show it.
+    struct Case {
+        Handler h;
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {Key4410, "ERROR: [STO][ \u00F7 ] operation."}, {Key4420, "ERROR: [STO][ x ] operation."},
+        {Key4430, "ERROR: [STO][ - ] operation."},      {Key4440, "ERROR: [STO][ + ] operation."},
+        {Key4510, "ERROR: [RCL][ \u00F7 ] operation."}, {Key4520, "ERROR: [RCL][ x ] operation."},
+        {Key4530, "ERROR: [RCL][ - ] operation."},      {Key4540, "ERROR: [RCL][ + ] operation."},
+    };
+    const RegStruct notANumber{"r", std::numeric_limits<double>::quiet_NaN(), 0};
+    for (const bool printing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (printing ? ", printing" : ""));
+            GV::bPrint = printing;
+            GV::bError = false;
+            GV::errTitle = "left over from an earlier step";
+            Stk[kX] = RegStruct{"mA", 1, 1};
+            run(c.h, "1");
+            EXPECT_TRUE(GV::bError);
+            EXPECT_EQ(GV::errTitle, c.title);
+
+            GV::bError = false;
+            GV::errTitle.clear();
+            Stk[kX] = notANumber;
+            Regs[1] = Real(2);
+            run(c.h, "1");
+            EXPECT_TRUE(GV::bError);
+            EXPECT_EQ(GV::errTitle, c.title);
+        }
+    }
 }
 
 TEST_F(RegisterArithTest, APendingErrorIsNeverCleared) {
