@@ -125,15 +125,20 @@ TEST_F(FacePixelRatioTest,
     face->setScreen(screenOfRatio(1));
 }
 
+// The program's pictures without the copies made from them at build time, into `folder`.
+void copyFullPictures(const QTemporaryDir& folder) {
+    for (const QString& file : QDir(QStringLiteral(":/assets/")).entryList(QDir::Files))
+        if (!file.contains('-')) {
+            ASSERT_TRUE(QFile::copy(":/assets/" + file, folder.filePath(file)));
+        }
+}
+
 // The copies of the keyboard made at build time for the first scale draw the face pixel for pixel as the
 // full pictures scaled at the first paint do; at any other scale or ratio the full pictures are scaled.
 TEST_F(FacePixelRatioTest, TheBuildTimeCopiesDrawTheSameFaceAsTheFullPicturesScaled) {
     QTemporaryDir fullOnly;
     ASSERT_TRUE(fullOnly.isValid());
-    for (const QString& file : QDir(QStringLiteral(":/assets/")).entryList(QDir::Files))
-        if (!file.contains('-')) {
-            ASSERT_TRUE(QFile::copy(":/assets/" + file, fullOnly.filePath(file)));
-        }
+    ASSERT_NO_FATAL_FAILURE(copyFullPictures(fullOnly));
     const bool highlight = Settings_Vars::bHilight;
     const std::string lastFn = Calculator::LastFn;
     const struct {
@@ -159,6 +164,28 @@ TEST_F(FacePixelRatioTest, TheBuildTimeCopiesDrawTheSameFaceAsTheFullPicturesSca
     Settings_Vars::bHilight = highlight;
     Calculator::bUser = false;
     Calculator::LastFn = lastFn;
+    face->setScreen(screenOfRatio(1));
+}
+
+// A key drawn pressed from the build-time copy, then released, shows what the full pictures scaled show
+// both times: the part it keeps once pressed is its part of the copy.
+TEST_F(FacePixelRatioTest, AKeyPressedAndReleasedAtTheFirstScaleDrawsTheSameAsFromTheFullPictures) {
+    QTemporaryDir fullOnly;
+    ASSERT_TRUE(fullOnly.isValid());
+    ASSERT_NO_FATAL_FAILURE(copyFullPictures(fullOnly));
+    const auto both = [&](bool pressed) {
+        face->drawKey(30, pressed);
+        FacePictures::setFolder(fullOnly.path());
+        const QImage scaledAtPaint = grabAt(0.3, 1, "face_full_pictures_scaled");
+        FacePictures::setFolder(QStringLiteral(":/assets/"));
+        return std::pair{scaledAtPaint, grabAt(0.3, 1, "face_build_time_copies")};
+    };
+    const auto [fullPressed, copiesPressed] = both(true);
+    ASSERT_FALSE(copiesPressed.isNull());
+    EXPECT_TRUE(copiesPressed == fullPressed);
+    const auto [fullReleased, copiesReleased] = both(false);
+    EXPECT_TRUE(copiesReleased == fullReleased);
+    EXPECT_FALSE(copiesReleased == copiesPressed);
     face->setScreen(screenOfRatio(1));
 }
 
