@@ -1,10 +1,13 @@
 #include "face/sound_bank.h"
 
 #include "face/media_module.h"
+#include "face/wav_reader.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -54,8 +57,19 @@ QString SoundBank::defaultFolder() {
     return QStringLiteral(":/assets/");
 }
 
-SoundBank::Loader SoundBank::qtLoader() {
+SoundBank::Loader SoundBank::audioLoader() {
     return [](const QString& path) -> std::unique_ptr<SoundEffect> {
-        return std::unique_ptr<SoundEffect>(MediaModule::openSound(path));
+        QFile file(path);
+        QByteArray bytes;
+        // One byte past the bound, so that a file too large is refused as such rather than read cut short.
+        if (file.open(QIODevice::ReadOnly)) bytes = file.read(qint64(WavReader::kMaxFileBytes) + 1);
+        const WavReader::Result wav =
+            WavReader::read(std::as_bytes(std::span(bytes.constData(), size_t(bytes.size()))));
+        if (!file.isOpen() || !wav.ok()) {
+            qWarning("Sound file %s cannot be played: %s.", qPrintable(path),
+                     file.isOpen() ? wav.error.c_str() : qPrintable(file.errorString()));
+            return nullptr;
+        }
+        return std::unique_ptr<SoundEffect>(MediaModule::openSound(wav.sound));
     };
 }

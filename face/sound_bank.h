@@ -4,7 +4,6 @@
 // effect switches; this bank only turns a number and a volume into a sound. Missing sounds are silent.
 
 #include <QString>
-#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -27,7 +26,7 @@ class SoundBank {
     using Loader = std::function<std::unique_ptr<SoundEffect>(const QString& path)>;
 
     /// A bank reading from `folder` (ending in "/") through `loader`.
-    explicit SoundBank(QString folder = defaultFolder(), Loader loader = qtLoader());
+    explicit SoundBank(QString folder = defaultFolder(), Loader loader = audioLoader());
     ~SoundBank();
 
     /// Plays sound number n (0 Click, 1 ClickUp, 2..6 the effects, any other the error sound) at a volume of
@@ -41,14 +40,10 @@ class SoundBank {
     static float linearVolume(int64_t volume);
     /// The program's own sounds, built into it as resources: ":/assets/".
     static QString defaultFolder();
-    /// The URL Qt Multimedia opens a sound file by: a qrc: URL for one of the program's resources (":/…").
-    /// Inline: the sound module uses it too, and it links nothing of the face.
-    static QUrl sourceUrl(const QString& path) {
-        return path.startsWith(':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
-    }
-    /// Opens sounds as Qt Multimedia sound effects on the default audio output, through the sound module
-    /// (loaded at the first sound opened; face/media_module.h).
-    static Loader qtLoader();
+    /// Reads the WAV file at path and opens it on the default audio output, through the sound module (loaded
+    /// at the first sound opened; face/media_module.h). A file that cannot be read or played is reported on
+    /// standard error, with the reason, and gives nullptr.
+    static Loader audioLoader();
 
   private:
     static constexpr int kSoundCount = 8;

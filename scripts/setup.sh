@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
 PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libpng-dev
-          qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin libgl-dev
+          qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin libpulse-dev libgl-dev
           qt6-declarative-dev libxkbcommon-dev fonts-dejavu-core fonts-symbola xvfb xauth
           openbox xdotool x11-utils strace desktop-file-utils appstream man-db clang-format)
 

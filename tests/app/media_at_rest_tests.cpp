@@ -18,8 +18,9 @@
 namespace {
 
 // What no process at rest may hold: the libraries are named as the loader maps them.
-const QStringList kLoadedOnFirstUse = {"libQt6Multimedia", "libQt6TextToSpeech", "libpulse", "libsndfile",
-                                       MediaModule::fileName()};
+const QStringList kLoadedOnFirstUse = {
+    "libQt6Multimedia", "libQt6TextToSpeech",         "libpulse",
+    "libsndfile",       MediaModule::soundFileName(), MediaModule::speechFileName()};
 
 QStringList mappedFiles(qint64 pid) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));

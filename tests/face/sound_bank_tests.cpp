@@ -3,6 +3,7 @@
 #include "dispatch/calculator_reset.h"
 #include "engine/face_services.h"
 #include "face/media_module.h"
+#include "face/wav_reader.h"
 #include "ground/settings.h"
 #include "tests/support/engine_test.h"
 
@@ -10,13 +11,12 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -185,24 +185,36 @@ TEST_F(SoundBankTest, RealSoundObjectsPlayOrStaySilentWithoutAudioDevice) {
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("not a sound at all");
     }
-    // The Qt Multimedia loader, watched: each number's file is opened once, a good and a bad file alike,
-    // and the real objects play (or stay silent without an audio device) without failing.
+    // The real loader, watched: each number's file is opened once, a good and a bad file alike; the good one
+    // plays (or stays silent without an audio server) without failing, the bad one is refused once, with
+    // its reason, and stays silent.
     QStringList opened;
+    WarningCatcher warnings;
     SoundBank bank(folder(), [&opened](const QString& path) {
         opened << QFileInfo(path).fileName();
-        auto effect = SoundBank::qtLoader()(path);
-        EXPECT_NE(effect, nullptr) << path.toStdString();
+        auto effect = SoundBank::audioLoader()(path);
+        EXPECT_EQ(effect != nullptr, path.endsWith("Click.wav")) << path.toStdString();
         return effect;
     });
     bank.play(0, 50);
     bank.play(-1, 50);
-    QTest::qWait(300); // loading and playing run in the event loop
+    QTest::qWait(300); // connecting and playing run in the event loop
     bank.play(0, 100);
     bank.play(-1, 100);
     QTest::qWait(50);
     EXPECT_EQ(opened, QStringList({"Click.wav", "Error.wav"}));
-    // The real objects came from the sound module, loaded for them.
-    EXPECT_TRUE(MediaModule::loaded());
+    EXPECT_EQ(WarningCatcher::caught.filter("Error.wav").size(), 1)
+        << WarningCatcher::caught.join('\n').toStdString();
+    EXPECT_TRUE(WarningCatcher::caught.filter("Error.wav")[0].contains("not a RIFF WAVE file"));
+    // The real objects came from the sound module, loaded for them; the speech module was not loaded.
+    EXPECT_TRUE(MediaModule::soundLoaded());
+    EXPECT_FALSE(MediaModule::speechLoaded());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains(MediaModule::soundFileName().toUtf8()));
+    for (const char* absent : {"libQt6Multimedia", "libQt6Network", "libQt6TextToSpeech"})
+        EXPECT_FALSE(mapped.contains(absent)) << absent;
 }
 
 } // namespace
@@ -222,15 +234,19 @@ TEST(SoundBank, EveryNumberFindsItsFileAmongTheSoundsBuiltIntoTheProgram) {
     bank.play(0, 50);
     EXPECT_EQ(journal.lines.front(), "open Click.wav");
 
-    // Qt Multimedia opens them by their qrc: URL (decoding needs no audio device).
-    EXPECT_EQ(SoundBank::sourceUrl(folder + "Click.wav"), QUrl("qrc:/assets/Click.wav"));
-    EXPECT_EQ(SoundBank::sourceUrl("/tmp/x/Click.wav"), QUrl::fromLocalFile("/tmp/x/Click.wav"));
-    QSoundEffect effect;
-    effect.setSource(SoundBank::sourceUrl(folder + "Click.wav"));
-    for (int i = 0;
-         i < 100 && effect.status() != QSoundEffect::Ready && effect.status() != QSoundEffect::Error; ++i)
-        QTest::qWait(20);
-    EXPECT_EQ(effect.status(), QSoundEffect::Ready);
+    // Each one decodes, as the sound module is given it (decoding needs no audio server).
+    for (int64_t n = -1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        QFile file(folder + SoundBank::fileName(n));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const WavReader::Result wav =
+            WavReader::read(std::as_bytes(std::span(bytes.constData(), size_t(bytes.size()))));
+        ASSERT_TRUE(wav.ok()) << wav.error;
+        EXPECT_EQ(wav.sound.channels, 1);
+        EXPECT_EQ(wav.sound.rate, 44100);
+        EXPECT_EQ(wav.sound.samples.size(), size_t(bytes.size() - 44) / 2);
+    }
 }
 
 } // namespace

@@ -19,7 +19,8 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 
 [ -x "$P/bin/orvane-t3k" ] || fail "no executable $P/bin/orvane-t3k"
 [ -f "$P/$MODULES/liborvane-t3k-app.so" ] || fail "no application module in $P/$MODULES"
-[ -f "$P/$MODULES/liborvane-t3k-media.so" ] || fail "no sound and speech module in $P/$MODULES"
+[ -f "$P/$MODULES/liborvane-t3k-sound.so" ] || fail "no sound module in $P/$MODULES"
+[ -f "$P/$MODULES/liborvane-t3k-speech.so" ] || fail "no speech module in $P/$MODULES"
 # The program knows its module by a relative path only, and the modules find each other in their own
 # folder: an absolute path would lead them into the build folder, to a developer's module. Neither the
 # program nor a module holds the build folder's path in its constant data, as bytes or as a Qt string's
