@@ -22,6 +22,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,7 +50,7 @@ class Output {
     enum class State { Off, Connecting, Ready, Failed };
 
     void connect();
-    void fail(const char* why);
+    void fail(const std::string& why);
     void openStream(PulseSound& s);
     void start(PulseSound& s);
     void dropStream(PulseSound& s);
@@ -93,6 +94,10 @@ template <class Fn> void later(Fn fn) {
         fn();
 }
 
+std::string serverError(pa_context* c) {
+    return std::string("no audio server can be reached (") + pa_strerror(pa_context_errno(c)) + ")";
+}
+
 // Qt's event dispatcher on Linux runs GLib's default context unless told not to (QT_NO_GLIB).
 bool loopRunsGlib() {
     const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
@@ -111,15 +116,15 @@ void Output::play(PulseSound& s) {
 }
 
 void Output::connect() {
-    if (!loopRunsGlib()) return fail("the event loop does not run GLib's");
+    if (!loopRunsGlib())
+        return fail("the event loop does not run GLib's main context, which the server's events need");
     if (!loop_) loop_ = pa_glib_mainloop_new(nullptr);
     const QByteArray name = QCoreApplication::applicationName().toUtf8();
     context_ = pa_context_new(pa_glib_mainloop_get_api(loop_), name.isEmpty() ? "sounds" : name.constData());
-    if (!context_) return fail("no connection could be made");
+    if (!context_) return fail("no connection to an audio server can be made");
     state_ = State::Connecting;
     pa_context_set_state_callback(context_, contextChanged, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-        fail(pa_strerror(pa_context_errno(context_)));
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) fail(serverError(context_));
 }
 
 void Output::contextChanged(pa_context* c, void* self) {
@@ -131,14 +136,14 @@ void Output::contextChanged(pa_context* c, void* self) {
             if (s->waiting_ && !s->stream_) o.openStream(*s);
         break;
     case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED: o.fail(pa_strerror(pa_context_errno(c))); break;
+    case PA_CONTEXT_TERMINATED: o.fail(serverError(c)); break;
     default: break;
     }
 }
 
 // Silent from now on, until a sound played after kRetryAfterMs tries again; said the first time only.
-void Output::fail(const char* why) {
-    if (!reported_) qWarning("Sounds are off: no audio server can be reached (%s).", why);
+void Output::fail(const std::string& why) {
+    if (!reported_) qWarning("Sounds are off: %s.", why.c_str());
     reported_ = true;
     state_ = State::Failed;
     sinceFailure_.start();
