@@ -37,9 +37,9 @@ class PulseSound;
 
 class Output {
   public:
+    // Never destroyed: the server's objects live to the end of the run.
     static Output& instance() {
-        static Output* output =
-            new Output; // never destroyed: the server's objects live to the end of the run
+        static Output* output = new Output;
         return *output;
     }
     void add(PulseSound* s) { sounds_.push_back(s); }
