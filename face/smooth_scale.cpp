@@ -240,7 +240,7 @@ T3K_WIDE_CLONES void blendColumnsAnyTaps(const uint32_t* acc, int sFrom, const A
 } // namespace
 
 void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QImage& out, int x0, int x1,
-                  QRgb background) {
+                  QRgb background, int sourceLeft) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, xs.size());
     if (x0 >= x1) return;
@@ -258,7 +258,7 @@ void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QI
         // The source rows this row reads, over the columns the range needs.
         for (int j = 0; j < ys.count(y); ++j)
             lines[static_cast<size_t>(j)] =
-                source.constScanLine(ys.first(y) + j) + static_cast<size_t>(sFrom) * 4;
+                source.constScanLine(ys.first(y) + j) + static_cast<size_t>(sFrom - sourceLeft) * 4;
         blendRows(lines.data(), ys.weights(y), ys.count(y), n, row.data());
         blendColumnsAnyTaps(row.data(), sFrom, xs, x0, x1, reinterpret_cast<QRgb*>(out.scanLine(y)),
                             background ? &backdrop : nullptr);

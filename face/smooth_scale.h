@@ -54,8 +54,10 @@ QImage over(const QImage& image, QRgb background);
 
 /// Writes columns [x0, x1) of `out` (already of the scaled size, Format_ARGB32_Premultiplied or
 /// Format_RGB32) from `source` (Format_ARGB32_Premultiplied) through the two maps, each pixel laid over
-/// `background` (an opaque colour as 0xffRRGGBB) unless it is transparent black (0).
+/// `background` (an opaque colour as 0xffRRGGBB) unless it is transparent black (0). `source` may hold only
+/// a band of the picture the maps are for: its column 0 is the picture's column `sourceLeft`, and it holds
+/// at least the columns those of `out` read.
 void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QImage& out, int x0, int x1,
-                  QRgb background = 0);
+                  QRgb background = 0, int sourceLeft = 0);
 
 } // namespace SmoothScale
