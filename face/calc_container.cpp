@@ -246,8 +246,10 @@ void CalcContainer::DspNumber(std::string_view text) {
 }
 
 bool CalcContainer::drawCells(QImage& band, int64_t left, int64_t width) const {
+    uchar* bits = band.bits();
     for (int y = 0; y < band.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(band.scanLine(y)), width, QRgb(0));
+        std::fill_n(reinterpret_cast<QRgb*>(bits + static_cast<size_t>(y) * band.bytesPerLine()), width,
+                    QRgb(0));
     bool complete = true;
     QPainter p(&band);
     for (const DisplayCells::Cell& c : dspCells_) {
@@ -265,26 +267,15 @@ namespace {
 // The display's picture is drawn a band of columns at a time, never whole: a band this wide (a little
 // over two cells) is kept for the next key.
 constexpr int kBandColumns = 2 * DisplayCells::kCellPitch + 32;
-// Bands start on a multiple of this many columns, so that their rows lie in memory as the whole picture's
-// would and the painter blends each pixel the same way.
-constexpr int kBandAlign = 4;
 } // namespace
 
 void CalcContainer::drawShownColumns(int x0, int x1) {
     DisplayShown& d = displayShown_;
-    for (int c0 = x0; c0 < x1;) {
-        const int s0 = d.xs.first(c0) / kBandAlign * kBandAlign;
-        int c1 = c0 + 1;
-        while (c1 < x1 && d.xs.end(c1) - s0 <= kBandColumns)
-            ++c1;
-        const int width = d.xs.end(c1 - 1) - s0;
-        if (dspBand_.width() < width)
-            dspBand_ = QImage(std::max(width, kBandColumns), static_cast<int>(DisplayCells::kPictureH),
-                              QImage::Format_ARGB32_Premultiplied);
-        if (!drawCells(dspBand_, s0, width)) dspIncomplete_ = true; // drawn whole again once it is found
-        SmoothScale::scaleColumns(dspBand_, d.xs, d.ys, d.image, c0, c1, d.colour, s0);
-        c0 = c1;
-    }
+    SmoothScale::scaleColumnsInBands(dspBand_, kBandColumns, d.xs, d.ys, d.image, x0, x1, d.colour,
+                                     [this](QImage& band, int left, int width) {
+                                         // Drawn whole again once a missing glyph is found.
+                                         if (!drawCells(band, left, width)) dspIncomplete_ = true;
+                                     });
 }
 
 bool CalcContainer::displayShownIsCurrent() const {
