@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QIcon>
 #include <QIconEngine>
-#include <QTimer>
 
 #include <cxxabi.h>
 
@@ -89,35 +88,6 @@ void closeModalBoxes() {
             w->close();
     }
 }
-
-// Runs a job on the event loop's turn after the window's first paint: what that frame does not show waits
-// for it. Owned by the window, so a window gone first takes the job with it.
-class AfterFirstPaint : public QObject {
-  public:
-    AfterFirstPaint(QWidget* window, std::function<void()> job)
-        : QObject(window), window_(window), job_(std::move(job)) {
-        qApp->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !painted_ && o->isWidgetType() &&
-            (o == window_ || window_->isAncestorOf(static_cast<QWidget*>(o)))) {
-            painted_ = true;
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                job_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-    std::function<void()> job_;
-    bool painted_ = false;
-};
 
 } // namespace
 
@@ -237,7 +207,9 @@ void App::showMainWindow() {
         MainWindow::Panels panels;
         panels.face = CalcContainer::getInstance();
         panels.tape = tape_;
-        // A hidden viewer is made once the first frame is on the screen, or when it is asked for before.
+        // Made here only when it is shown (or was made already): a hidden viewer would hold its lists and
+        // controls for the whole run with nothing showing them. It is made when first shown or asked for,
+        // and fills its lists from the state then.
         if (Global_Variables::bWinMem || Panels::MemoryContainer::existing()) makeViewer();
         panels.viewer = viewer_;
         panels.makeViewer = [this] { return makeViewer(); };
@@ -251,10 +223,6 @@ void App::showMainWindow() {
         window_->setCloseRequest([this] { requestQuit(); });
         Panels::MemoryContainer::setWhenCreated([this] {
             if (window_) window_->ensureViewer();
-        });
-        // Not during a quit: nobody will see the viewer then.
-        new AfterFirstPaint(window_, [this] {
-            if (window_ && !quitting_) window_->ensureViewer();
         });
     }
     window_->show();

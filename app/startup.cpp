@@ -17,6 +17,9 @@
 #include <QLabel>
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Startup {
 
@@ -78,6 +81,13 @@ void wireLayers() {
 }
 
 std::unique_ptr<App> start() {
+#ifdef __GLIBC__
+    // The face's pictures are read on threads of their own, and the allocator would give each its own
+    // arena, whose last blocks stay resident for the rest of the run though the thread has long ended. With
+    // one arena for all, what those threads free goes back with the rest of the start-up's memory. Nothing
+    // else here allocates from many threads at once.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     wireLayers();
     auto app = std::make_unique<App>();
     app->Event_Open();

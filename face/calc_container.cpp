@@ -206,13 +206,11 @@ void CalcContainer::fitPrompt() {
 void CalcContainer::DspNumber(std::string_view text) {
     const int64_t width = DisplayCells::pictureWidth(Settings_Vars::nDigits);
     std::vector<DisplayCells::Cell> cells = DisplayCells::layout(text);
-    // The columns of the picture whose cells changed: only they are drawn again, and only the display's
-    // pixels that read them are scaled again and repainted.
+    // The columns of the picture whose cells changed: only the display's pixels that read them are drawn
+    // and scaled again, and repainted.
     int64_t from = 0, to = width;
-    if (!dspPic_ || dspPic_->width() != width || dspDrawnFrom_ != FacePictures::generation() ||
-        dspIncomplete_) {
-        dspPic_ = QImage(static_cast<int>(width), static_cast<int>(DisplayCells::kPictureH),
-                         QImage::Format_ARGB32_Premultiplied);
+    if (dspWidth_ != width || dspDrawnFrom_ != FacePictures::generation() || dspIncomplete_) {
+        dspWidth_ = width;
         displayShown_.image = QImage();
     } else {
         from = width;
@@ -234,38 +232,50 @@ void CalcContainer::DspNumber(std::string_view text) {
     dspDrawnFrom_ = FacePictures::generation();
     // From now on the display covers itself whole, so its repaints leave the bezel below alone.
     display_->setAttribute(Qt::WA_OpaquePaintEvent);
-    if (from >= to) {
-        // The same picture: shown again as it stands (in a new colour, at a new size, scaled whole).
-        display_->update();
-        return;
-    }
-    QImage& pic = *dspPic_;
-    dspIncomplete_ = false;
-    for (int y = 0; y < pic.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(pic.scanLine(y)) + from, to - from, QRgb(0));
-    {
-        QPainter p(&pic);
-        p.setClipRect(QRect(static_cast<int>(from), 0, static_cast<int>(to - from), pic.height()));
-        for (const DisplayCells::Cell& c : dspCells_) {
-            if (c.x >= to || c.x + c.w <= from) continue; // outside the columns drawn again
-            if (const QImage* glyph = FacePictures::get(c.picture))
-                p.drawImage(QPoint(static_cast<int>(c.x), static_cast<int>(c.y)), *glyph,
-                            QRect(0, 0, static_cast<int>(c.w), static_cast<int>(c.h)));
-            else
-                dspIncomplete_ = true; // drawn whole again once the picture is found
-        }
-    }
-    ++dspGeneration_;
-    if (!displayShownIsCurrent()) {
+    if (from >= to || !displayShownIsCurrent()) {
+        // The same picture shown again as it stands (in a new colour, at a new size, scaled whole), or a
+        // display not drawn yet: its paint draws it whole.
         display_->update();
         return;
     }
     const auto [x0, x1] = displayShown_.xs.reading(static_cast<int>(from), static_cast<int>(to));
-    SmoothScale::scaleColumns(pic, displayShown_.xs, displayShown_.ys, displayShown_.image, x0, x1,
-                              displayShown_.colour);
+    drawShownColumns(x0, x1);
     const qreal ratio = displayShown_.image.devicePixelRatio();
     const int left = static_cast<int>(std::floor(x0 / ratio));
     display_->update(QRect(left, 0, static_cast<int>(std::ceil(x1 / ratio)) - left, display_->height()));
+}
+
+bool CalcContainer::drawCells(QImage& band, int64_t left, int64_t width) const {
+    uchar* bits = band.bits();
+    for (int y = 0; y < band.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + static_cast<size_t>(y) * band.bytesPerLine()), width,
+                    QRgb(0));
+    bool complete = true;
+    QPainter p(&band);
+    for (const DisplayCells::Cell& c : dspCells_) {
+        if (c.x >= left + width || c.x + c.w <= left) continue; // outside the band
+        if (const QImage* glyph = FacePictures::get(c.picture))
+            p.drawImage(QPoint(static_cast<int>(c.x - left), static_cast<int>(c.y)), *glyph,
+                        QRect(0, 0, static_cast<int>(c.w), static_cast<int>(c.h)));
+        else
+            complete = false;
+    }
+    return complete;
+}
+
+namespace {
+// The display's picture is drawn a band of columns at a time, never whole: a band this wide (a little
+// over two cells) is kept for the next key.
+constexpr int kBandColumns = 2 * DisplayCells::kCellPitch + 32;
+} // namespace
+
+void CalcContainer::drawShownColumns(int x0, int x1) {
+    DisplayShown& d = displayShown_;
+    SmoothScale::scaleColumnsInBands(dspBand_, kBandColumns, d.xs, d.ys, d.image, x0, x1, d.colour,
+                                     [this](QImage& band, int left, int width) {
+                                         // Drawn whole again once a missing glyph is found.
+                                         if (!drawCells(band, left, width)) dspIncomplete_ = true;
+                                     });
 }
 
 bool CalcContainer::displayShownIsCurrent() const {
@@ -276,22 +286,35 @@ bool CalcContainer::displayShownIsCurrent() const {
 }
 
 void CalcContainer::Display_Paint(QPainter& g) {
-    if (!dspPic_) return;
+    if (dspWidth_ == 0) return;
     // The display is drawn at the size it is shown, over its colour, and kept: a new display string
-    // scales again only the columns that changed.
+    // draws and scales again only the columns that changed.
     if (!displayShownIsCurrent()) {
         const qreal ratio = display_->devicePixelRatioF();
         const QSize pixels = ScreenPixmap::devicePixels(display_->size(), ratio);
         DisplayShown& d = displayShown_;
         d.size = display_->size();
         d.colour = toQColor(Gui_Vars::colorDsp).rgb();
-        d.xs = SmoothScale::AxisMap(dspPic_->width(), pixels.width());
-        d.ys = SmoothScale::AxisMap(dspPic_->height(), pixels.height());
+        d.xs = SmoothScale::AxisMap(static_cast<int>(dspWidth_), pixels.width());
+        d.ys = SmoothScale::AxisMap(static_cast<int>(DisplayCells::kPictureH), pixels.height());
         d.image = QImage(pixels, QImage::Format_RGB32);
-        SmoothScale::scaleColumns(*dspPic_, d.xs, d.ys, d.image, 0, pixels.width(), d.colour);
+        dspIncomplete_ = false;
+        drawShownColumns(0, pixels.width());
         d.image.setDevicePixelRatio(ratio);
     }
     ScreenPixmap::draw(g, displayShown_.image);
+}
+
+std::optional<QImage> CalcContainer::dspPic() const {
+    if (dspWidth_ == 0) return std::nullopt;
+    QImage pic(static_cast<int>(dspWidth_), static_cast<int>(DisplayCells::kPictureH),
+               QImage::Format_ARGB32_Premultiplied);
+    drawCells(pic, 0, dspWidth_);
+    return pic;
+}
+
+qsizetype CalcContainer::displayWorkBytes() const {
+    return dspBand_.sizeInBytes();
 }
 
 void CalcContainer::backFrame_Paint(QPainter& g) {

@@ -93,8 +93,11 @@ class CalcContainer : public QWidget {
     QTimer* PSETimer() const { return pseTimer_; }
     QTimer* RSTimer() const { return rsTimer_; }
     QTimer* OverFlowTimer() const { return overflowTimer_; }
-    /// The rendered display picture; empty until the first DspNumber.
-    const std::optional<QImage>& dspPic() const { return dspPic_; }
+    /// The display string's picture at full resolution, drawn afresh for whoever looks at it (the display
+    /// keeps none); empty until the first DspNumber.
+    std::optional<QImage> dspPic() const;
+    /// The bytes of pictures the display keeps besides the one it shows: the band it draws in.
+    qsizetype displayWorkBytes() const;
 
   private:
     CalcContainer();
@@ -120,7 +123,6 @@ class CalcContainer : public QWidget {
     QTimer* pseTimer_ = nullptr;
     QTimer* rsTimer_ = nullptr;
     QTimer* overflowTimer_ = nullptr;
-    std::optional<QImage> dspPic_;
     std::function<void(QPoint)> displayMouseDown_;
 
     // The bezel at the screen's device pixels, remade only when the size, the screen's pixel ratio, the
@@ -143,11 +145,17 @@ class CalcContainer : public QWidget {
         SmoothScale::AxisMap xs, ys;
     };
     DisplayShown displayShown_;
-    std::vector<DisplayCells::Cell> dspCells_; // what the display picture holds
+    std::vector<DisplayCells::Cell> dspCells_; // what the display shows
+    int64_t dspWidth_ = 0;                     // its picture's width; 0 before the first string
     int dspDrawnFrom_ = -1;                    // the pictures' generation it was drawn from
     bool dspIncomplete_ = false;               // a glyph's picture was missing
+    QImage dspBand_;                           // where a band of the picture's columns is drawn
     bool displayShownIsCurrent() const;
-    int64_t dspGeneration_ = 0;
+    // Draws the cells over the picture's columns [left, left + width) into band's first `width` columns,
+    // cleared first; false when a glyph's picture was missing.
+    bool drawCells(QImage& band, int64_t left, int64_t width) const;
+    // Draws columns [x0, x1) of the shown display from its cells, a band of the picture at a time.
+    void drawShownColumns(int x0, int x1);
 
     // What the keyboard and the bezel show (or will show at their pending paint), so that a key press that
     // changes neither repaints neither.

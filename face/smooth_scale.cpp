@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace SmoothScale {
 
@@ -167,6 +168,9 @@ T3K_WIDE_CLONES void blendRows(const uchar* const* lines, const int* w, int coun
         acc[i] = (acc[i] + wl * ll[i]) >> kRowShift;
 }
 
+// The columns are blended in runs of this many pixels, each of which may be found to read nothing.
+constexpr int kRun = 8;
+
 // Destination pixels [x0, x1) of one row from the blended source row `acc` (which starts at source pixel
 // sFrom and reaches at least taps() pixels past the last one read, its end zero), each laid over `backdrop`
 // where there is one. Taps is the axis's taps() where it is small, so that the loop over them unrolls.
@@ -204,7 +208,6 @@ template <int Taps>
         v = v > 255 ? Lanes{} + 255 : v;
         dst[x] = pixelOf(backdrop ? laidOver(v, *backdrop) : v);
     };
-    constexpr int kRun = 8;
     int x = x0;
     for (; x + kRun <= x1; x += kRun) {
         const uint32_t* from = acc + static_cast<size_t>(xs.first(x) - sFrom) * 4;
@@ -240,7 +243,7 @@ T3K_WIDE_CLONES void blendColumnsAnyTaps(const uint32_t* acc, int sFrom, const A
 } // namespace
 
 void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QImage& out, int x0, int x1,
-                  QRgb background) {
+                  QRgb background, int sourceLeft) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, xs.size());
     if (x0 >= x1) return;
@@ -254,14 +257,41 @@ void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QI
     thread_local std::vector<const uchar*> lines;
     lines.resize(static_cast<size_t>(ys.taps()));
     const int rows = std::min(ys.size(), out.height());
+    const uchar* sourceBits = source.constBits() + static_cast<size_t>(sFrom - sourceLeft) * 4;
+    const auto sourceLine = static_cast<size_t>(source.bytesPerLine());
+    uchar* outBits = out.bits();
+    const auto outLine = static_cast<size_t>(out.bytesPerLine());
     for (int y = 0; y < rows; ++y) {
         // The source rows this row reads, over the columns the range needs.
         for (int j = 0; j < ys.count(y); ++j)
-            lines[static_cast<size_t>(j)] =
-                source.constScanLine(ys.first(y) + j) + static_cast<size_t>(sFrom) * 4;
+            lines[static_cast<size_t>(j)] = sourceBits + static_cast<size_t>(ys.first(y) + j) * sourceLine;
         blendRows(lines.data(), ys.weights(y), ys.count(y), n, row.data());
-        blendColumnsAnyTaps(row.data(), sFrom, xs, x0, x1, reinterpret_cast<QRgb*>(out.scanLine(y)),
+        blendColumnsAnyTaps(row.data(), sFrom, xs, x0, x1,
+                            reinterpret_cast<QRgb*>(outBits + static_cast<size_t>(y) * outLine),
                             background ? &backdrop : nullptr);
+    }
+}
+
+void scaleColumnsInBands(QImage& band, int bandColumns, const AxisMap& xs, const AxisMap& ys, QImage& out,
+                         int x0, int x1, QRgb background,
+                         const std::function<void(QImage& band, int left, int width)>& draw) {
+    // Bands start on a multiple of this many columns, so that their rows lie in memory as the whole
+    // picture's would and whatever draws them treats each pixel as it would there.
+    constexpr int kAlign = 4;
+    for (int c0 = std::max(x0, 0), end = std::min(x1, xs.size()); c0 < end;) {
+        const int left = xs.first(c0) / kAlign * kAlign;
+        int c1 = c0 + 1;
+        while (c1 < end && xs.end(c1) - left <= bandColumns)
+            ++c1;
+        // Whole runs of columns but the last, so that the runs fall where one pass over all would put them.
+        if (c1 < end && c1 - c0 >= kRun) c1 = c0 + (c1 - c0) / kRun * kRun;
+        const int width = xs.end(c1 - 1) - left;
+        if (band.width() < width || band.height() != ys.sourceLength())
+            band =
+                QImage(std::max(width, bandColumns), ys.sourceLength(), QImage::Format_ARGB32_Premultiplied);
+        draw(band, left, width);
+        scaleColumns(band, xs, ys, out, c0, c1, background, left);
+        c0 = c1;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <vector>
 
 namespace SmoothScale {
@@ -54,8 +55,19 @@ QImage over(const QImage& image, QRgb background);
 
 /// Writes columns [x0, x1) of `out` (already of the scaled size, Format_ARGB32_Premultiplied or
 /// Format_RGB32) from `source` (Format_ARGB32_Premultiplied) through the two maps, each pixel laid over
-/// `background` (an opaque colour as 0xffRRGGBB) unless it is transparent black (0).
+/// `background` (an opaque colour as 0xffRRGGBB) unless it is transparent black (0). `source` may hold only
+/// a band of the picture the maps are for: its column 0 is the picture's column `sourceLeft`, and it holds
+/// at least the columns those of `out` read.
 void scaleColumns(const QImage& source, const AxisMap& xs, const AxisMap& ys, QImage& out, int x0, int x1,
-                  QRgb background = 0);
+                  QRgb background = 0, int sourceLeft = 0);
+
+/// Writes columns [x0, x1) of `out` as scaleColumns does, from a picture that is never there whole: a band
+/// of it at a time, at most `bandColumns` wide where the maps allow, `draw(band, left, width)` draws the
+/// picture's columns [left, left + width) into the first `width` columns of `band` (premultiplied, as high
+/// as the picture). The band is the caller's, kept from call to call, and made larger only when one
+/// destination column reads more than `bandColumns`.
+void scaleColumnsInBands(QImage& band, int bandColumns, const AxisMap& xs, const AxisMap& ys, QImage& out,
+                         int x0, int x1, QRgb background,
+                         const std::function<void(QImage& band, int left, int width)>& draw);
 
 } // namespace SmoothScale

@@ -12,6 +12,7 @@
 #include "panels/tape_container.h"
 #include "tests/app/shell_fixture.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTest>
@@ -93,18 +94,27 @@ void expectEmbeddedAndOpened(Panels::MemoryContainer* viewer, MainWindow* window
     EXPECT_TRUE(row.join(' ').contains("1.25")) << row.join(' ').toStdString();
 }
 
-TEST_F(AppTest, AHiddenViewerIsMadeOnTheTurnAfterTheFirstFrame) {
+// A viewer nobody shows is never made: after the first frame and the turns of the event loop that follow it
+// there is none. Shown later, it is made then, placed and filled, and it is the one the application gives.
+TEST_F(AppTest, AHiddenViewerIsMadeOnlyOnceItIsShown) {
     openBeforeTheFirstFrame(app);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
     EXPECT_EQ(Panels::MemoryContainer::existing(), nullptr);
-    QTRY_VERIFY(Panels::MemoryContainer::existing() != nullptr);
-    Panels::MemoryContainer* viewer = Panels::MemoryContainer::existing();
-    expectEmbeddedAndOpened(viewer, window());
-    // Shown later, it is the same viewer, placed and filled.
     C::Stk[C::kX] = C::Real(1.25);
     item("mViewMem")->trigger();
     EXPECT_TRUE(GV::bWinMem);
+    Panels::MemoryContainer* viewer = Panels::MemoryContainer::existing();
     expectEmbeddedAndOpened(viewer, window());
     EXPECT_EQ(app->viewer(), viewer);
+    // Hidden again and shown again, it is the same viewer.
+    item("mViewMem")->trigger();
+    EXPECT_FALSE(GV::bWinMem);
+    expectEmbeddedAndOpened(viewer, window());
+    item("mViewMem")->trigger();
+    EXPECT_EQ(Panels::MemoryContainer::existing(), viewer);
+    expectEmbeddedAndOpened(viewer, window());
 }
 
 TEST_F(AppTest, AViewerAskedForBeforeTheFirstFrameIsThereAtOnce) {

@@ -105,7 +105,9 @@ TEST_F(MainWindowTest, ShowingAndHidingPanelsRearrangesTheWindow) {
         EXPECT_EQ(window()->contentSize(), r.content);
         EXPECT_EQ(faceGeometry(), QRect(0, 0, 1200, 700));
         EXPECT_EQ(panel("TapeContainer")->isVisible(), r.tape);
-        EXPECT_EQ(panel("MemoryContainer")->isVisible(), r.viewer);
+        // A viewer that has not been shown yet has not been made.
+        const QWidget* viewer = panel("MemoryContainer");
+        EXPECT_EQ(viewer && viewer->isVisible(), r.viewer);
         if (r.tape) {
             EXPECT_EQ(panel("TapeContainer")->geometry().topLeft(), QPoint(1200, 0));
         }

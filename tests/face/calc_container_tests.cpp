@@ -1,6 +1,7 @@
 #include "face/calc_container.h"
 
 #include "engine/display.h"
+#include "face/display_cells.h"
 #include "face/face_pictures.h"
 #include "face/gui_vars.h"
 #include "ground/globals.h"
@@ -274,6 +275,30 @@ TEST_F(FaceTest, DisplayPaintsThePictureOnTheDisplayColourStretched) {
     // The display is 580 wide for a 1080-wide picture: the first cell (0..80) is 580 * 80 / 1080 wide.
     EXPECT_EQ(image.pixelColor(d.left() + 20, d.top() + 30), PictureFolder::glyphColor("d08"));
     EXPECT_EQ(image.pixelColor(d.left() + 100, d.top() + 30), QColor(174, 191, 150));
+}
+
+// Besides the picture it shows, the display keeps only a band a few cells wide to draw in, never its
+// string's picture at full resolution: after strings that change one cell, every cell or the digit count,
+// drawn whole by a paint or in part by the string that follows, at the first scale and at the largest.
+TEST_F(FaceTest, TheDisplayKeepsNoFullResolutionPictureOfItsString) {
+    pictures.glyphs();
+    const qsizetype fullPicture = DisplayCells::pictureWidth(10) * DisplayCells::kPictureH * 4;
+    const qsizetype fewCells = 3 * DisplayCells::kCellPitch * DisplayCells::kPictureH * 4;
+    for (double scale : {0.3, 1.0}) {
+        for (int digits : {10, 16}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << " digits " << digits);
+            Settings_Vars::nDigits = digits;
+            face->DspNumber(" 0.0000");
+            paintFace(scale); // drawn whole
+            for (const char* text : {" 0.0001", "-1.234567 -89", " 1234567890", "", " 8."}) {
+                SCOPED_TRACE(text);
+                face->DspNumber(text); // drawn in part, where it changed
+                EXPECT_GT(face->displayWorkBytes(), 0);
+                EXPECT_LE(face->displayWorkBytes(), fewCells);
+                EXPECT_LT(face->displayWorkBytes(), fullPicture / 3);
+            }
+        }
+    }
 }
 
 TEST_F(FaceTest, DisplayWidthFollowsTheDigitsFromLayoutAndRefreshNotFromPainting) {

@@ -90,6 +90,13 @@ TEST(SmoothScale, GivesThePixelsOfThePlainArithmeticByteForByte) {
                     ASSERT_EQ(part.pixel(x, y),
                               x >= from && x < to ? want.pixel(x, y) : QColor(Qt::red).rgb())
                         << x << "," << y;
+            // The same columns from a band of the picture that holds only the columns they read.
+            const int left = xs.first(from), right = xs.end(to - 1);
+            QImage fromBand(size, want.format());
+            fromBand.fill(Qt::red);
+            SmoothScale::scaleColumns(source.copy(left, 0, right - left, source.height()), xs, ys, fromBand,
+                                      from, to, background, left);
+            EXPECT_EQ(fromBand, part);
         }
 }
 
