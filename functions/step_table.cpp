@@ -64,6 +64,7 @@ constexpr bool kAdvances = false;
 constexpr auto UnlessRegister = StepTables::ArgUse::UnlessRegister;
 constexpr auto OnlyForTape = StepTables::ArgUse::OnlyForTape;
 constexpr auto OnDemand = StepTables::ArgUse::OnDemand;
+constexpr auto Always = StepTables::ArgUse::Always;
 
 // clang-format off
 const StepDef kRows[] = {
@@ -79,22 +80,22 @@ const StepDef kRows[] = {
     {"14", "[y\u02E3]", N, Key14},
     {"15", "[1/X]", N, Key15},
     {"16", "[CHS]", N, Key16},
-    {"20", "[ x ]", N, Key20},
+    {"20", "[ x ]", N, Key20, kAdvances, Always, FastKey20},
     {"23", "[SIN]", N, Key23},
     {"24", "[COS]", N, Key24},
     {"25", "[TAN]", N, Key25},
     {"26", "[EXX]", N, Key26},
-    {"30", "[ - ]", N, Key30},
+    {"30", "[ - ]", N, Key30, kAdvances, Always, FastKey30},
     {"31", "[R/S]", N, Key31},
     {"33", "[R\u2193]", N, Key33},
     {"34", "[X\u21C4Y]", N, Key34},
     {"36", "[ENTER]", N, Key36},
-    {"40", "[ + ]", N, Key40},
+    {"40", "[ + ]", N, Key40, kAdvances, Always, FastKey40},
     {"48", "[ \u2022 ]", N, Key48},
     {"49", "[\u2211+]", N, Key49},
 
     // GTO and GSB take any label; they make the line current themselves.
-    {"22|#", "[GTO] ", Branch, Key22, kJumps, OnDemand},
+    {"22|#", "[GTO] ", Branch, Key22, kJumps, OnDemand, FastKey22},
     {"32|#", "[GSB] ", Branch, Key32, kJumps},
 
     // f and a key.
@@ -152,25 +153,25 @@ const StepDef kRows[] = {
     {"43|#", "[ g ]Error", N, nullptr},
 
     // STO and RCL of a register; the plain forms serve every argument without a row of its own.
-    {"44|#", "[STO] ", Reg, Key44, kAdvances, UnlessRegister},
+    {"44|#", "[STO] ", Reg, Key44, kAdvances, UnlessRegister, FastKey44},
     {"44|26", "[STO] ", Reg, Key4426},
     {"44|36", "[STO] ", Reg, Key4436},
-    {"45|#", "[RCL] ", Reg, Key45, kAdvances, UnlessRegister},
+    {"45|#", "[RCL] ", Reg, Key45, kAdvances, UnlessRegister, FastKey45},
     {"45|26", "[RCL] ", Reg, Key4526},
     {"45|36", "[RCL] ", Reg, Key4536},
     {"45|49", "[RCL] ", Reg, Key4549},
 
     // f, a key and its argument.
     {"42|4|#", "[ f ][X\u21C4] ", Arg, Key4204},
-    {"42|5|#", "[ f ][DSE] ", Arg, Key4205, kAdvances, UnlessRegister},
-    {"42|6|#", "[ f ][ISG] ", Arg, Key4206, kAdvances, UnlessRegister},
+    {"42|5|#", "[ f ][DSE] ", Arg, Key4205, kAdvances, UnlessRegister, FastKey4205},
+    {"42|6|#", "[ f ][ISG] ", Arg, Key4206, kAdvances, UnlessRegister, FastKey4206},
     {"42|7|#", "[ f ][FIX] ", Arg, Key4207},
     {"42|8|#", "[ f ][SCI] ", Arg, Key4208},
     {"42|9|#", "[ f ][ENG] ", Arg, Key4209},
     {"42|10|#", "[ f ][SOLVE] ", Arg, Key4210},
     {"42|16|#", "[ f ][MATRIX] ", Arg, Key4216},
     {"42|20|#", "[ f ][\u222By,x] ", Arg, Key4220},
-    {"42|21|#", "[ f ][ LBL ] ", Arg, Key4221, kAdvances, OnlyForTape},
+    {"42|21|#", "[ f ][ LBL ] ", Arg, Key4221, kAdvances, OnlyForTape, FastKey4221},
     {"42|22|#", "[ f ][HYP] ", Hyp, Key4222},
     {"42|23|#", "[ f ][DIM] ", Arg, Key4223},
     {"42|26|#", "[ f ][RESULT] ", Arg, Key4226},
@@ -186,16 +187,16 @@ const StepDef kRows[] = {
 
     // Register arithmetic, matrices and the g forms of STO and RCL.
     {"44|10|#", "[STO] [ \u00F7 ] ", Arg, Key4410, kAdvances, UnlessRegister},
-    {"44|20|#", "[STO] [ x ] ", Arg, Key4420, kAdvances, UnlessRegister},
-    {"44|30|#", "[STO] [ - ] ", Arg, Key4430, kAdvances, UnlessRegister},
-    {"44|40|#", "[STO] [ + ] ", Arg, Key4440, kAdvances, UnlessRegister},
+    {"44|20|#", "[STO] [ x ] ", Arg, Key4420, kAdvances, UnlessRegister, FastKey4420},
+    {"44|30|#", "[STO] [ - ] ", Arg, Key4430, kAdvances, UnlessRegister, FastKey4430},
+    {"44|40|#", "[STO] [ + ] ", Arg, Key4440, kAdvances, UnlessRegister, FastKey4440},
     {"44|43|#", "[STO] [ g ]", Arg, Key4443},
     {"44|16|#", "[STO] ", Arg, Key4416},
     {"44|#|#", "[STO] ", Arg, nullptr},
     {"45|10|#", "[RCL] [ \u00F7 ] ", Arg, Key4510, kAdvances, UnlessRegister},
-    {"45|20|#", "[RCL] [ x ] ", Arg, Key4520, kAdvances, UnlessRegister},
-    {"45|30|#", "[RCL] [ - ] ", Arg, Key4530, kAdvances, UnlessRegister},
-    {"45|40|#", "[RCL] [ + ] ", Arg, Key4540, kAdvances, UnlessRegister},
+    {"45|20|#", "[RCL] [ x ] ", Arg, Key4520, kAdvances, UnlessRegister, FastKey4520},
+    {"45|30|#", "[RCL] [ - ] ", Arg, Key4530, kAdvances, UnlessRegister, FastKey4530},
+    {"45|40|#", "[RCL] [ + ] ", Arg, Key4540, kAdvances, UnlessRegister, FastKey4540},
     {"45|43|#", "[RCL] [ g ]", Arg, Key4543},
     {"45|16|#", "[RCL] ", Arg, Key4516},
     {"45|23|#", "[RCL] ", Arg, Key4523},

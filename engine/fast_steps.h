@@ -1,0 +1,49 @@
+#pragma once
+// What the fast paths of the common program steps share (see FastHandler): the end of entry and the error
+// title a run of them carries from one step to the next, and the move to the next line.
+
+#include "engine/display.h"
+#include "engine/stack.h"
+#include "ground/globals.h"
+#include "ground/state.h"
+#include "ground/text_util.h"
+
+#include <string_view>
+
+namespace Calculator::FastSteps {
+
+/// The step's error title, written once the run of fast steps ends: until then nothing can read it.
+inline void setTitle(FastRun& run, std::string_view title) {
+    run.title = title;
+}
+/// × and its kind empty the title before they compute, as no error is pending.
+inline void emptyTitle(FastRun& run) {
+    run.title = std::string_view("", 0);
+}
+
+/// EndOfEditing. After the first end of entry of the run only stack lift and the display are left to do:
+/// number entry, parVal and LastFn stay as that end left them, for a fast step touches none of them, and
+/// program mode is off throughout the run.
+inline void endEntry(FastRun& run) {
+    if (!run.entryEnded) {
+        EndOfEditing();
+        run.entryEnded = true;
+        return;
+    }
+    bLift = true;
+    DisplayX();
+}
+
+/// The move to the next line of a step that does not jump: a fast step runs at a line inside program
+/// memory, so the next line is at most the end of memory.
+inline void next() {
+    ++prgLine;
+}
+
+/// Writes what the run put off; the run starts afresh.
+inline void finish(FastRun& run) {
+    if (run.title.data()) Util::setText(Global_Variables::errTitle, run.title);
+    run = FastRun{};
+}
+
+} // namespace Calculator::FastSteps
