@@ -181,7 +181,7 @@ void Key22() {
 bool FastKey22(const DecodedStep& step, FastRun& run) {
     const int64_t line = foundBefore(step);
     if (line < 0) return false;
-    FastSteps::endEntry(run);
+    FastSteps::endEntryKeepingX(run);
     prgLine = line;
     return true;
 }

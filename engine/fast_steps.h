@@ -33,6 +33,17 @@ inline void endEntry(FastRun& run) {
     bLift = true;
     DisplayX();
 }
+/// endEntry for a step that leaves X as it was: the display of X was seen to at an earlier end of entry of
+/// the run, and nothing it is made from (X, the matrix a descriptor names, the display's settings) has
+/// changed since, so seeing to it again would do the same.
+inline void endEntryKeepingX(FastRun& run) {
+    if (!run.entryEnded) {
+        EndOfEditing();
+        run.entryEnded = true;
+        return;
+    }
+    bLift = true;
+}
 
 /// The move to the next line of a step that does not jump: a fast step runs at a line inside program
 /// memory, so the next line is at most the end of memory.

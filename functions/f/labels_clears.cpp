@@ -40,7 +40,7 @@ void Key4221() {
 }
 
 bool FastKey4221(const DecodedStep&, FastRun& run) {
-    FastSteps::endEntry(run);
+    FastSteps::endEntryKeepingX(run);
     FastSteps::next();
     return true;
 }

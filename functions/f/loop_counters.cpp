@@ -200,7 +200,7 @@ bool fastStepCounter(const DecodedStep& step, FastRun& run, bool decrement) {
     if (std::as_const(Regs)[r].isMatrix()) return false;
     FastSteps::setTitle(run, decrement ? kDseTitle : kIsgTitle);
     const Count c = count(std::as_const(Regs)[r].re, decrement);
-    FastSteps::endEntry(run);
+    FastSteps::endEntryKeepingX(run);
     Regs[r].re = c.stored;
     // The line after the skipped one, at most the end of memory, where the move to the next line stops.
     prgLine = std::min<int64_t>(prgLine + 1 + (c.skip ? 1 : 0), kPrgLines);

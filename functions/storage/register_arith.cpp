@@ -215,12 +215,14 @@ template <const Op& op, bool intoRegister> bool fastArith(const DecodedStep& ste
     if (x.isMatrix() || reg.isMatrix()) return false;
     const RegStruct r = intoRegister ? op.routine(reg, x) : op.routine(x, reg);
     if (!std::isfinite(r.re) || !std::isfinite(r.im)) return false;
-    if (intoRegister)
-        Regs[static_cast<size_t>(step.reg)] = r;
-    else
-        Stk[kX] = r;
     FastSteps::setTitle(run, (intoRegister ? kStoreTexts<op> : kRecallTexts<op>).title.view());
-    FastSteps::endEntry(run);
+    if (intoRegister) {
+        Regs[static_cast<size_t>(step.reg)] = r;
+        FastSteps::endEntryKeepingX(run);
+    } else {
+        Stk[kX] = r;
+        FastSteps::endEntry(run);
+    }
     FastSteps::next();
     return true;
 }

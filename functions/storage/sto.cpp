@@ -49,7 +49,7 @@ void Key44() {
 bool FastKey44(const DecodedStep& step, FastRun& run) {
     FastSteps::setTitle(run, kTitle);
     Regs[static_cast<size_t>(step.reg)] = Stk[kX];
-    FastSteps::endEntry(run);
+    FastSteps::endEntryKeepingX(run);
     FastSteps::next();
     return true;
 }
