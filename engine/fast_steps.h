@@ -24,12 +24,11 @@ inline void emptyTitle(FastRun& run) {
 /// EndOfEditing. After the first end of entry of the run only stack lift and the display are left to do:
 /// number entry, parVal and LastFn stay as that end left them, for a fast step touches none of them, and
 /// program mode is off throughout the run.
+/// The first end of entry of the run, in full. Apart, so that the steps after it keep no room for it.
+void endEntryFirst(FastRun& run);
+
 inline void endEntry(FastRun& run) {
-    if (!run.entryEnded) {
-        EndOfEditing();
-        run.entryEnded = true;
-        return;
-    }
+    if (!run.entryEnded) return endEntryFirst(run);
     bLift = true;
     DisplayX();
 }
@@ -37,11 +36,7 @@ inline void endEntry(FastRun& run) {
 /// the run, and nothing it is made from (X, the matrix a descriptor names, the display's settings) has
 /// changed since, so seeing to it again would do the same.
 inline void endEntryKeepingX(FastRun& run) {
-    if (!run.entryEnded) {
-        EndOfEditing();
-        run.entryEnded = true;
-        return;
-    }
+    if (!run.entryEnded) return endEntryFirst(run);
     bLift = true;
 }
 
