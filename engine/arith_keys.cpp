@@ -100,12 +100,14 @@ void storeTwoOperand(const RegStruct& x, const RegStruct& r) {
     printKeyLine(k.label, stored, k.errorOnTape);
 }
 
-// runTwoOperand for a routine that cannot fail, with no error pending: false where it would refuse the
-// operands or guard the result (a matrix, a result beyond the finite).
+// runTwoOperand for a routine that does not fail where it is called, with no error pending: false where it
+// would refuse the operands or guard the result (a matrix, a result beyond the finite), and for ÷ where X's
+// real part is zero (a zero divisor, in real mode and in complex mode alike, has one).
 template <Binary numberFn> bool fastTwoOperand(FastRun& run) {
     const RegStruct x = Stk[kX];
     const RegStruct y = Stk[kY];
     if (x.isMatrix() || y.isMatrix()) return false;
+    if (numberFn == Complex_Fns::cDiv && x.re == 0.0) return false;
     const RegStruct r = numberFn(y, x);
     if (!std::isfinite(r.re) || !std::isfinite(r.im)) return false;
     FastSteps::emptyTitle(run);
@@ -154,6 +156,9 @@ void Key30() {
 }
 void Key40() {
     runTwoOperand({"[ + ] =", "ERROR: [ + ] operation", Complex_Fns::cAdd, Matrix_Fns::mAdd, false});
+}
+bool FastKey10(const DecodedStep&, FastRun& run) {
+    return fastTwoOperand<Complex_Fns::cDiv>(run);
 }
 bool FastKey20(const DecodedStep&, FastRun& run) {
     return fastTwoOperand<Complex_Fns::cMult>(run);

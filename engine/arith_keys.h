@@ -13,7 +13,8 @@ void Key20();
 void Key30();
 /// + (step "40"): X = Y + X, the stack drops.
 void Key40();
-/// × − + in a run of fast steps (÷ may fail on a zero divisor: it has no fast path).
+/// ÷ × − + in a run of fast steps.
+bool FastKey10(const DecodedStep& step, FastRun& run);
 bool FastKey20(const DecodedStep& step, FastRun& run);
 bool FastKey30(const DecodedStep& step, FastRun& run);
 bool FastKey40(const DecodedStep& step, FastRun& run);

@@ -207,12 +207,14 @@ template <const Op& op> void recallArith() {
     Stk[kX] = r;
     RegArgs::endEntryAndPrint(texts.prefix.view(), tapeArg);
 }
-// The combination as its handler makes it for a plain register, for an operator that cannot fail: false
-// where the handler would refuse it or guard its result (a matrix, a result beyond the finite).
+// The combination as its handler makes it for a plain register: false where the handler would refuse it
+// or guard its result (a matrix, a result beyond the finite), and for ÷ where the divisor's real part is
+// zero (a zero divisor, in real mode and in complex mode alike, has one), so that the routine never fails.
 template <const Op& op, bool intoRegister> bool fastArith(const DecodedStep& step, FastRun& run) {
     const RegStruct& x = Stk[kX];
     const RegStruct& reg = std::as_const(Regs)[static_cast<size_t>(step.reg)];
     if (x.isMatrix() || reg.isMatrix()) return false;
+    if (&op == &kDivide && (intoRegister ? x : reg).re == 0.0) return false;
     const RegStruct r = intoRegister ? op.routine(reg, x) : op.routine(x, reg);
     if (!std::isfinite(r.re) || !std::isfinite(r.im)) return false;
     FastSteps::setTitle(run, (intoRegister ? kStoreTexts<op> : kRecallTexts<op>).title.view());
@@ -254,6 +256,9 @@ void Key4540() {
     recallArith<kAdd>();
 }
 
+bool FastKey4410(const DecodedStep& step, FastRun& run) {
+    return fastArith<kDivide, true>(step, run);
+}
 bool FastKey4420(const DecodedStep& step, FastRun& run) {
     return fastArith<kMultiply, true>(step, run);
 }
@@ -262,6 +267,9 @@ bool FastKey4430(const DecodedStep& step, FastRun& run) {
 }
 bool FastKey4440(const DecodedStep& step, FastRun& run) {
     return fastArith<kAdd, true>(step, run);
+}
+bool FastKey4510(const DecodedStep& step, FastRun& run) {
+    return fastArith<kDivide, false>(step, run);
 }
 bool FastKey4520(const DecodedStep& step, FastRun& run) {
     return fastArith<kMultiply, false>(step, run);

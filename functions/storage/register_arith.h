@@ -14,11 +14,12 @@ void Key4420();
 void Key4430();
 /// STO + n (step "44|40|" + argument).
 void Key4440();
-/// STO × − + and RCL × − + of a plain register in a run of fast steps (÷ may fail on a zero divisor: it
-/// has no fast path).
+/// STO ÷ × − + and RCL ÷ × − + of a plain register in a run of fast steps.
+bool FastKey4410(const DecodedStep& step, FastRun& run);
 bool FastKey4420(const DecodedStep& step, FastRun& run);
 bool FastKey4430(const DecodedStep& step, FastRun& run);
 bool FastKey4440(const DecodedStep& step, FastRun& run);
+bool FastKey4510(const DecodedStep& step, FastRun& run);
 bool FastKey4520(const DecodedStep& step, FastRun& run);
 bool FastKey4530(const DecodedStep& step, FastRun& run);
 bool FastKey4540(const DecodedStep& step, FastRun& run);

@@ -1,6 +1,6 @@
-// A run of many steps takes the fast paths of the common steps (RCL, STO, their arithmetic, × − +, DSE,
-// ISG, LBL, GTO); a step at a time takes their handlers. From the same start both must leave the same
-// state, wherever the step budget cuts the run, with the display deferred as in a fast run and without.
+// A run of many steps takes the fast paths of the common steps (RCL, STO, their arithmetic, ÷ × − +, R↓,
+// X⇄Y, DSE, ISG, LBL, GTO); a step at a time takes their handlers. From the same start both must leave the
+// same state, wherever the step budget cuts the run, with the display deferred as in a fast run and without.
 // Each case leads a fast path to one of the places where it has to give the step back to its handler.
 
 #include "engine/display.h"
@@ -114,6 +114,28 @@ const Case kCases[] = {
     {"RCL + of a descriptor", {"45|5", "45|40|4", "43|32"}, matrices},
     {"RCL − with a descriptor in X", {"45|4", "45|30|5", "43|32"}, matrices},
     {"STO and RCL of a descriptor", {"45|4", "44|5", "45|5", "44|.0", "43|32"}, matrices},
+    {"divisions and the stack's moves",
+     {"45|1", "45|2", "10", "44|10|1", "45|10|2", "34", "33", "10", "45|1", "33", "34", "43|32"},
+     [] {
+         Regs[1] = Real(4);
+         Regs[2] = Real(0.5);
+     }},
+    {"a zero divisor", {"45|1", "45|.3", "10", "43|32"}, [] { Regs[1] = Real(4); }},
+    {"STO ÷ by zero", {"45|.3", "44|10|1", "43|32"}, [] { Regs[1] = Real(4); }},
+    {"RCL ÷ by zero", {"45|1", "45|10|.3", "43|32"}, [] { Regs[1] = Real(4); }},
+    {"complex divisors with no real part",
+     {"45|1", "45|.4", "10", "45|.4", "44|10|1", "45|10|.4", "43|32"},
+     [] {
+         bFlag[8] = true;
+         Regs[1] = Real(4);
+         Regs[14] = RegStruct{"c", 0.0, 2.0};
+     }},
+    {"an imaginary part left over in real mode",
+     {"45|1", "45|.5", "10", "43|32"},
+     [] {
+         Regs[1] = Real(4);
+         Regs[15] = RegStruct{"c", 0.0, 3.0};
+     }},
     {"a descriptor as the counter", {"42|5|7", "45|5", "42|6|7", "45|5", "43|32"}, matrices},
     {"results beyond the finite",
      {"45|8", "45|8", "20", "45|9", "44|40|9", "45|9", "45|40|9", "45|9", "45|9", "40", "45|.2", "45|9", "30",
