@@ -8,6 +8,8 @@
 #include "ground/state.h"
 #include "ground/text_util.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace Calculator::FastSteps {
@@ -44,6 +46,11 @@ inline void endEntryKeepingX(FastRun& run) {
 /// memory, so the next line is at most the end of memory.
 inline void next() {
     ++prgLine;
+}
+/// The move of a step that may skip the line after its own: the move to the next line stops at the end
+/// of memory.
+inline void nextSkipping(bool skip) {
+    prgLine = std::min<int64_t>(prgLine + 1 + (skip ? 1 : 0), kPrgLines);
 }
 
 /// Writes what the run put off; the run starts afresh.

@@ -16,7 +16,6 @@
 #include "numeric/guarded.h"
 #include "numeric/matrix_store.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -202,8 +201,7 @@ bool fastStepCounter(const DecodedStep& step, FastRun& run, bool decrement) {
     const Count c = count(std::as_const(Regs)[r].re, decrement);
     FastSteps::endEntryKeepingX(run);
     Regs[r].re = c.stored;
-    // The line after the skipped one, at most the end of memory, where the move to the next line stops.
-    prgLine = std::min<int64_t>(prgLine + 1 + (c.skip ? 1 : 0), kPrgLines);
+    FastSteps::nextSkipping(c.skip);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // A run of many steps takes the fast paths of the common steps (RCL, STO, their arithmetic, ÷ × − +, R↓,
-// X⇄Y, DSE, ISG, LBL, GTO); a step at a time takes their handlers. From the same start both must leave the
-// same state, wherever the step budget cuts the run, with the display deferred as in a fast run and without.
-// Each case leads a fast path to one of the places where it has to give the step back to its handler.
+// X⇄Y, x≤y?, x=0?, DSE, ISG, LBL, GTO); a step at a time takes their handlers. From the same start both must
+// leave the same state, wherever the step budget cuts the run, with the display deferred as in a fast run and
+// without. Each case leads a fast path to one of the places where it has to give the step back to its
+// handler.
 
 #include "engine/display.h"
 #include "engine/executor.h"
@@ -136,6 +137,25 @@ const Case kCases[] = {
          Regs[1] = Real(4);
          Regs[15] = RegStruct{"c", 0.0, 3.0};
      }},
+    {"tests that skip and tests that do not",
+     {"42|21|0", "45|1", "45|2", "43|10", "45|.6", "43|20", "45|1", "45|2", "34", "43|10", "45|2", "42|5|2",
+      "22|0", "43|32"},
+     [] {
+         Regs[1] = Real(2);
+         Regs[2] = Real(3);
+         Regs[16] = RegStruct{"c", 0.0, 1.0};
+     }},
+    {"x=0? of zeros and of a descriptor",
+     {"45|.7", "43|20", "45|.6", "45|4", "43|20", "45|5", "43|32"},
+     [] {
+         matrices();
+         Regs[17] = Real(-0.0);
+     }},
+    {"x≤y? of a descriptor", {"45|4", "45|5", "43|10", "45|5", "43|32"}, matrices},
+    {"a test skipping past the end of memory",
+     {"45|1", "43|20"},
+     [] { Regs[1] = Real(1); },
+     kLastPrgLine - 1},
     {"a descriptor as the counter", {"42|5|7", "45|5", "42|6|7", "45|5", "43|32"}, matrices},
     {"results beyond the finite",
      {"45|8", "45|8", "20", "45|9", "44|40|9", "45|9", "45|40|9", "45|9", "45|9", "40", "45|.2", "45|9", "30",
