@@ -104,14 +104,14 @@ void storeTwoOperand(const RegStruct& x, const RegStruct& r) {
 // would refuse the operands or guard the result (a matrix, a result beyond the finite), and for ÷ where X's
 // real part is zero (a zero divisor, in real mode and in complex mode alike, has one).
 template <Binary numberFn> bool fastTwoOperand(FastRun& run) {
-    const RegStruct x = Stk[kX];
-    const RegStruct y = Stk[kY];
+    const RegStruct& x = Stk[kX];
+    const RegStruct& y = Stk[kY];
     if (x.isMatrix() || y.isMatrix()) return false;
     if (numberFn == Complex_Fns::cDiv && x.re == 0.0) return false;
     const RegStruct r = numberFn(y, x);
     if (!std::isfinite(r.re) || !std::isfinite(r.im)) return false;
     FastSteps::emptyTitle(run);
-    storeTwoOperand(x, r);
+    storeTwoOperand(x, r); // x is X itself: LAST X takes it before the stack drops
     FastSteps::endEntry(run);
     FastSteps::next();
     return true;

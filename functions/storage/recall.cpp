@@ -67,7 +67,9 @@ void Key45() {
 
 bool FastKey45(const DecodedStep& step, FastRun& run) {
     FastSteps::setTitle(run, kRclTitle);
-    recall(std::as_const(Regs)[static_cast<size_t>(step.reg)]);
+    // recall() without its copy: the lift leaves the registers as they are.
+    if (bLift) LiftStack();
+    Stk[kX] = std::as_const(Regs)[static_cast<size_t>(step.reg)];
     FastSteps::endEntry(run);
     FastSteps::next();
     return true;
