@@ -23,12 +23,12 @@ inline void emptyTitle(FastRun& run) {
     run.title = std::string_view("", 0);
 }
 
-/// EndOfEditing. After the first end of entry of the run only stack lift and the display are left to do:
-/// number entry, parVal and LastFn stay as that end left them, for a fast step touches none of them, and
-/// program mode is off throughout the run.
 /// The first end of entry of the run, in full. Apart, so that the steps after it keep no room for it.
 void endEntryFirst(FastRun& run);
 
+/// EndOfEditing. After the first end of entry of the run only stack lift and the display are left to do:
+/// number entry, parVal and LastFn stay as that end left them, for a fast step touches none of them, and
+/// program mode is off throughout the run.
 inline void endEntry(FastRun& run) {
     if (!run.entryEnded) return endEntryFirst(run);
     bLift = true;

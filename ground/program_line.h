@@ -28,8 +28,8 @@ struct FastRun {
 /// A step's common path in a run of steps with printing off and no error pending, for a run of many steps
 /// back to back: it runs the step whole, its end of entry and its move to the next line (or its jump)
 /// included, and returns true; or it returns false, having changed nothing, where the step needs its
-/// handler. It never fails, stops, pauses, prints or writes program memory, and it sets the error title
-/// through the FastRun.
+/// handler. It never fails, stops, pauses, prints or writes program memory; it leaves number entry,
+/// parVal, LastFn, the matrices and the settings alone; it sets the error title through the FastRun.
 using FastHandler = bool (*)(const DecodedStep&, FastRun&);
 
 /// What the executor does with a line, decoded from its text once.
