@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "engine/fast_steps.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "ground/globals.h"
@@ -9,6 +10,7 @@
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_arith.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace Calculator {
@@ -68,6 +70,13 @@ void printKeyLine(std::string_view label, bool stored, bool errorOnTape) {
     if (Global_Variables::bPrint) printKeyRow(label, stored, errorOnTape);
 }
 
+// LAST X := x, X := the result r of Y op x, the stack drops.
+void storeTwoOperand(const RegStruct& x, const RegStruct& r) {
+    Stk[kLastX] = x;
+    Stk[kY] = r;
+    DropStack();
+}
+
 // Y op X into X: echo, type test, compute, store only without a pending error, end of entry, tape line.
 // Inline into each key, which then calls its routine directly: the arithmetic keys are common program steps.
 [[gnu::always_inline]] inline void runTwoOperand(const TwoOperandKey& k) {
@@ -84,13 +93,28 @@ void printKeyLine(std::string_view label, bool stored, bool errorOnTape) {
     completeTitle(k.title);
     bool stored = false;
     if (!Global_Variables::bError && GuardResult(r, k.title)) {
-        Stk[kLastX] = x;
-        Stk[kY] = r;
-        DropStack();
+        storeTwoOperand(x, r);
         stored = true;
     }
     EndOfEditing();
     printKeyLine(k.label, stored, k.errorOnTape);
+}
+
+// runTwoOperand for a routine that does not fail where it is called, with no error pending: false where it
+// would refuse the operands or guard the result (a matrix, a result beyond the finite), and for ÷ where X's
+// real part is zero (a zero divisor, in real mode and in complex mode alike, has one).
+template <Binary numberFn> bool fastTwoOperand(FastRun& run) {
+    const RegStruct& x = Stk[kX];
+    const RegStruct& y = Stk[kY];
+    if (x.isMatrix() || y.isMatrix()) return false;
+    if (numberFn == Complex_Fns::cDiv && x.re == 0.0) return false;
+    const RegStruct r = numberFn(y, x);
+    if (!std::isfinite(r.re) || !std::isfinite(r.im)) return false;
+    FastSteps::emptyTitle(run);
+    storeTwoOperand(x, r); // x is X itself: LAST X takes it before the stack drops
+    FastSteps::endEntry(run);
+    FastSteps::next();
+    return true;
 }
 
 // f(X) into X, the stack unmoved; a failure prints "Error" on the tape.
@@ -133,6 +157,19 @@ void Key30() {
 void Key40() {
     runTwoOperand({"[ + ] =", "ERROR: [ + ] operation", Complex_Fns::cAdd, Matrix_Fns::mAdd, false});
 }
+bool FastKey10(const DecodedStep&, FastRun& run) {
+    return fastTwoOperand<Complex_Fns::cDiv>(run);
+}
+bool FastKey20(const DecodedStep&, FastRun& run) {
+    return fastTwoOperand<Complex_Fns::cMult>(run);
+}
+bool FastKey30(const DecodedStep&, FastRun& run) {
+    return fastTwoOperand<Complex_Fns::cDif>(run);
+}
+bool FastKey40(const DecodedStep&, FastRun& run) {
+    return fastTwoOperand<Complex_Fns::cAdd>(run);
+}
+
 void Key14() {
     runTwoOperand({"[ yˣ ] =", "ERROR: [ yˣ ] function.", Complex_Fns::cPow, nullptr, true});
 }

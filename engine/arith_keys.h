@@ -1,6 +1,8 @@
 #pragma once
 // The unshifted arithmetic keys: the two-operand keys and the one-operand function keys.
 
+#include "ground/program_line.h"
+
 namespace Calculator {
 
 /// ÷ (step "10"): X = Y ÷ X, the stack drops.
@@ -11,6 +13,11 @@ void Key20();
 void Key30();
 /// + (step "40"): X = Y + X, the stack drops.
 void Key40();
+/// ÷ × − + in a run of fast steps.
+bool FastKey10(const DecodedStep& step, FastRun& run);
+bool FastKey20(const DecodedStep& step, FastRun& run);
+bool FastKey30(const DecodedStep& step, FastRun& run);
+bool FastKey40(const DecodedStep& step, FastRun& run);
 /// yˣ (step "14"): X = Y to the power X, the stack drops; a matrix descriptor is a type error.
 void Key14();
 /// √x (step "11").

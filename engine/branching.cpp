@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "engine/executor.h"
 #include "engine/face_services.h"
+#include "engine/fast_steps.h"
 #include "engine/program.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
@@ -147,18 +148,22 @@ void printJump(const char* key, const std::string& text, int64_t line) {
     printJump("[ GTO ]", t.text, t.line);
 }
 
+// The line the step's label was found at before, where nothing the finding rests on has changed, else -1:
+// only a label read from the line (not through I) is ever kept, so the text needs no look.
+int64_t foundBefore(const DecodedStep& step) {
+    const DecodedStep::LabelFound& found = step.label;
+    return found.writes == ProgramLine::writes() && found.from == prgLine ? found.line : -1;
+}
+
 } // namespace
 
 void Key22() {
     // The common program step: a label found, printing off. The entry then needs no echo, nothing is named,
     // and the label is read from the line: parVal is written only for the general path.
     if (runningStep && !Global_Variables::bPrint) {
-        // The label this step found before, where nothing it rests on has changed: only a label read
-        // from the line (not through I) is ever kept, so the text needs no look.
-        if (const DecodedStep::LabelFound& found = runningStep->label;
-            found.writes == ProgramLine::writes() && found.from == prgLine && found.line >= 0) {
+        if (const int64_t line = foundBefore(*runningStep); line >= 0) {
             EndOfEditing();
-            prgLine = found.line;
+            prgLine = line;
             return;
         }
         if (const std::string_view label = RunningArgument(); label != kIndexArgument) {
@@ -171,6 +176,14 @@ void Key22() {
         WriteArgumentNow();
     }
     gotoTarget();
+}
+
+bool FastKey22(const DecodedStep& step, FastRun& run) {
+    const int64_t line = foundBefore(step);
+    if (line < 0) return false;
+    FastSteps::endEntryKeepingX(run);
+    prgLine = line;
+    return true;
 }
 
 void Key32() {

@@ -1,6 +1,8 @@
 #pragma once
 // Branching: GTO and GSB to a label, GTO CHS nnn to a line, the label keys A to E in run mode.
 
+#include "ground/program_line.h"
+
 #include <cstddef>
 
 namespace Calculator {
@@ -10,6 +12,9 @@ inline constexpr std::size_t kMaxReturnDepth = 100000;
 
 /// GTO label (parVal a label, or "25" for I): makes the label's line current, or sets the pending error.
 void Key22();
+/// GTO in a run of fast steps, to the line its label was found at before, where nothing the finding rests
+/// on has changed.
+bool FastKey22(const DecodedStep& step, FastRun& run);
 /// GSB label: as GTO, first pushing the current line onto the return stack.
 void Key32();
 /// GTO CHS nnn (parVal the line number): makes that line current, or sets the pending error when the line

@@ -1,6 +1,7 @@
 #include "engine/executor.h"
 
 #include "engine/branching.h"
+#include "engine/fast_steps.h"
 #include "engine/program.h"
 #include "engine/stack.h"
 #include "engine/step_tables.h"
@@ -108,6 +109,30 @@ const DecodedStep& decodedStep(const ProgramLine& line) {
     if (moveOn) advance();
 }
 
+// The fast steps from the current line on, at most maxSteps of them: the run ends before a line outside
+// program memory or without a fast path, and at a step whose fast path gives it back to its handler. Only
+// with printing off, program mode off and no error pending, which no fast step changes. Returns the steps
+// run; what they put off is written before it returns.
+int64_t runFastSteps(int64_t maxSteps) {
+    FastRun run;
+    int64_t steps = 0;
+    while (steps < maxSteps) {
+        const int64_t n = prgLine;
+        if (static_cast<uint64_t>(n - 1) >= static_cast<uint64_t>(kLastPrgLine)) break;
+        const ProgramLine& line = PrgLst[static_cast<size_t>(n)];
+        const DecodedStep* step = line.fastStep();
+        if (!step && !line.decoded()) {
+            // A line not run since its last write.
+            const DecodedStep& decoded = decodeLine(line);
+            if (decoded.fast) step = &decoded;
+        }
+        if (!step || !step->fast(*step, run)) break;
+        ++steps;
+    }
+    FastSteps::finish(run);
+    return steps;
+}
+
 } // namespace
 
 void ExecuteCommand() {
@@ -120,6 +145,19 @@ int64_t ExecuteSteps(int64_t maxSteps) {
     const DecodedStep* const outer = runningStep;
     int64_t steps = 0;
     while (steps < maxSteps && !bPause && bPrgRun) {
+        if (!GV::bPrint && !GV::bError && !bPrgMode) {
+            // A fast step neither fails, stops nor pauses, but it may leave program memory, which stops
+            // the run as after any other step.
+            if (const int64_t fast = runFastSteps(maxSteps - steps); fast > 0) {
+                steps += fast;
+                if (static_cast<uint64_t>(prgLine) > static_cast<uint64_t>(kLastPrgLine)) {
+                    runningStep = outer;
+                    Key31();
+                    break;
+                }
+                if (steps == maxSteps) break;
+            }
+        }
         ++steps;
         const int64_t n = prgLine;
         // One unsigned test for a line inside program memory, one for a step run bare (see bareStep).

@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "engine/fast_steps.h"
 #include "engine/tape.h"
 #include "ground/globals.h"
 #include "ground/state.h"
@@ -15,6 +16,20 @@ constexpr const char* kEnterMarker = "36";
 constexpr const char* kEnterLabel = "[ENTER]";
 constexpr const char* kRollDownLabel = "[ R\u2193] ";
 constexpr const char* kExchangeLabel = "[X\u21C4Y]";
+
+// R-down's and X-exchange's moves.
+void rollDown() {
+    const RegStruct oldX = Stk[kX];
+    Stk[kX] = Stk[kY];
+    Stk[kY] = Stk[kZ];
+    Stk[kZ] = Stk[kT];
+    Stk[kT] = oldX;
+}
+void exchangeXY() {
+    const RegStruct oldX = Stk[kX];
+    Stk[kX] = Stk[kY];
+    Stk[kY] = oldX;
+}
 } // namespace
 
 void PrintEntryEcho() {
@@ -32,22 +47,30 @@ void Key36() {
 
 void Key33() {
     EchoEntry();
-    const RegStruct oldX = Stk[kX];
-    Stk[kX] = Stk[kY];
-    Stk[kY] = Stk[kZ];
-    Stk[kZ] = Stk[kT];
-    Stk[kT] = oldX;
+    rollDown();
     EndOfEditing();
     PrintX(kRollDownLabel);
 }
 
 void Key34() {
     EchoEntry();
-    const RegStruct oldX = Stk[kX];
-    Stk[kX] = Stk[kY];
-    Stk[kY] = oldX;
+    exchangeXY();
     EndOfEditing();
     PrintX(kExchangeLabel);
+}
+
+bool FastKey33(const DecodedStep&, FastRun& run) {
+    rollDown();
+    FastSteps::endEntry(run);
+    FastSteps::next();
+    return true;
+}
+
+bool FastKey34(const DecodedStep&, FastRun& run) {
+    exchangeXY();
+    FastSteps::endEntry(run);
+    FastSteps::next();
+    return true;
 }
 
 void ClearX() {

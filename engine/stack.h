@@ -67,5 +67,8 @@ void Key36();
 void Key33();
 /// x-exchange-y (step "34").
 void Key34();
+/// R-down and X-exchange in a run of fast steps.
+bool FastKey33(const DecodedStep& step, FastRun& run);
+bool FastKey34(const DecodedStep& step, FastRun& run);
 
 } // namespace Calculator

@@ -103,6 +103,7 @@ Decoded Index::decode(std::string_view text) const {
         d.argForTapeOnly =
             d.hasArg && (row->argUse == ArgUse::OnlyForTape || row->argUse == ArgUse::OnDemand ||
                          (row->argUse == ArgUse::UnlessRegister && d.reg >= 0));
+        if (row->argUse != ArgUse::UnlessRegister || d.reg >= 0) d.fast = row->fast;
     } else {
         d.kind = Decoded::Kind::Bad;
     }

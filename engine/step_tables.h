@@ -50,6 +50,9 @@ struct StepDef {
     Handler run = nullptr; ///< nullptr: the listing names the step, the executor refuses it
     bool jumps = false;    ///< GTO and GSB make their line current themselves: the executor does not advance
     ArgUse argUse = ArgUse::Always;
+    /// The step's fast path (see FastHandler), or nullptr. With ArgUse::UnlessRegister it serves a plain
+    /// register argument only.
+    FastHandler fast = nullptr;
 };
 
 using Decoded = DecodedStep;

@@ -14,6 +14,24 @@ namespace Calculator {
 /// A step's handler: it reads its argument from parVal.
 using StepHandler = void (*)();
 
+struct DecodedStep;
+/// What a run of fast steps (see FastHandler) carries from one step to the next instead of writing it at
+/// every step. The executor writes it out when the run of fast steps ends, before anything else runs.
+struct FastRun {
+    /// A step of this run has ended entry, and only fast steps have run since: entry is still ended, and
+    /// the next end of entry has only stack lift and the display to see to.
+    bool entryEnded = false;
+    /// The error title the last step set, not yet written into the pending error's title; a null data()
+    /// while no step has set one.
+    std::string_view title;
+};
+/// A step's common path in a run of steps with printing off and no error pending, for a run of many steps
+/// back to back: it runs the step whole, its end of entry and its move to the next line (or its jump)
+/// included, and returns true; or it returns false, having changed nothing, where the step needs its
+/// handler. It never fails, stops, pauses, prints or writes program memory; it leaves number entry,
+/// parVal, LastFn, the matrices and the settings alone; it sets the error title through the FastRun.
+using FastHandler = bool (*)(const DecodedStep&, FastRun&);
+
 /// What the executor does with a line, decoded from its text once.
 struct DecodedStep {
     enum class Kind : uint8_t {
@@ -33,6 +51,8 @@ struct DecodedStep {
     uint32_t argPos = 0; ///< the argument's place in the line's text
     uint32_t argLen = 0; ///< and its length
     StepHandler run = nullptr;
+    /// The step's fast path where it has one for this argument (see FastHandler), else nullptr.
+    FastHandler fast = nullptr;
 
     /// GTO and GSB: the line their label was found at, and what the finding rests on (the writes to program
     /// memory so far, the line the search began at). The executor's own note: it survives no write.
@@ -100,6 +120,9 @@ class ProgramLine {
     /// written into parVal first (no argument, or one the handler reads from the step); else nullptr. One
     /// test for a run's common step instead of the validity, the kind and the argument's use.
     const DecodedStep* bareStep() const { return bare_ ? &decoded_ : nullptr; }
+    /// The decoded step kept since the last write where it has a fast path, else nullptr: a write forgets
+    /// the fast path with the step, so the one test serves for both.
+    const DecodedStep* fastStep() const { return decoded_.fast ? &decoded_ : nullptr; }
     /// The argument of a decoded two- or three-field step, a view into the text.
     std::string_view argument(const DecodedStep& d) const {
         // The place was found in this very text when the step was decoded, so it needs no checking.
@@ -109,6 +132,7 @@ class ProgramLine {
     void forget() const {
         decodedValid_ = false;
         bare_ = false;
+        decoded_.fast = nullptr;
     }
 
     /// The writes to every program line so far: a watcher that finds the same count again knows that no
@@ -128,6 +152,7 @@ class ProgramLine {
         text_ = std::move(text);
         decodedValid_ = false;
         bare_ = false;
+        decoded_.fast = nullptr;
         ++writes_;
     }
     inline static uint64_t writes_ = 0;
@@ -135,6 +160,7 @@ class ProgramLine {
     mutable DecodedStep decoded_;
     mutable bool decodedValid_ = false;
     mutable bool bare_ = false; // decodedValid_ and a step bareStep() gives
+    // decoded_.fast is null while decodedValid_ is false
 };
 
 } // namespace Calculator

@@ -1,6 +1,7 @@
 #include "functions/f/labels_clears.h"
 
 #include "engine/display.h"
+#include "engine/fast_steps.h"
 #include "engine/format.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
@@ -36,6 +37,12 @@ void Key4221() {
     // The label's name is for the tape only; a program passes its labels many times with printing off.
     if (!Global_Variables::bPrint) return EndOfEditing();
     printedLabel();
+}
+
+bool FastKey4221(const DecodedStep&, FastRun& run) {
+    FastSteps::endEntryKeepingX(run);
+    FastSteps::next();
+    return true;
 }
 
 void Key4231() {

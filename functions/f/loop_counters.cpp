@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/face_services.h"
+#include "engine/fast_steps.h"
 #include "engine/format.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Calculator {
 
@@ -173,9 +175,10 @@ Count count(double v, bool decrement) {
         valueOf(target)->re = stored;
 }
 
+constexpr std::string_view kDseTitle = "ERROR: [DSE] operation.", kIsgTitle = "ERROR: [ISG] operation.";
+
 void stepCounter(bool decrement) {
     EchoEntry();
-    constexpr std::string_view kDseTitle = "ERROR: [DSE] operation.", kIsgTitle = "ERROR: [ISG] operation.";
     Util::setText(GV::errTitle, decrement ? kDseTitle : kIsgTitle);
     // The common loop step: a counter in a plain register decoded with its line, and printing off.
     const int r = RegArgs::decodedRegister();
@@ -190,6 +193,18 @@ void stepCounter(bool decrement) {
     stepCounterResolved(decrement);
 }
 
+// stepCounter's common loop step: false for a descriptor in the register, which points at an element.
+bool fastStepCounter(const DecodedStep& step, FastRun& run, bool decrement) {
+    const auto r = static_cast<size_t>(step.reg);
+    if (std::as_const(Regs)[r].isMatrix()) return false;
+    FastSteps::setTitle(run, decrement ? kDseTitle : kIsgTitle);
+    const Count c = count(std::as_const(Regs)[r].re, decrement);
+    FastSteps::endEntryKeepingX(run);
+    Regs[r].re = c.stored;
+    FastSteps::nextSkipping(c.skip);
+    return true;
+}
+
 } // namespace
 
 void Key4205() {
@@ -197,6 +212,13 @@ void Key4205() {
 }
 void Key4206() {
     stepCounter(false);
+}
+
+bool FastKey4205(const DecodedStep& step, FastRun& run) {
+    return fastStepCounter(step, run, true);
+}
+bool FastKey4206(const DecodedStep& step, FastRun& run) {
+    return fastStepCounter(step, run, false);
 }
 
 void Key4204() {

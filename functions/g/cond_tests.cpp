@@ -1,5 +1,6 @@
 #include "functions/g/cond_tests.h"
 
+#include "engine/fast_steps.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "ground/globals.h"
@@ -49,6 +50,16 @@ void Key4310() {
     EndOfEditing();
 }
 
+bool FastKey4310(const DecodedStep&, FastRun& run) {
+    const RegStruct& x = Stk[kX];
+    const RegStruct& y = Stk[kY];
+    if (x.isMatrix() || y.isMatrix()) return false;
+    const bool result = x.re <= y.re;
+    FastSteps::endEntryKeepingX(run);
+    FastSteps::nextSkipping(!result);
+    return true;
+}
+
 void Key4320() {
     EchoEntry();
     EndOfEditing();
@@ -56,6 +67,13 @@ void Key4320() {
     // The imaginary part counts in both modes; a descriptor is never zero.
     const bool result = !x.isMatrix() && x.re == 0.0 && x.im == 0.0;
     outcome("[ X = 0? ]\u2192", result);
+}
+
+bool FastKey4320(const DecodedStep&, FastRun& run) {
+    FastSteps::endEntryKeepingX(run);
+    const RegStruct& x = Stk[kX];
+    FastSteps::nextSkipping(!(!x.isMatrix() && x.re == 0.0 && x.im == 0.0));
+    return true;
 }
 
 void Key4330() {

@@ -1,6 +1,7 @@
 #include "functions/storage/recall.h"
 
 #include "engine/display.h"
+#include "engine/fast_steps.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "functions/storage/reg_args.h"
@@ -11,6 +12,7 @@
 #include "numeric/matrix_store.h"
 
 #include <string>
+#include <utility>
 
 namespace Calculator {
 
@@ -57,10 +59,20 @@ void Key45() {
     Util::setText(GV::errTitle, kRclTitle);
     // The common program step: a plain register, decoded with its line, and printing off.
     if (const int r = RegArgs::decodedRegister(); r >= 0 && !GV::bPrint) {
-        recall(Regs[static_cast<size_t>(r)]);
+        recall(std::as_const(Regs)[static_cast<size_t>(r)]);
         return EndOfEditing();
     }
     recallResolved();
+}
+
+bool FastKey45(const DecodedStep& step, FastRun& run) {
+    FastSteps::setTitle(run, kRclTitle);
+    // recall() without its copy: the lift leaves the registers as they are.
+    if (bLift) LiftStack();
+    Stk[kX] = std::as_const(Regs)[static_cast<size_t>(step.reg)];
+    FastSteps::endEntry(run);
+    FastSteps::next();
+    return true;
 }
 
 } // namespace Calculator

@@ -1,6 +1,7 @@
 #include "functions/storage/register_arith.h"
 
 #include "engine/display.h"
+#include "engine/fast_steps.h"
 #include "engine/result_guard.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
@@ -13,9 +14,11 @@
 #include "numeric/complex_fns.h"
 #include "numeric/matrix_store.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Calculator {
 
@@ -204,6 +207,28 @@ template <const Op& op> void recallArith() {
     Stk[kX] = r;
     RegArgs::endEntryAndPrint(texts.prefix.view(), tapeArg);
 }
+// The combination as its handler makes it for a plain register: false where the handler would refuse it
+// or guard its result (a matrix, a result beyond the finite), and for ÷ where the divisor's real part is
+// zero (a zero divisor, in real mode and in complex mode alike, has one), so that the routine never fails.
+template <const Op& op, bool intoRegister> bool fastArith(const DecodedStep& step, FastRun& run) {
+    const RegStruct& x = Stk[kX];
+    const RegStruct& reg = std::as_const(Regs)[static_cast<size_t>(step.reg)];
+    if (x.isMatrix() || reg.isMatrix()) return false;
+    if (&op == &kDivide && (intoRegister ? x : reg).re == 0.0) return false;
+    const RegStruct r = intoRegister ? op.routine(reg, x) : op.routine(x, reg);
+    if (!std::isfinite(r.re) || !std::isfinite(r.im)) return false;
+    FastSteps::setTitle(run, (intoRegister ? kStoreTexts<op> : kRecallTexts<op>).title.view());
+    if (intoRegister) {
+        Regs[static_cast<size_t>(step.reg)] = r;
+        FastSteps::endEntryKeepingX(run);
+    } else {
+        Stk[kX] = r;
+        FastSteps::endEntry(run);
+    }
+    FastSteps::next();
+    return true;
+}
+
 } // namespace
 
 void Key4410() {
@@ -229,6 +254,31 @@ void Key4530() {
 }
 void Key4540() {
     recallArith<kAdd>();
+}
+
+bool FastKey4410(const DecodedStep& step, FastRun& run) {
+    return fastArith<kDivide, true>(step, run);
+}
+bool FastKey4420(const DecodedStep& step, FastRun& run) {
+    return fastArith<kMultiply, true>(step, run);
+}
+bool FastKey4430(const DecodedStep& step, FastRun& run) {
+    return fastArith<kSubtract, true>(step, run);
+}
+bool FastKey4440(const DecodedStep& step, FastRun& run) {
+    return fastArith<kAdd, true>(step, run);
+}
+bool FastKey4510(const DecodedStep& step, FastRun& run) {
+    return fastArith<kDivide, false>(step, run);
+}
+bool FastKey4520(const DecodedStep& step, FastRun& run) {
+    return fastArith<kMultiply, false>(step, run);
+}
+bool FastKey4530(const DecodedStep& step, FastRun& run) {
+    return fastArith<kSubtract, false>(step, run);
+}
+bool FastKey4540(const DecodedStep& step, FastRun& run) {
+    return fastArith<kAdd, false>(step, run);
 }
 
 } // namespace Calculator

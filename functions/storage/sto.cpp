@@ -1,6 +1,7 @@
 #include "functions/storage/sto.h"
 
 #include "engine/display.h"
+#include "engine/fast_steps.h"
 #include "engine/stack.h"
 #include "engine/tape.h"
 #include "functions/storage/reg_args.h"
@@ -43,6 +44,14 @@ void Key44() {
     }
     if (!GV::bPrint) return EndOfEditing();
     RegArgs::endEntryAndPrint(kTapePrefix, RegArgs::tapeArg(t, parVal));
+}
+
+bool FastKey44(const DecodedStep& step, FastRun& run) {
+    FastSteps::setTitle(run, kTitle);
+    Regs[static_cast<size_t>(step.reg)] = Stk[kX];
+    FastSteps::endEntryKeepingX(run);
+    FastSteps::next();
+    return true;
 }
 
 } // namespace Calculator
