@@ -9,7 +9,7 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 4)}"
 PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libpng-dev
           qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin libgl-dev
           qt6-declarative-dev libxkbcommon-dev fonts-dejavu-core fonts-symbola xvfb xauth
-          openbox xdotool x11-utils strace desktop-file-utils appstream man-db clang-format)
+          openbox xdotool x11-utils strace desktop-file-utils appstream man-db clang-format ninja-build lld)
 
 ensure_packages() {
     local missing=()
@@ -31,9 +31,14 @@ ensure_packages() {
 
 configure_tree() { # dir, extra cmake args...
     local dir="$1"; shift
+    # A new folder is built with Ninja where it is installed: it starts a target's files as soon as the
+    # headers they read exist, not after the libraries below it are linked. A folder configured before
+    # keeps the generator it was made with.
+    local generator=()
+    if [ ! -f "$ROOT/$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
     # Configured every time (a second or two): a layer folder that appeared since the last run is only
     # picked up by a new configure step.
-    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
+    cmake -S "$ROOT" -B "$ROOT/$dir" "${generator[@]}" "$@" >/dev/null
 }
 
 build_tree() { # dir, extra cmake args...: configures and builds every target
