@@ -140,17 +140,18 @@ TEST_F(RefreshTest, OverflowBlinksInQuarterSecondPhasesUntilTheFlagClears) {
     face->UpdateDisplay();
     EXPECT_TRUE(face->OverFlowTimer()->isActive());
     EXPECT_EQ(shown(face), "ANGLE SEQ DISPLAY"); // the refresh hides F for "42|7" ...
-    // The dark phase starts a full period after the refresh; then the phases alternate, one a tick. Qt may
-    // fire a coarse timer up to 5 % early, and late by any amount on a loaded machine: the period is the
-    // timer's own, and what was seen is bounded below only.
+    // The dark phase starts a full period after the refresh; then the phases alternate, one a tick. The
+    // ticks fall due at whole periods from the timer's start. Qt may fire a coarse timer up to 5 % early,
+    // and deliver a tick late by any amount on a loaded machine, so that a late tick can come close to the
+    // next one: each change is bounded below by its own tick's time from the start, never by the gap since
+    // the change before it.
     constexpr int kBlinkMs = 250;
     EXPECT_EQ(face->OverFlowTimer()->interval(), kBlinkMs);
     ASSERT_TRUE(waitFor([&] { return phases.changes.size() >= 4; }, 10000));
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(phases.changes[i].second, i % 2 == 1);
-        const qint64 since = i == 0 ? 0 : phases.changes[i - 1].first;
-        EXPECT_GE(static_cast<double>(phases.changes[i].first - since), 0.95 * kBlinkMs);
+        EXPECT_GE(static_cast<double>(phases.changes[i].first), 0.95 * static_cast<double>(i + 1) * kBlinkMs);
     }
     ASSERT_TRUE(waitFor([&] { return !face->lblAngle()->isHidden(); }, 10000));
     EXPECT_EQ(shown(face), "F ANGLE SEQ DISPLAY"); // ... the blink's lit phase shows it
