@@ -159,14 +159,15 @@ void Output::fail(const std::string& why) {
 }
 
 void Output::openStream(PulseSound& s) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<uint32_t>(s.sound_.rate),
-                              static_cast<uint8_t>(s.sound_.channels)};
-    pa_stream* stream = pa_stream_new(context_, "sound", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, static_cast<uint32_t>(s.sound_.rate),
+                                      static_cast<uint8_t>(s.sound_.channels)};
+    pa_stream* stream = pa_stream_new(context_, "sound", &sampleFormat, nullptr);
     if (!stream) return;
     pa_stream_set_state_callback(stream, streamChanged, this);
     constexpr auto kServerChooses = static_cast<uint32_t>(-1);
     // No prebuffering: what is written plays at once, however short.
-    const pa_buffer_attr attr{kServerChooses, static_cast<uint32_t>(pa_usec_to_bytes(kLatencyUs, &spec)), 0,
+    const pa_buffer_attr attr{kServerChooses,
+                              static_cast<uint32_t>(pa_usec_to_bytes(kLatencyUs, &sampleFormat)), 0,
                               kServerChooses, kServerChooses};
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {

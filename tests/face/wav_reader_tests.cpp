@@ -24,7 +24,7 @@ void tag(Bytes& b, const char* t) {
 }
 
 // What goes into a test file: its format chunk's fields, and its sample bytes as they are stored.
-struct Spec {
+struct WavFile {
     uint16_t code = 1;
     uint16_t channels = 1;
     uint32_t rate = 44100;
@@ -37,7 +37,7 @@ struct Spec {
     bool listBefore = false;        // a LIST chunk of odd length between the format and the samples
 };
 
-Bytes wav(const Spec& s) {
+Bytes wav(const WavFile& s) {
     Bytes fmt;
     put(fmt, s.extensible ? 0xFFFE : s.code, 2);
     put(fmt, s.channels, 2);
@@ -89,7 +89,7 @@ uint32_t floatBits(float f) {
 TEST(WavReader, ReadsEachSampleFormatAsSamplesInRange) {
     const struct {
         const char* what;
-        Spec spec;
+        WavFile file;
         int channels;
         std::vector<float> samples;
     } rows[] = {
@@ -138,7 +138,7 @@ TEST(WavReader, ReadsEachSampleFormatAsSamplesInRange) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        const WavReader::Result got = WavReader::read(wav(r.spec));
+        const WavReader::Result got = WavReader::read(wav(r.file));
         ASSERT_TRUE(got.ok()) << got.error;
         EXPECT_EQ(got.sound.channels, r.channels);
         EXPECT_EQ(got.sound.rate, 44100);

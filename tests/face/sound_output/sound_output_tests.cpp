@@ -123,12 +123,12 @@ class OwnServer : public ::testing::Test {
     }
 
     void record() {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 44100, 1};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, 44100, 1};
         constexpr uint32_t kChunk = 441; // 10 ms
         const pa_buffer_attr attr{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), kChunk * 4};
         int error = 0;
-        pa_simple* s = pa_simple_new(nullptr, "recorder", PA_STREAM_RECORD, "out.monitor", "recorder", &spec,
-                                     nullptr, &attr, &error);
+        pa_simple* s = pa_simple_new(nullptr, "recorder", PA_STREAM_RECORD, "out.monitor", "recorder",
+                                     &sampleFormat, nullptr, &attr, &error);
         ready = s ? 1 : 2;
         if (!s) return;
         std::vector<float> chunk(kChunk);
