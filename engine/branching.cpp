@@ -161,17 +161,15 @@ void Key22() {
     // The common program step: a label found, printing off. The entry then needs no echo, nothing is named,
     // and the label is read from the line: parVal is written only for the general path.
     if (runningStep && !Global_Variables::bPrint) {
-        if (const int64_t line = foundBefore(*runningStep); line >= 0) {
+        int64_t line = foundBefore(*runningStep);
+        if (line < 0) {
+            if (const std::string_view label = RunningArgument(); label != kIndexArgument)
+                line = labelLine(label);
+        }
+        if (line >= 0) {
             EndOfEditing();
             prgLine = line;
             return;
-        }
-        if (const std::string_view label = RunningArgument(); label != kIndexArgument) {
-            if (const int64_t line = labelLine(label); line >= 0) {
-                EndOfEditing();
-                prgLine = line;
-                return;
-            }
         }
         WriteArgumentNow();
     }

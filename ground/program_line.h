@@ -150,9 +150,7 @@ class ProgramLine {
     // The one routine that writes a line.
     void store(std::string text) {
         text_ = std::move(text);
-        decodedValid_ = false;
-        bare_ = false;
-        decoded_.fast = nullptr;
+        forget();
         ++writes_;
     }
     inline static uint64_t writes_ = 0;
