@@ -44,8 +44,8 @@ class App : public QObject {
     static App* instance();
     /// The paper tape once the opening has made it (nullptr before).
     Panels::TapeContainer* tape() const { return tape_; }
-    /// The memory viewer, embedded in the main window; made now where the window was opened with it hidden
-    /// and its first frame has not yet been painted. nullptr before the window.
+    /// The memory viewer, embedded in the main window; made now where the window has not made it yet (it
+    /// makes the viewer only when it is first shown). nullptr before the window.
     Panels::MemoryContainer* viewer();
     /// The one menu bar of the run.
     MainMenuBar* menuBar() const { return menuBar_; }
